@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plyx::cli {
+
+/// Replaces the values of secret-bearing flags so an invocation can be logged. The parser
+/// always receives the real arguments; this copy is for the log only.
+///
+/// A word following one of the flag words "-s", "--sk", "-w", "--password", "--http-proxy",
+/// "-p" (as typed, so "-s -w X" hides both "-w" and "X") is replaced whole; a word that
+/// carries such a flag's value inside it keeps the flag part ("--sk=***", "-s***").
+/// The program path (element 0) is never masked.
+std::vector<std::string> maskArguments(const std::vector<std::string>& argv);
+
+/// The list as "[a b c]", the form the invocation log line uses.
+std::string bracketed(const std::vector<std::string>& words);
+
+inline constexpr const char* kMask = "************";
+
+}  // namespace plyx::cli

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_spec.h"
+
+namespace plyx::cli {
+
+/// One node of the command tree. Built once from its CommandSpec; the tree owns its children.
+class Command {
+ public:
+  explicit Command(CommandSpec spec);
+
+  const CommandSpec& spec() const { return spec_; }
+  /// The command word: the first word of the usage line.
+  std::string word() const;
+  /// Words from the root, e.g. "plyx get job".
+  std::string path() const;
+  /// The path of the parent followed by this node's usage line, e.g. "plyx get job <job-id> [flags]".
+  std::string useLine() const;
+
+  const Command* parent() const { return parent_; }
+  bool isGroup() const { return !children_.empty(); }
+  bool isRoot() const { return parent_ == nullptr; }
+  const std::vector<std::unique_ptr<Command>>& children() const { return children_; }
+  /// Children sorted by word, as help and suggestions list them.
+  std::vector<const Command*> sortedChildren() const;
+
+  Command& addChild(CommandSpec spec);
+  /// The child whose word or alias is `word`, or null.
+  const Command* findChild(std::string_view word) const;
+  /// The node at a path of canonical words below this one ("get job"), or null.
+  Command* findPath(std::string_view path);
+
+  /// Every flag the node accepts: its own, then --project where marked, then -h/--help.
+  const std::vector<FlagSpec>& flags() const { return flags_; }
+  const FlagSpec* findFlag(std::string_view name) const;
+  const FlagSpec* findShorthand(char c) const;
+
+  /// Supplies the default shown for the shared --project flag (the current project name).
+  void setProjectDefault(const std::string& value);
+
+ private:
+  void rebuildFlags();
+
+  CommandSpec spec_;
+  Command* parent_ = nullptr;
+  std::vector<std::unique_ptr<Command>> children_;
+  std::vector<FlagSpec> flags_;
+};
+
+/// Help text of the shared --project flag; carried by every leaf marked with projectFlag.
+inline constexpr const char* kProjectFlagHelp = "Sets the current project name.";
+
+}  // namespace plyx::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plyx::cli {
+
+class Command;
+
+/// What a handler receives: the selected command, its positional arguments and the parsed
+/// flag values (defaults filled in for flags not given).
+class Invocation {
+ public:
+  Invocation(const Command& command, std::vector<std::string> args,
+             std::map<std::string, std::string> values, std::vector<std::string> changed,
+             std::ostream& out, std::ostream& err);
+
+  const Command& command() const { return command_; }
+  const std::vector<std::string>& args() const { return args_; }
+  std::ostream& out() const { return out_; }
+  std::ostream& err() const { return err_; }
+
+  /// Value of a string flag (its default when not given).
+  const std::string& str(const std::string& flag) const;
+  bool boolean(const std::string& flag) const;
+  std::int64_t integer(const std::string& flag) const;
+  /// True when the flag was given on the command line (hasSetFlag).
+  bool changed(const std::string& flag) const;
+
+ private:
+  const Command& command_;
+  std::vector<std::string> args_;
+  std::map<std::string, std::string> values_;
+  std::vector<std::string> changed_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace plyx::cli

@@ -1,0 +1,68 @@
+#include "commands/main_command.h"
+
+#include <ostream>
+
+#include "cli/completion.h"
+#include "cli/exit_error.h"
+#include "cli/help.h"
+#include "cli/invocation.h"
+#include "cli/suggestions.h"
+#include "commands/command_specs.h"
+
+namespace plyx::commands {
+namespace {
+
+const cli::Command& rootOf(const cli::Command& cmd) {
+  const cli::Command* node = &cmd;
+  while (!node->isRoot()) node = node->parent();
+  return *node;
+}
+
+// "help [command]": the help of the node the words name.
+void showHelp(cli::Invocation& inv) {
+  const cli::Command* node = &rootOf(inv.command());
+  for (const auto& word : inv.args()) {
+    const cli::Command* child = node->findChild(word);
+    if (child == nullptr) throw cli::CommandError("unknown help topic " + cli::quoted(word));
+    node = child;
+  }
+  inv.out() << cli::helpText(*node);
+}
+
+cli::CommandSpec completionLeaf(const std::string& shell,
+                                std::string (*script)(const cli::Command&)) {
+  return {.parent = "completion",
+          .use = shell,
+          .shortText = "Generate the autocompletion script for " + shell,
+          .args = cli::noArgs(),
+          .run = [script](cli::Invocation& inv) { inv.out() << script(rootOf(inv.command())); }};
+}
+
+std::vector<cli::CommandSpec> parserCommands() {
+  return {
+      {.use = "help [command]", .shortText = "Help about any command", .run = showHelp},
+      {.use = "completion",
+       .shortText = "Generate the autocompletion script for the specified shell"},
+      completionLeaf("bash", cli::bashCompletion),
+      completionLeaf("zsh", cli::zshCompletion),
+      completionLeaf("fish", cli::fishCompletion),
+  };
+}
+
+}  // namespace
+
+std::unique_ptr<cli::Command> NewMainCommand() {
+  auto root = std::make_unique<cli::Command>(
+      cli::CommandSpec{.use = "plyx", .shortText = "A simple command client for plyx."});
+  auto specs = allCommands();
+  for (auto& spec : parserCommands()) specs.push_back(std::move(spec));
+  for (auto& spec : specs) {
+    cli::Command* parent = root->findPath(spec.parent);
+    if (parent == nullptr)
+      throw std::logic_error("command group \"" + spec.parent + "\" is missing");
+    parent->addChild(std::move(spec));
+  }
+  return root;
+}
+
+}  // namespace plyx::commands

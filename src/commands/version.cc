@@ -1,0 +1,29 @@
+#include "commands/version.h"
+
+#include <ostream>
+
+#include "cli/exit_error.h"
+#include "cli/invocation.h"
+#include "commands/command_specs.h"
+
+namespace plyx::commands {
+
+void Version(cli::Invocation& inv) {
+  if (!inv.args().empty()) {
+    cli::ExitWithErrorAndUsage(inv.command(), "the version command does not require any argument ");
+  }
+  inv.out() << kVersionBanner << "\n";
+}
+
+std::vector<cli::CommandSpec> versionCommands() {
+  return {
+      {.parent = "",
+       .use = "version",
+       .aliases = {"ver"},
+       .shortText = "show cli version",
+       .args = cli::anyArgs(),
+       .run = Version},
+  };
+}
+
+}  // namespace plyx::commands

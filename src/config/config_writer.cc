@@ -1,0 +1,99 @@
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "config/config_file.h"
+#include "util/files.h"
+
+namespace plyx::config {
+
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kTripleQuote = R"(""")";
+
+bool contains(std::string_view text, char c) {
+  return text.find(c) != std::string_view::npos;
+}
+
+void requireSingleLine(std::string_view text, const std::string& what) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    throw std::invalid_argument(what + " contains a line break");
+  }
+}
+
+std::string keyText(const std::string& key) {
+  if (key.starts_with('#')) return "-";
+  if (key.find_first_of("=:") == std::string::npos) return key;
+  if (!contains(key, '`')) return "`" + key + "`";
+  if (!contains(key, '"')) return "\"" + key + "\"";
+  return std::string(kTripleQuote) + key + std::string(kTripleQuote);
+}
+
+// Three double quotes read back any single-line value unchanged; they are used for values
+// that would otherwise be taken for quoted text.
+std::string valueText(const std::string& value) {
+  if (contains(value, '`') || value.starts_with(kTripleQuote)) {
+    return std::string(kTripleQuote) + value + std::string(kTripleQuote);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string ConfigFile::Image() const {
+  auto lock = readLock();
+  std::string image;
+  const auto& sections = contents_.sectionList;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    // Keys of the default section need no header only at the top of the file; anywhere
+    // else they would be read back into the section above them.
+    appendSection(image, sections[i], i > 0 || sections[i] != kDefaultSection);
+  }
+  return image;
+}
+
+void ConfigFile::appendSection(std::string& image, const std::string& section,
+                               bool withHeader) const {
+  requireSingleLine(section, "section name '" + section + "'");
+  if (auto comment = contents_.sectionComments.find(section);
+      comment != contents_.sectionComments.end()) {
+    image.append(comment->second).append(kLineBreak);
+  }
+  if (withHeader) image.append("[").append(section).append("]").append(kLineBreak);
+
+  const KeyValues& values = contents_.data.find(section)->second;
+  auto comments = contents_.keyComments.find(section);
+  auto keys = contents_.keyList.find(section);
+  for (const std::string& key :
+       keys == contents_.keyList.end() ? std::vector<std::string>{} : keys->second) {
+    if (key == " ") continue;
+    const std::string& value = values.find(key)->second;
+    requireSingleLine(key, "key '" + key + "' in section '" + section + "'");
+    requireSingleLine(value, "value of key '" + key + "' in section '" + section + "'");
+    if (comments != contents_.keyComments.end()) {
+      if (auto comment = comments->second.find(key); comment != comments->second.end()) {
+        image.append(comment->second).append(kLineBreak);
+      }
+    }
+    image.append(keyText(key))
+        .append(prettyFormat_ ? " = " : "=")
+        .append(valueText(value))
+        .append(kLineBreak);
+  }
+  image.append(kLineBreak);
+}
+
+void SaveConfigData(const ConfigFile& c, std::ostream& out) {
+  std::string image = c.Image();
+  out.write(image.data(), static_cast<std::streamsize>(image.size()));
+  out.flush();
+  if (!out) throw std::runtime_error("could not write the configuration data");
+}
+
+void SaveConfigFile(const ConfigFile& c, const std::string& fileName) {
+  util::writeFileAtomically(fileName, c.Image(), 0600);
+}
+
+}  // namespace plyx::config

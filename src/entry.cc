@@ -1,0 +1,83 @@
+#include "entry.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/argument_mask.h"
+#include "cli/executor.h"
+#include "cli/exit_error.h"
+#include "cli/help.h"
+#include "commands/main_command.h"
+#include "startup.h"
+#include "util/logger.h"
+
+namespace plyx {
+namespace {
+
+/// The account name of the user running the program.
+std::string currentUserName() {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  const int rc = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+  if (found == nullptr) {
+    throw std::runtime_error("user: unknown userid " + std::to_string(geteuid()) +
+                             (rc != 0 ? ": " + std::string(strerror(rc)) : ""));
+  }
+  return entry.pw_name;
+}
+
+}  // namespace
+
+int runEntry(int argc, char** argv) {
+  const std::vector<std::string> argvList(argv, argv + argc);
+  try {
+    startUp();
+  } catch (const std::exception& e) {
+    std::cerr << "Error: " << e.what() << "\n";
+    return 2;
+  }
+
+  std::unique_ptr<cli::Command> root;
+  try {
+    log::Info("welcome to plyx cli");
+    std::string user;
+    try {
+      user = currentUserName();
+    } catch (const std::exception& e) {
+      log::Error(e.what());
+      std::cout << e.what() << "\n";
+      return 1;
+    }
+    log::Info("current user: " + user +
+              ", current command: " + cli::bracketed(cli::maskArguments(argvList)));
+
+    root = commands::NewMainCommand();
+    const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
+    if (const auto error = cli::execute(*root, args, std::cout, std::cerr)) {
+      log::Error(*error);
+      return 1;
+    }
+    return 0;
+  } catch (const cli::ExitRequest& exit) {
+    std::cout.flush();
+    std::cerr << exit.text();
+    return exit.status();
+  } catch (const std::exception& e) {
+    // An unexpected failure inside a command is still a failure: say so and end with 1,
+    // so a script never takes it for success.
+    std::cout.flush();
+    if (root) std::cerr << cli::usageText(*root);
+    log::Error("unexpected failure:", e.what());
+    std::cerr << "Error: unexpected failure: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace plyx

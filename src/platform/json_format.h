@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plyx::platform {
+
+// Error style: IndentJson throws JsonIndentError for text that is not one JSON value;
+// formatJsonLine cannot fail.
+
+/// Text that is not exactly one JSON value (surrounding white space aside).
+class JsonIndentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Re-indents one JSON value: one member or element per line, each nesting level indented
+/// by `indent`, ": " after keys, empty objects and arrays kept as "{}" and "[]". Every token
+/// is copied byte for byte (numbers, escapes and member order stay as sent), so nothing is
+/// lost as a parse and re-serialisation would lose it. Leading white space is dropped and
+/// trailing white space kept. Throws JsonIndentError.
+std::string IndentJson(std::string_view json, std::string_view indent);
+
+/// A response body as message text: JSON re-indented with one tab per level, any other
+/// body (an HTML error page of a proxy, say) unchanged, the empty body empty.
+std::string formatJsonLine(std::string_view body);
+
+}  // namespace plyx::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plyx::platform {
+
+// Error style: ParseKeyValueArgs throws KeyValueArgsError carrying the user-facing message;
+// getSpiltList cannot fail.
+
+/// A key/value list argument that does not have the documented form.
+class KeyValueArgsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Parses the flag form `key:value`;`key:value`; (each item in backquotes, items separated
+/// by ";", one final ";" allowed). The value is everything after the first ":"; a later
+/// item with the same key wins. Empty text gives an empty map. Throws KeyValueArgsError
+/// with "invalid input format:<text>" or "invalid column value format:<item>".
+std::map<std::string, std::string> ParseKeyValueArgs(std::string_view text);
+
+/// The non-empty pieces of `text` split at ";".
+std::vector<std::string> getSpiltList(std::string_view text);
+
+}  // namespace plyx::platform

@@ -1,0 +1,109 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+
+#include "util/files.h"
+
+namespace plyx::util {
+
+namespace {
+
+[[noreturn]] void throwErrno(int error, const std::string& what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string randomSuffix() {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
+  std::string suffix(8, ' ');
+  for (char& c : suffix) c = kAlphabet[pick(generator)];
+  return suffix;
+}
+
+// Creates a fresh temporary file next to `path`; O_EXCL guarantees it is ours.
+int createTemporary(const std::string& path, mode_t mode, std::string& tempPath) {
+  std::string folder = folderOf(path);
+  std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = folder + "/." + base + ".tmp-" + randomSuffix();
+    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) throwErrno(errno, "open " + tempPath);
+  }
+  throwErrno(EEXIST, "open " + tempPath);
+}
+
+void writeAll(int fd, std::string_view bytes, const std::string& name) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno, "write " + name);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Makes the rename itself durable; best effort, since the new file is already in place.
+void syncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::string readFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throwErrno(errno, "open " + path);
+  std::string content;
+  char buffer[65536];
+  while (true) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      close(fd);
+      throwErrno(error, "read " + path);
+    }
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return content;
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+  std::string tempPath;
+  int fd = createTemporary(path, mode, tempPath);
+  try {
+    // The creation mask may have narrowed `mode`; the result must be exactly `mode`.
+    if (fchmod(fd, mode) != 0) throwErrno(errno, "chmod " + tempPath);
+    writeAll(fd, bytes, tempPath);
+    if (fsync(fd) != 0) throwErrno(errno, "sync " + tempPath);
+    int closed = close(fd);
+    fd = -1;
+    if (closed != 0) throwErrno(errno, "close " + tempPath);
+    if (rename(tempPath.c_str(), path.c_str()) != 0) throwErrno(errno, "rename " + path);
+  } catch (...) {
+    if (fd >= 0) close(fd);
+    unlink(tempPath.c_str());
+    throw;
+  }
+  syncFolder(folderOf(path));
+}
+
+}  // namespace plyx::util

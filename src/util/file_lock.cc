@@ -1,0 +1,65 @@
+#include "util/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace plyx::util {
+
+namespace {
+
+int openLockFile(const std::string& lockPath) {
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + lockPath);
+  return fd;
+}
+
+// flock that retries when a signal interrupts the wait; returns 0 or the errno.
+int lockRetrying(int fd, int operation) {
+  while (flock(fd, operation) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& lockPath) : fd_(openLockFile(lockPath)) {
+  if (int error = lockRetrying(fd_, LOCK_EX); error != 0) {
+    release();
+    throw std::system_error(error, std::generic_category(), "lock " + lockPath);
+  }
+}
+
+std::optional<FileLock> FileLock::tryLock(const std::string& lockPath) {
+  FileLock lock(openLockFile(lockPath));
+  int error = lockRetrying(lock.fd_, LOCK_EX | LOCK_NB);
+  if (error == EWOULDBLOCK) return std::nullopt;
+  if (error != 0) throw std::system_error(error, std::generic_category(), "lock " + lockPath);
+  return lock;
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+FileLock::~FileLock() {
+  release();
+}
+
+void FileLock::release() noexcept {
+  if (fd_ >= 0) close(fd_);  // closing the last descriptor drops the lock
+  fd_ = -1;
+}
+
+}  // namespace plyx::util

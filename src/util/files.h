@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace plyx::util {
+
+// Error style: operations that read or write files throw std::system_error carrying the
+// operating system's error ("open <path>: <reason>"); unrecoverable failures throw
+// FatalError; status questions whose failure is an ordinary answer return it as a value.
+
+/// The current user's home folder: $HOME when set and non-empty, else the password database
+/// entry. Throws FatalError when neither is available.
+std::string GetHomeDir();
+
+/// Whether `path` is a folder (symbolic links followed). A failed status query sets `error`
+/// and returns false.
+bool IsDir(const std::string& path, std::error_code& error);
+
+/// False only when the status query says `path` does not exist; an unreadable path counts as
+/// existing so that callers never overwrite what they cannot see.
+bool FileIsExisted(const std::string& path);
+
+/// Creates `path` and its missing parents with mode 0700 (they hold settings and secrets)
+/// unless `path` exists. Throws FatalError when a folder cannot be created.
+void CreateDirectoryIfNotExist(const std::string& path);
+
+/// std::nullopt when `path` exists and is not a folder; otherwise the reason: the status
+/// query's error, or "<path> is a directory ".
+std::optional<std::string> IsFileExistAndNotFolder(const std::string& path);
+
+/// The whole content of `path`. Throws std::system_error.
+std::string readFile(const std::string& path);
+
+/// Replaces `path` with `bytes` so that readers see either the old or the new file, never a
+/// partial one: a temporary file in the same folder, created with `mode` from the start,
+/// is written, flushed to disk and renamed over `path`. On failure `path` is untouched and
+/// the temporary file removed. Throws std::system_error.
+void writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
+}  // namespace plyx::util

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plyx::util {
+
+// Error style: JsonToYaml throws JsonToYamlError for input that is not one JSON value.
+
+/// JSON input that cannot be converted; the message says where parsing stopped.
+class JsonToYamlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Writes a JSON document as block-style YAML for definition files and the console: two
+/// blanks per mapping level, sequence items "- " at the indentation of their key, the
+/// members of every object sorted by byte value (a repeated key keeps its last value),
+/// numbers exactly as written in the JSON (large ids are not rounded), and strings quoted
+/// when plain text would read back as another type or break the syntax. Empty input gives
+/// empty output. Throws JsonToYamlError.
+std::string JsonToYaml(std::string_view json);
+
+}  // namespace plyx::util

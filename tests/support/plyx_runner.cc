@@ -1,0 +1,28 @@
+#include "support/plyx_runner.h"
+
+#include <filesystem>
+
+namespace plyx::test {
+
+namespace fs = std::filesystem;
+
+PlyxRunner::PlyxRunner() {
+  const fs::path bin = fs::path(home_.path()) / "bin";
+  fs::create_directories(bin);
+  program_ = (bin / "plyx").string();
+  fs::copy_file(PLYX_BINARY, program_);
+}
+
+RunResult PlyxRunner::run(const std::vector<std::string>& args, RunOptions options) const {
+  std::vector<std::string> argv{program_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  options.env.emplace("HOME", home_.path());
+  if (options.cwd.empty()) options.cwd = home_.path();
+  return runProcess(argv, options);
+}
+
+std::string PlyxRunner::logPath() const {
+  return (fs::path(program_).parent_path() / "plyx.log").string();
+}
+
+}  // namespace plyx::test

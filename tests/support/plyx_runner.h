@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace plyx::test {
+
+/// Runs the built plyx binary in a private HOME, as a user would from a terminal. The binary
+/// is copied into the temporary folder so that its default log file (beside the program)
+/// belongs to this test alone.
+class PlyxRunner {
+ public:
+  PlyxRunner();
+
+  RunResult run(const std::vector<std::string>& args, RunOptions options = {}) const;
+  const std::string& home() const { return home_.path(); }
+  const std::string& program() const { return program_; }
+  std::string logPath() const;
+  std::string logText() const { return readFileText(logPath()); }
+
+ private:
+  TempDir home_;
+  std::string program_;
+};
+
+}  // namespace plyx::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plyx::test {
+
+struct RunResult {
+  int status = -1;  ///< exit status, or 128 + signal number when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::map<std::string, std::string> env;  ///< added to (or replacing) the inherited environment
+  std::vector<std::string> unsetEnv;
+  std::string input;                        ///< fed to standard input, then closed
+  std::string cwd;
+};
+
+/// Runs a program with arguments (argv[0] is the program path) and collects its streams.
+RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& options = {});
+
+/// A fresh, private folder removed with its contents when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+/// Reads a whole file; empty when it does not exist.
+std::string readFileText(const std::string& path);
+
+}  // namespace plyx::test

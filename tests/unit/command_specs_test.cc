@@ -1,0 +1,141 @@
+#include "commands/command_specs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/exit_error.h"
+#include "cli/invocation.h"
+#include "commands/version.h"
+
+namespace plyx::commands {
+namespace {
+
+std::string wordOf(const cli::CommandSpec& spec) {
+  return spec.use.substr(0, spec.use.find(' '));
+}
+
+/// Everything after the groups, which allCommands() lists first.
+std::vector<cli::CommandSpec> leaves() {
+  auto all = allCommands();
+  all.erase(all.begin(), all.begin() + static_cast<long>(groupCommands().size()));
+  return all;
+}
+
+std::set<std::string> groupWords() {
+  std::set<std::string> words;
+  for (const auto& group : groupCommands()) words.insert(wordOf(group));
+  return words;
+}
+
+TEST(CommandSpecs, GroupsComeFirstAndSitUnderTheRoot) {
+  const auto groups = groupCommands();
+  const auto all = allCommands();
+  ASSERT_GE(all.size(), groups.size());
+  for (size_t i = 0; i < groups.size(); ++i) {
+    EXPECT_EQ(all[i].use, groups[i].use);
+    EXPECT_EQ(groups[i].parent, "") << groups[i].use;
+    EXPECT_TRUE(groups[i].flags.empty()) << groups[i].use;
+    EXPECT_FALSE(groups[i].projectFlag) << groups[i].use;
+  }
+}
+
+TEST(CommandSpecs, EveryLeafHangsUnderAKnownGroupOrTheRoot) {
+  const auto groups = groupWords();
+  for (const auto& leaf : leaves()) {
+    EXPECT_TRUE(leaf.parent.empty() || groups.count(leaf.parent) == 1)
+        << leaf.use << " names unknown parent " << leaf.parent;
+  }
+}
+
+TEST(CommandSpecs, ChildCountsMatchTheTree) {
+  const std::map<std::string, int> expected = {
+      {"", 17},      {"config", 2}, {"get", 12},   {"switch", 1}, {"create", 7}, {"edit", 8},
+      {"delete", 9}, {"docker", 7}, {"import", 3}, {"retry", 2},  {"cancel", 2}, {"transfer", 1},
+      {"add", 1},    {"start", 1},  {"stop", 1},   {"export", 1}};
+  std::map<std::string, int> actual;
+  for (const auto& spec : allCommands()) ++actual[spec.parent];
+  EXPECT_EQ(actual, expected);
+  EXPECT_EQ(allCommands().size() - groupCommands().size(), 60u);
+}
+
+TEST(CommandSpecs, SiblingsNeverShareAWordOrAlias) {
+  std::map<std::string, std::set<std::string>> taken;  // parent -> words and aliases in use
+  for (const auto& spec : allCommands()) {
+    auto& names = taken[spec.parent];
+    EXPECT_TRUE(names.insert(wordOf(spec)).second)
+        << "\"" << wordOf(spec) << "\" twice under \"" << spec.parent << "\"";
+    for (const auto& alias : spec.aliases) {
+      EXPECT_TRUE(names.insert(alias).second)
+          << "alias \"" << alias << "\" clashes under \"" << spec.parent << "\"";
+    }
+  }
+}
+
+TEST(CommandSpecs, UsageLinesStartWithALowerCaseCommandWord) {
+  const std::regex leading(R"(^[a-z][a-z-]*( |\n|$))");
+  for (const auto& spec : allCommands()) {
+    EXPECT_TRUE(std::regex_search(spec.use, leading)) << "\"" << spec.use << "\"";
+    EXPECT_FALSE(spec.shortText.empty()) << spec.use;
+  }
+}
+
+TEST(CommandSpecs, FlagsOfALeafAreDistinctAndLeaveReservedNamesFree) {
+  for (const auto& leaf : leaves()) {
+    const std::string where = leaf.parent + " " + wordOf(leaf);
+    std::set<std::string> names;
+    std::set<char> shorts;
+    for (const auto& flag : leaf.flags) {
+      EXPECT_TRUE(names.insert(flag.name).second) << where << ": --" << flag.name << " twice";
+      if (flag.shorthand != 0) {
+        EXPECT_TRUE(shorts.insert(flag.shorthand).second)
+            << where << ": -" << flag.shorthand << " twice";
+      }
+      EXPECT_NE(flag.name, "help") << where;
+      EXPECT_NE(flag.shorthand, 'h') << where;
+      if (leaf.projectFlag) {
+        EXPECT_NE(flag.name, "project") << where;
+      }
+      if (flag.type == cli::FlagType::Bool) {
+        EXPECT_TRUE(flag.defaultValue == "false" || flag.defaultValue == "true") << where;
+      }
+    }
+  }
+}
+
+TEST(VersionCommand, PrintsTheBanner) {
+  const auto specs = versionCommands();
+  ASSERT_EQ(specs.size(), 1u);
+  ASSERT_TRUE(specs[0].run);
+  cli::Command version(specs[0]);
+  std::ostringstream out, err;
+  cli::Invocation inv(version, {}, {}, {}, out, err);
+  specs[0].run(inv);
+  EXPECT_EQ(out.str(), "plyx version v1.2.0\n");
+}
+
+TEST(VersionCommand, RefusesArgumentsWithStatusOne) {
+  const auto specs = versionCommands();
+  cli::Command version(specs[0]);
+  std::ostringstream out, err;
+  cli::Invocation inv(version, {"x"}, {}, {}, out, err);
+  try {
+    specs[0].run(inv);
+    FAIL() << "an argument was accepted";
+  } catch (const cli::ExitRequest& exit) {
+    EXPECT_EQ(exit.status(), 1);
+    EXPECT_EQ(exit.text().rfind("Error: the version command does not require any argument \n", 0),
+              0u)
+        << exit.text();
+  }
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace plyx::commands

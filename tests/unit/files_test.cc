@@ -1,0 +1,160 @@
+#include "util/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "support/process.h"
+#include "util/fatal_error.h"
+#include "util/file_lock.h"
+
+namespace plyx::util {
+namespace {
+
+mode_t modeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+size_t entriesIn(const std::string& folder) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(GetHomeDir, PrefersHomeAndFallsBackToTheUserDatabase) {
+  {
+    ScopedEnv home("HOME", "/some/home");
+    EXPECT_EQ(GetHomeDir(), "/some/home");
+  }
+  for (const char* value : {"", static_cast<const char*>(nullptr)}) {
+    ScopedEnv home("HOME", value);
+    EXPECT_FALSE(GetHomeDir().empty());
+  }
+}
+
+TEST(FileQueries, DescribeFilesFoldersAndMissingPaths) {
+  test::TempDir dir;
+  std::string file = dir.path() + "/file";
+  std::ofstream(file) << "x";
+  struct Case {
+    std::string path;
+    bool isDir, exists;
+    std::optional<std::string> notAFileReason;
+  };
+  const std::vector<Case> cases = {
+      {file, false, true, std::nullopt},
+      {dir.path(), true, true, dir.path() + " is a directory "},
+      {dir.path() + "/missing", false, false,
+       "stat " + dir.path() + "/missing: No such file or directory"},
+      // Anything but "does not exist" counts as existing.
+      {file + "/below", false, true, "stat " + file + "/below: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    std::error_code error;
+    EXPECT_EQ(IsDir(c.path, error), c.isDir) << c.path;
+    EXPECT_EQ(static_cast<bool>(error), c.notAFileReason && !c.isDir) << c.path;
+    EXPECT_EQ(FileIsExisted(c.path), c.exists) << c.path;
+    EXPECT_EQ(IsFileExistAndNotFolder(c.path), c.notAFileReason) << c.path;
+  }
+}
+
+TEST(CreateDirectoryIfNotExist, CreatesOwnerOnlyParentsOrFailsFatally) {
+  test::TempDir dir;
+  std::string deep = dir.path() + "/a/b/c";
+  CreateDirectoryIfNotExist(deep);
+  EXPECT_EQ(modeOf(dir.path() + "/a"), 0700u);
+  EXPECT_EQ(modeOf(deep), 0700u);
+  EXPECT_NO_THROW(CreateDirectoryIfNotExist(deep));
+
+  // A dangling link does not exist for the status query, yet cannot become a folder.
+  std::string dangling = dir.path() + "/dangling";
+  std::filesystem::create_symlink(dir.path() + "/nowhere/x", dangling);
+  EXPECT_THROW(CreateDirectoryIfNotExist(dangling), FatalError);
+}
+
+TEST(WriteFileAtomically, ReplacesContentWithTheExactMode) {
+  test::TempDir dir;
+  std::string path = dir.path() + "/data";
+  mode_t oldMask = umask(077);
+  writeFileAtomically(path, "first", 0640);
+  umask(oldMask);
+  EXPECT_EQ(modeOf(path), 0640u);
+  writeFileAtomically(path, std::string("second\0binary", 13), 0600);
+  EXPECT_EQ(readFile(path), std::string("second\0binary", 13));
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(WriteFileAtomically, FailureKeepsTheTargetAndRemovesTheTemporary) {
+  test::TempDir dir;
+  EXPECT_THROW(writeFileAtomically(dir.path() + "/none/data", "x", 0600), std::system_error);
+  std::string folderTarget = dir.path() + "/folder";
+  std::filesystem::create_directory(folderTarget);
+  EXPECT_THROW(writeFileAtomically(folderTarget, "x", 0600), std::system_error);
+  EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
+
+  try {
+    readFile(dir.path() + "/missing");
+    ADD_FAILURE() << "missing file read";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENOENT);
+  }
+}
+
+// Runs tryLock in a child process: true when the child got the lock.
+bool childGetsLock(const std::string& lockPath) {
+  pid_t child = fork();
+  if (child == 0) _exit(FileLock::tryLock(lockPath) ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  return WEXITSTATUS(status) == 0;
+}
+
+TEST(FileLock, ExcludesOtherProcessesUntilReleased) {
+  test::TempDir dir;
+  std::string lockPath = dir.path() + "/settings.lock";
+  {
+    FileLock held(lockPath);
+    EXPECT_EQ(modeOf(lockPath), 0600u);
+    EXPECT_FALSE(childGetsLock(lockPath));
+    FileLock moved(std::move(held));
+    EXPECT_FALSE(childGetsLock(lockPath));
+  }
+  EXPECT_TRUE(childGetsLock(lockPath));
+  std::optional<FileLock> again = FileLock::tryLock(lockPath);
+  EXPECT_TRUE(again.has_value());
+  EXPECT_THROW(FileLock(dir.path() + "/none/x.lock"), std::system_error);
+}
+
+}  // namespace
+}  // namespace plyx::util

@@ -1,0 +1,128 @@
+#include "util/json_yaml.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace plyx::util {
+namespace {
+
+struct Case {
+  std::string json;
+  std::string yaml;
+};
+
+TEST(JsonToYaml, WritesBlockStyleWithSortedKeys) {
+  const std::vector<Case> cases = {
+      {"", ""},
+      {R"({"b":1,"a":{"d":[1,2],"c":"x"}})", "a:\n  c: x\n  d:\n  - 1\n  - 2\nb: 1\n"},
+      {R"({"tasks":[{"name":"t1","inputs":[{"v":["a","b"]}]},{"name":"t2"}]})",
+       "tasks:\n"
+       "- inputs:\n"
+       "  - v:\n"
+       "    - a\n"
+       "    - b\n"
+       "  name: t1\n"
+       "- name: t2\n"},
+      {R"({"empty_list":[],"empty_map":{},"absent":null,"flag":true,"off":false})",
+       "absent: null\nempty_list: []\nempty_map: {}\nflag: true\noff: false\n"},
+      {"[[1,[2]],{}]", "- - 1\n  - - 2\n- {}\n"},
+      // Byte order: upper case before "_" before lower case; a repeated key keeps the last.
+      {R"({"b":1,"B":2,"_":3,"a":4,"a":5})", "B: 2\n_: 3\na: 5\nb: 1\n"},
+      {"[]", "[]\n"},
+      {"{}", "{}\n"},
+      {"\"plain\"", "plain\n"},
+      {" 7 ", "7\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonToYaml(c.json), c.yaml) << c.json;
+}
+
+TEST(JsonToYaml, KeepsNumbersExactlyAsWritten) {
+  const std::vector<Case> cases = {
+      {"12345678901234567890", "12345678901234567890\n"},
+      {"9007199254740993", "9007199254740993\n"},
+      {"-9223372036854775808", "-9223372036854775808\n"},
+      {"123456789012345678901234567890", "123456789012345678901234567890\n"},
+      {"1.50", "1.50\n"},
+      {"1e5", "1e5\n"},
+      {"-2.5E-3", "-2.5E-3\n"},
+      {R"({"id":12345678,"size":0})", "id: 12345678\nsize: 0\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonToYaml(c.json), c.yaml) << c.json;
+}
+
+TEST(JsonToYaml, QuotesStringsThatWouldReadDifferently) {
+  struct StringCase {
+    std::string value;
+    std::string written;
+  };
+  const std::vector<StringCase> cases = {
+      {"", R"("")"},
+      {"123", R"("123")"},
+      {"1.0", R"("1.0")"},
+      {"-1", R"("-1")"},
+      {"0x1F", R"("0x1F")"},
+      {"1_000", R"("1_000")"},
+      {"1e5", R"("1e5")"},
+      {"1:20", R"("1:20")"},
+      {".inf", R"(".inf")"},
+      {".NaN", R"(".NaN")"},
+      {"true", R"("true")"},
+      {"Yes", R"("Yes")"},
+      {"off", R"("off")"},
+      {"null", R"("null")"},
+      {"~", R"("~")"},
+      {"2024-03-05", R"("2024-03-05")"},
+      {"2024-03-05T06:07:08Z", R"("2024-03-05T06:07:08Z")"},
+      {"a: b", R"("a: b")"},
+      {"key:", R"("key:")"},
+      {"x #y", R"("x #y")"},
+      {"#x", R"("#x")"},
+      {"- x", R"("- x")"},
+      {"-", R"("-")"},
+      {"---", R"("---")"},
+      {"*ref", R"("*ref")"},
+      {"{a}", R"("{a}")"},
+      {"'q'", R"("'q'")"},
+      {" lead", R"(" lead")"},
+      {"trail ", R"("trail ")"},
+      {"two\nlines", R"("two\nlines")"},
+      {"tab\there", R"("tab\there")"},
+      {"say \"hi\"", R"(say "hi")"},
+      {"back\\slash\x01", R"("back\\slash\x01")"},
+      {"1.2.3", "1.2.3"},
+      {"v1.0", "v1.0"},
+      {"-Xmx4g", "-Xmx4g"},
+      {"a:b", "a:b"},
+      {"a,b[c]", "a,b[c]"},
+      {"数据集", "数据集"},
+      {"health.node", "health.node"},
+      {"yes please", "yes please"},
+  };
+  for (const StringCase& c : cases) {
+    std::string json = "{\"k\":" + nlohmann::json(c.value).dump() + "}";
+    EXPECT_EQ(JsonToYaml(json), "k: " + c.written + "\n") << c.value;
+  }
+}
+
+TEST(JsonToYaml, QuotesKeysByTheSameRules) {
+  EXPECT_EQ(JsonToYaml(R"({"123":1,"a b":2,"x: y":3,"":4,"on":5})"),
+            "\"\": 4\n\"123\": 1\na b: 2\n\"on\": 5\n\"x: y\": 3\n");
+}
+
+TEST(JsonToYaml, RejectsTextThatIsNotOneJsonValue) {
+  const std::vector<std::string> inputs = {
+      "{",     "[1,]",     "{\"a\":1}x", "{'a':1}",
+      "1e400", "\"\xff\"", " ",          std::string(10001, '[') + std::string(10001, ']'),
+  };
+  for (const std::string& input : inputs) {
+    EXPECT_THROW(JsonToYaml(input), JsonToYamlError) << input.substr(0, 20);
+  }
+  std::string deepest = std::string(10000, '[') + std::string(10000, ']');
+  EXPECT_NO_THROW(JsonToYaml(deepest));
+}
+
+}  // namespace
+}  // namespace plyx::util

@@ -1,0 +1,132 @@
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+#include "vok/crypto.h"
+#include "vok/file_util.h"
+#include "vok/rotation_journal.h"
+#include "vok/vok_crypt.h"
+
+namespace vok {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr long long kMaxLifeTime = std::numeric_limits<long long>::max();
+
+long long ScaledOrMax(long long value, long long factor) {
+  return value > kMaxLifeTime / factor ? kMaxLifeTime : value * factor;
+}
+
+// Rotation period in milliseconds; "never" when no positive period is configured.
+long long LifeTime(const KeyManagerSettings& settings) {
+  auto secs = settings.Number("root_key_update_period_secs");
+  if (secs && *secs > 0) return ScaledOrMax(*secs, 1000);
+  auto days = settings.Number("root_key_update_period_days");
+  if (days && *days > 0) return ScaledOrMax(*days, 86400000);
+  return kMaxLifeTime;
+}
+
+KeyManagerSettings ReadKeyManager(const fs::path& folder, const fs::path& path) {
+  try {
+    if (!PathExists(path)) {
+      MakeDir(folder);
+      // Another process may create it at the same moment: its file is kept, never replaced.
+      WriteFileAtomic(path, kDefaultKeyManagerJson, /*replace=*/false);
+    }
+  } catch (const Error&) {
+    throw Error("init key manager file fail");
+  }
+  try {
+    return KeyManagerSettings::Parse(ReadWholeFile(path), path);
+  } catch (const Error& e) {
+    std::cout << "file parse failed, file err:" << e.what() << std::endl;
+    throw Error(std::string("file parse failed, file err:") + e.what());
+  }
+}
+
+std::unique_ptr<RootKeyComponentFiles> ComponentFiles(const KeyManagerSettings& settings,
+                                                      const fs::path& workDir) {
+  auto list = settings.Text("root_key_components");
+  if (!list) throw Error("root_key_components is missing in the key manager file");
+  std::vector<fs::path> paths;
+  for (size_t start = 0;;) {
+    size_t cut = list->find(';', start);
+    paths.push_back(JoinToFolder(workDir, list->substr(start, cut - start)));
+    if (cut == std::string::npos) break;
+    start = cut + 1;
+  }
+  if (paths.size() < 2) throw Error("rkc path less than 2.");
+  for (const auto& path : paths) MakeDir(path.parent_path());
+  long long len = settings.NumberOr("root_key_component_len", kDefaultComponentLength);
+  // Empty components would make the root key a constant.
+  if (len < 1 || len > 4096) throw Error("root_key_component_len is out of range");
+  return std::make_unique<RootKeyComponentFiles>(std::move(paths), static_cast<size_t>(len));
+}
+
+}  // namespace
+
+std::unique_ptr<VokCrypt> InitVokCrypt(const fs::path& workDir, const fs::path& keyManagerFile) {
+  fs::path folder = keyManagerFile.parent_path();
+  if (folder.empty()) folder = ".";
+  try {
+    if (!PathExists(folder)) MakeDir(folder);
+  } catch (const Error&) {
+    throw Error("check and create key manager dir fail");
+  }
+  fs::path managerPath = JoinToFolder(folder, keyManagerFile.filename());
+  KeyManagerSettings settings = ReadKeyManager(folder, managerPath);
+
+  StorePaths paths;
+  std::error_code ec;
+  paths.workDir = fs::absolute(workDir, ec);
+  fs::path keystoreFile;
+  try {
+    keystoreFile = JoinToFolder(folder, settings.Text("keystore").value_or("keystore.xml"));
+    if (!ec) MakeDir(paths.workDir);
+  } catch (const Error& e) {
+    throw Error(std::string("init keystore fail, cause:") + e.what());
+  }
+  // The locks live in the owner-only work folder, where no other user can hold or plant them.
+  paths.ksProcLocker = paths.workDir / (Sha256Hex(keystoreFile.string()) + ".plock");
+  paths.rkcProcLocker = paths.workDir / "update_lock";
+  paths.journal = paths.workDir / "rotation.journal";
+  if (ec || !paths.ksProcLocker.is_absolute()) throw Error("can not get lock file");
+
+  long long lifeTime = LifeTime(settings);
+  auto components = ComponentFiles(settings, paths.workDir);
+  auto store = std::make_unique<KeyStore>(keystoreFile);
+  try {
+    std::vector<fs::path> liveFiles = components->paths();
+    liveFiles.push_back(keystoreFile);
+    RecoverInterruptedRotation(paths, liveFiles);
+    store->LoadOrCreate();
+  } catch (const Error& e) {
+    throw Error(std::string("init keystore fail, cause:") + e.what());
+  }
+  return std::make_unique<VokCrypt>(std::move(settings), std::move(store), std::move(components),
+                                    std::move(paths), lifeTime);
+}
+
+fs::path DefaultWorkDir(std::optional<fs::path> home) {
+  if (!home) {
+    const char* env = std::getenv("HOME");
+    if (env && *env) {
+      home = env;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+      home = pw->pw_dir;
+    } else {
+      throw Error("can not find the home folder");
+    }
+  }
+  return *home / ".vok";
+}
+
+std::unique_ptr<VokCrypt> InitVokCryptInHome(std::optional<fs::path> home) {
+  fs::path workDir = DefaultWorkDir(std::move(home));
+  return InitVokCrypt(workDir, workDir / "config" / "key_manager.json");
+}
+
+}  // namespace vok
