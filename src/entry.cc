@@ -5,14 +5,11 @@
 
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/argument_mask.h"
-#include "cli/executor.h"
-#include "cli/exit_error.h"
-#include "cli/help.h"
+#include "cli/run_command.h"
 #include "commands/main_command.h"
 #include "startup.h"
 #include "util/logger.h"
@@ -44,40 +41,21 @@ int runEntry(int argc, char** argv) {
     return 2;
   }
 
-  std::unique_ptr<cli::Command> root;
+  log::Info("welcome to plyx cli");
+  std::string user;
   try {
-    log::Info("welcome to plyx cli");
-    std::string user;
-    try {
-      user = currentUserName();
-    } catch (const std::exception& e) {
-      log::Error(e.what());
-      std::cout << e.what() << "\n";
-      return 1;
-    }
-    log::Info("current user: " + user +
-              ", current command: " + cli::bracketed(cli::maskArguments(argvList)));
-
-    root = commands::NewMainCommand();
-    const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
-    if (const auto error = cli::execute(*root, args, std::cout, std::cerr)) {
-      log::Error(*error);
-      return 1;
-    }
-    return 0;
-  } catch (const cli::ExitRequest& exit) {
-    std::cout.flush();
-    std::cerr << exit.text();
-    return exit.status();
+    user = currentUserName();
   } catch (const std::exception& e) {
-    // An unexpected failure inside a command is still a failure: say so and end with 1,
-    // so a script never takes it for success.
-    std::cout.flush();
-    if (root) std::cerr << cli::usageText(*root);
-    log::Error("unexpected failure:", e.what());
-    std::cerr << "Error: unexpected failure: " << e.what() << "\n";
+    log::Error(e.what());
+    std::cout << e.what() << "\n";
     return 1;
   }
+  log::Info("current user: " + user +
+            ", current command: " + cli::bracketed(cli::maskArguments(argvList)));
+
+  const auto root = commands::NewMainCommand();
+  const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
+  return cli::runCommand(*root, args, std::cout, std::cerr);
 }
 
 }  // namespace plyx

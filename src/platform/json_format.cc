@@ -38,7 +38,7 @@ std::string quoteChar(char c) {
   return escaped;
 }
 
-// Walks the text once, checking the grammar with an explicit stack (no recursion, so deep
+// Walks the text, checking the grammar with an explicit stack (no recursion, so deep
 // nesting in a hostile body cannot exhaust the call stack) and writing each token as read.
 class Reindenter {
  public:
@@ -112,6 +112,7 @@ class Reindenter {
         readScalar();
         return;
       }
+      if (stack_.size() >= kMaxDepth) throw JsonIndentError("exceeded max depth");
       ++pos_;
       put(c);
       skipSpace();
@@ -121,7 +122,6 @@ class Reindenter {
         put(close);
         return;
       }
-      if (stack_.size() >= kMaxDepth) throw JsonIndentError("exceeded max depth");
       stack_.push_back(c);
       newline(stack_.size());
       if (c == '[') continue;

@@ -96,9 +96,11 @@ TEST(IndentJson, RefusesExcessiveNesting) {
   std::string allowed = std::string(10000, '[') + std::string(10000, ']');
   EXPECT_NO_THROW(IndentJson(allowed, ""));
   std::string tooDeep = std::string(10001, '[') + std::string(10001, ']');
-  EXPECT_EQ(formatJsonLine(tooDeep), tooDeep);
+  EXPECT_THROW(IndentJson(tooDeep, ""), JsonIndentError);
+  // Compared without EXPECT_EQ, whose diff of such texts would be unreadable.
+  EXPECT_TRUE(formatJsonLine(tooDeep) == tooDeep);
   std::string unclosed(1000000, '[');
-  EXPECT_EQ(formatJsonLine(unclosed), unclosed);
+  EXPECT_TRUE(formatJsonLine(unclosed) == unclosed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "util/json_yaml.h"
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,7 +28,7 @@ TEST(JsonToYaml, WritesBlockStyleWithSortedKeys) {
        "  name: t1\n"
        "- name: t2\n"},
       {R"({"empty_list":[],"empty_map":{},"absent":null,"flag":true,"off":false})",
-       "absent: null\nempty_list: []\nempty_map: {}\nflag: true\noff: false\n"},
+       "absent: null\nempty_list: []\nempty_map: {}\nflag: true\n\"off\": false\n"},
       {"[[1,[2]],{}]", "- - 1\n  - - 2\n- {}\n"},
       // Byte order: upper case before "_" before lower case; a repeated key keeps the last.
       {R"({"b":1,"B":2,"_":3,"a":4,"a":5})", "B: 2\n_: 3\na: 5\nb: 1\n"},
@@ -103,7 +104,12 @@ TEST(JsonToYaml, QuotesStringsThatWouldReadDifferently) {
   };
   for (const StringCase& c : cases) {
     std::string json = "{\"k\":" + nlohmann::json(c.value).dump() + "}";
-    EXPECT_EQ(JsonToYaml(json), "k: " + c.written + "\n") << c.value;
+    std::string yaml = JsonToYaml(json);
+    EXPECT_EQ(yaml, "k: " + c.written + "\n") << c.value;
+    // A YAML reader gets the same text back; quoted scalars carry the non-plain tag "!".
+    YAML::Node read = YAML::Load(yaml)["k"];
+    EXPECT_EQ(read.Scalar(), c.value);
+    EXPECT_EQ(read.Tag(), c.written == c.value ? "?" : "!") << c.value;
   }
 }
 

@@ -18,11 +18,13 @@ using namespace std::chrono_literals;
 // Expected values below were computed once, independently of this code, with the openssl
 // command line, chaining the steps by hand:
 //   sha()     { openssl dgst -sha256 -r | cut -d' ' -f1; }
-//   hmachex() { printf '%s' "$2" | openssl dgst -sha256 -mac HMAC -macopt "hexkey:$1" -r \
-//               | cut -d' ' -f1; }
-//   creq=$(printf '%s\n%s/\n%s\n%s\n%s\n%s' "$method" "$path" "$query" "$canonicalHeaders" \
-//          "$signedHeaders" "$(printf '%s' "$body" | sha)")
-//   sts=$(printf 'VEXA-HMAC-SHA256\n%s\n%s\n%s' "$longDate" "$shortDate//kestrune/vexa_request" \
+//   hmachex() { printf '%s' "$2" | openssl dgst -sha256 -mac HMAC -macopt "hexkey:$1" -r |
+//               cut -d' ' -f1; }
+//   bodyHash=$(printf '%s' "$body" | sha)
+//   creq=$(printf '%s\n%s/\n%s\n%s\n%s\n%s' "$method" "$path" "$query"
+//          "$canonicalHeaders" "$signedHeaders" "$bodyHash")
+//   scope="$shortDate//kestrune/vexa_request"
+//   sts=$(printf 'VEXA-HMAC-SHA256\n%s\n%s\n%s' "$longDate" "$scope"
 //         "$(printf '%s' "$creq" | sha)")
 //   k1=$(hmachex "$(printf 'VEXA%s' "$sk" | xxd -p | tr -d '\n')" "$shortDate")
 //   k2=$(hmachex "$k1" ""); k3=$(hmachex "$k2" kestrune); k4=$(hmachex "$k3" vexa_request)

@@ -46,7 +46,7 @@ TEST(FormatListString, PadsEachCellByDisplayWidthThenTab) {
       {{}, {}, "\n"},
       {{2}, {"toolong"}, "toolong\t\n"},  // never cut
       {{6, 3}, {"项目", ""}, "项目  \t   \t\n"},
-      {{8}, {"数据-a"}, "数据-a   \t\n"},
+      {{8}, {"数据-a"}, "数据-a  \t\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatListString(c.widths, c.cells), c.line);
 }

@@ -1,0 +1,34 @@
+#include "cli/run_command.h"
+
+#include <ostream>
+
+#include "cli/command.h"
+#include "cli/executor.h"
+#include "cli/exit_error.h"
+#include "cli/help.h"
+#include "util/logger.h"
+
+namespace plyx::cli {
+
+int runCommand(const Command& root, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
+  try {
+    if (const auto error = execute(root, args, out, err)) {
+      log::Error(*error);
+      return 1;
+    }
+    return 0;
+  } catch (const ExitRequest& exit) {
+    out.flush();
+    err << exit.text();
+    return exit.status();
+  } catch (const std::exception& e) {
+    out.flush();
+    err << usageText(root);
+    log::Error("unexpected failure:", e.what());
+    err << "Error: unexpected failure: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace plyx::cli

@@ -1,0 +1,70 @@
+// The completion scripts work in the real shells, not just print.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/plyx_runner.h"
+
+namespace plyx::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Sources the bash script and asks it to complete `line` (the cursor at its end).
+std::string bashComplete(const PlyxRunner& plyx, const std::string& script,
+                         const std::string& line) {
+  const std::string scriptPath = plyx.home() + "/plyx.bash";
+  std::ofstream(scriptPath) << script;
+  const std::string program =
+      "source '" + scriptPath + "'\n"
+      "COMP_LINE='" + line + "'\n"
+      "read -ra COMP_WORDS <<< \"$COMP_LINE\"\n"
+      "[[ \"$COMP_LINE\" == *' ' ]] && COMP_WORDS+=('')\n"
+      "COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
+      "_plyx\n"
+      "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  return runProcess({"/bin/bash", "--norc", "-c", program}).out;
+}
+
+TEST(CompletionTest, BashCompletesCommandWordsAliasesAndFlags) {
+  PlyxRunner plyx;
+  const auto script = plyx.run({"completion", "bash"});
+  ASSERT_EQ(script.status, 0);
+  EXPECT_EQ(bashComplete(plyx, script.out, "plyx ge"), "get\n");
+  EXPECT_EQ(bashComplete(plyx, script.out, "plyx get ar"), "archive\narchive-config\n");
+  EXPECT_EQ(bashComplete(plyx, script.out, "plyx del wf --pro"), "--project\n");
+  EXPECT_EQ(bashComplete(plyx, script.out, "plyx edit member bob --ro"), "--role\n");
+  // A flag's value is not taken for a command word.
+  EXPECT_EQ(bashComplete(plyx, script.out, "plyx get --project get jo"), "job\n");
+  const auto topLevel = bashComplete(plyx, script.out, "plyx ");
+  EXPECT_THAT(topLevel, HasSubstr("config\n"));
+  EXPECT_THAT(topLevel, HasSubstr("version\n"));
+  EXPECT_THAT(topLevel, Not(HasSubstr("job\n")));
+}
+
+TEST(CompletionTest, ZshAndFishScriptsLoadInTheirShells) {
+  PlyxRunner plyx;
+  const auto zsh = plyx.run({"completion", "zsh"});
+  const auto fish = plyx.run({"completion", "fish"});
+  ASSERT_EQ(zsh.status, 0);
+  ASSERT_EQ(fish.status, 0);
+  std::ofstream(plyx.home() + "/_plyx") << zsh.out;
+  std::ofstream(plyx.home() + "/plyx.fish") << fish.out;
+  const auto zshRun = runProcess(
+      {"/usr/bin/zsh", "-f", "-c",
+       "source " + plyx.home() + "/_plyx && print -r -- ${_comps[plyx]}"},
+      {.env = {{"HOME", plyx.home()}}});
+  EXPECT_EQ(zshRun.status, 0) << zshRun.err;
+  EXPECT_EQ(zshRun.out, "_bash_complete -o default -F _plyx\n");
+  const auto fishRun = runProcess(
+      {"/usr/bin/fish", "--no-config", "-c",
+       "source " + plyx.home() + "/plyx.fish; complete -C 'plyx get jo'"},
+      {.env = {{"HOME", plyx.home()}}});
+  EXPECT_EQ(fishRun.status, 0) << fishRun.err;
+  EXPECT_THAT(fishRun.out, HasSubstr("job\t"));
+}
+
+}  // namespace
+}  // namespace plyx::test
