@@ -25,7 +25,8 @@ inline constexpr std::string_view kDefaultDomain = "VOK_CRYPT_DEFAULT_DOMAIN";
 class VokCrypt {
  public:
   /// Encrypts a secret with the domain's work key (created on first use) into a cipher text
-  /// that starts with kCipherTextPrefix. Throws Error("encrypt fail") and the like.
+  /// that starts with kCipherTextPrefix. Throws Error("encrypt fail"), or MissingComponentError
+  /// naming the file when a component is gone while work keys depend on it.
   std::string Encrypt(std::string_view plainText, std::string_view domain = kDefaultDomain);
 
   /// Turns a cipher text of Encrypt back into the secret. Throws Error("invalid encrypt text"),
