@@ -1,16 +1,13 @@
 #include "startup.h"
 
-#include <filesystem>
-
-#include "config/log_path.h"
-#include "util/files.h"
+#include "config/user_config.h"
 #include "util/logger.h"
 
 namespace plyx {
 
 void startUp() {
-  const auto settingsDir = std::filesystem::path(util::GetHomeDir()) / ".plyx";
-  log::Init(config::defaultLogPath(settingsDir.string()));
+  config::Init();
+  log::Init(config::UserConfigIns.LogPath);
 }
 
 }  // namespace plyx

@@ -1,8 +1,122 @@
+// config add / config clear: store settings given as flags, or drop the settings file.
+#include <filesystem>
+#include <ostream>
+
+#include "cli/exit_error.h"
+#include "cli/invocation.h"
 #include "commands/command_specs.h"
+#include "config/user_config.h"
+#include "util/files.h"
+#include "util/logger.h"
+#include "vok/vok_crypt.h"
 
 namespace plyx::commands {
+namespace {
 
-using cli::stringFlag;
+using config::UserConfig;
+
+/// A flag of `config add`: the settings key it writes (also the flag name) and how it is stored.
+struct ConfigFlag {
+  const char* key;
+  char shorthand;
+  const char* help;
+  std::string UserConfig::*member;
+  bool secret;
+};
+
+// In this order the keys are handled and reported, whatever the order on the command line.
+const ConfigFlag kConfigFlags[] = {
+    {"ak", 'a', "access key id", &UserConfig::AK, false},
+    {"sk", 's', "security key id", &UserConfig::SK, true},
+    {"region", 'r', "area and terminal node address", &UserConfig::Region, false},
+    {"log-path", 'l', "log storage path of command line client", &UserConfig::LogPath, false},
+    {"http-proxy", 'p', "http proxy address", &UserConfig::HttpProxy, true},
+    {"platform-id", 'i', "ostrell cloud project id", &UserConfig::PlatformId, false},
+    {"user-name", 'u', "user name", &UserConfig::UserName, false},
+    {"password", 'w', "user password", &UserConfig::Password, true},
+    {"domain-name", 'd', "domain name", &UserConfig::DomainName, false},
+    {"plyx-endpoint", 'e', "plyx endpoint", &UserConfig::PLYXEndpoint, false},
+    {"kovi-endpoint", 't', "kovi endpoint", &UserConfig::KoviEndpoint, false},
+    {"iam-endpoint", 'm', "iam endpoint", &UserConfig::IamEndpoint, false},
+};
+
+std::vector<cli::FlagSpec> configAddFlags() {
+  std::vector<cli::FlagSpec> flags;
+  for (const auto& f : kConfigFlags) flags.push_back(cli::stringFlag(f.key, f.shorthand, "", f.help));
+  return flags;
+}
+
+void addElementToConfigFile(const ConfigFlag& flag, std::string value, std::ostream& out) {
+  config::UserConfigIns.*flag.member = value;
+  if (flag.secret) {
+    try {
+      value = config::VokCrypt().Encrypt(value);
+    } catch (const std::exception& e) {
+      log::Error(e.what());
+      cli::ExitWithError(e.what());
+    }
+  }
+  if (flag.member == &UserConfig::LogPath) {
+    std::error_code ignored;
+    if (util::IsDir(value, ignored)) {
+      log::Error("the log storage path cannot be a folder ");
+      cli::ExitWithError("the log storage path cannot be a folder");
+    }
+  }
+  try {
+    config::UpdateConfig(config::kSection, flag.key, value);
+  } catch (const std::exception& e) {
+    log::Error(e.what());
+    cli::ExitWithError(e.what());
+  }
+  log::Info(std::string("add ") + flag.key + " successfully!");
+  out << "add " << flag.key << " successfully! \n";
+}
+
+void AddConfig(cli::Invocation& inv) {
+  if (!inv.args().empty()) {
+    log::Error("the config add command does not need argument ");
+    cli::ExitWithErrorAndUsage(inv.command(), "the config add command does not need argument ");
+  }
+  inv.out() << "plyx client config file url:\n  " << config::Paths().settingsFile << " \n";
+  bool added = false;
+  for (const auto& flag : kConfigFlags) {
+    const std::string& value = inv.str(flag.key);
+    if (value.empty()) continue;
+    addElementToConfigFile(flag, value, inv.out());
+    added = true;
+  }
+  if (!added) {
+    log::Error("no configuration information added");
+    cli::ExitWithErrorAndUsage(inv.command(), "no configuration information added");
+  }
+}
+
+// Tokens cached under earlier settings must not outlive them.
+void removeTokenCache(cli::Invocation&) {
+  std::error_code ignored;
+  std::filesystem::remove_all(config::Paths().tokenCacheDir, ignored);
+}
+
+void clearConfig(cli::Invocation& inv) {
+  const auto& paths = config::Paths();
+  if (!util::FileIsExisted(paths.settingsFile)) {
+    inv.out() << "the config file does not exist, unnecessary to delete it again\n";
+    return;
+  }
+  std::error_code error;
+  std::filesystem::remove(paths.settingsFile, error);
+  if (error) {
+    const std::string message = "delete the config file failed, err is " + error.message();
+    log::Error(message);
+    throw cli::CommandError(message);
+  }
+  std::filesystem::remove_all(paths.tokenCacheDir, error);
+  if (error) log::Error(error.message());
+  inv.out() << "delete the config file successfully!\n";
+}
+
+}  // namespace
 
 std::vector<cli::CommandSpec> configCommands() {
   return {
@@ -10,22 +124,14 @@ std::vector<cli::CommandSpec> configCommands() {
        .use = "add",
        .shortText = "add configuration information",
        .args = cli::anyArgs(),
-       .flags = {stringFlag("ak", 'a', "", "access key id"),
-                 stringFlag("sk", 's', "", "security key id"),
-                 stringFlag("region", 'r', "", "area and terminal node address"),
-                 stringFlag("log-path", 'l', "", "log storage path of command line client"),
-                 stringFlag("http-proxy", 'p', "", "http proxy address"),
-                 stringFlag("platform-id", 'i', "", "ostrell cloud project id"),
-                 stringFlag("user-name", 'u', "", "user name"),
-                 stringFlag("password", 'w', "", "user password"),
-                 stringFlag("domain-name", 'd', "", "domain name"),
-                 stringFlag("plyx-endpoint", 'e', "", "plyx endpoint"),
-                 stringFlag("kovi-endpoint", 't', "", "kovi endpoint"),
-                 stringFlag("iam-endpoint", 'm', "", "iam endpoint")}},
+       .flags = configAddFlags(),
+       .run = AddConfig,
+       .postRun = removeTokenCache},
       {.parent = "config",
        .use = "clear",
        .shortText = "delete the configuration file",
-       .args = cli::noArgs()},
+       .args = cli::noArgs(),
+       .run = clearConfig},
   };
 }
 

@@ -8,6 +8,7 @@
 #include "cli/invocation.h"
 #include "cli/suggestions.h"
 #include "commands/command_specs.h"
+#include "config/user_config.h"
 
 namespace plyx::commands {
 namespace {
@@ -49,6 +50,12 @@ std::vector<cli::CommandSpec> parserCommands() {
   };
 }
 
+// The shared --project flag names the project for this run only; the settings file keeps
+// its current project.
+void applyProjectFlag(cli::Invocation& inv) {
+  if (inv.changed("project")) config::UserConfigIns.CurrentProjectName = inv.str("project");
+}
+
 }  // namespace
 
 std::unique_ptr<cli::Command> NewMainCommand() {
@@ -60,7 +67,10 @@ std::unique_ptr<cli::Command> NewMainCommand() {
     cli::Command* parent = root->findPath(spec.parent);
     if (parent == nullptr)
       throw std::logic_error("command group \"" + spec.parent + "\" is missing");
-    parent->addChild(std::move(spec));
+    const bool projectFlag = spec.projectFlag;
+    if (projectFlag && !spec.preRun) spec.preRun = applyProjectFlag;
+    cli::Command& child = parent->addChild(std::move(spec));
+    if (projectFlag) child.setProjectDefault(config::UserConfigIns.CurrentProjectName);
   }
   return root;
 }

@@ -5,11 +5,13 @@
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "commands/command_specs.h"
+#include "util/logger.h"
 
 namespace plyx::commands {
 
 void Version(cli::Invocation& inv) {
   if (!inv.args().empty()) {
+    log::Error("version command doesn't need argument ");
     cli::ExitWithErrorAndUsage(inv.command(), "the version command does not require any argument ");
   }
   inv.out() << kVersionBanner << "\n";

@@ -1,0 +1,98 @@
+#include "emulator/dispatcher.h"
+
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <thread>
+
+#include "emulator/replies.h"
+
+namespace emulator {
+namespace {
+
+RecordedRequest toRecorded(const httplib::Request& request) {
+  RecordedRequest recorded;
+  recorded.method = request.method;
+  recorded.path = request.path;
+  auto question = request.target.find('?');
+  if (question != std::string::npos) recorded.query = request.target.substr(question + 1);
+  for (const auto& [name, value] : request.headers) {
+    // The server library adds the peer's address as a pseudo header; it was never sent.
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+        name == "LOCAL_PORT") {
+      continue;
+    }
+    recorded.headers.emplace_back(name, value);
+  }
+  recorded.body = request.body;
+  return recorded;
+}
+
+// Shutting the socket down makes the client see the connection end without a response; the
+// server library then fails to write its answer and closes the socket itself.
+void dropConnection(const httplib::Request& request) {
+  if (request.ssl == nullptr) return;
+  int socket = SSL_get_fd(request.ssl);
+  if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+}
+
+}  // namespace
+
+void Dispatcher::handle(const httplib::Request& request, httplib::Response& response) const {
+  bool control = request.path.starts_with(kControlPrefix);
+  if (!control) {
+    backend_.recorder.record(toRecorded(request));
+    if (!applyFaults(request, response)) return;
+  }
+  Router::Match match = router_.find(request.method, request.path);
+  if (match.route == nullptr) {
+    if (match.pathKnown) {
+      replyPlatformError(response, 405, "KS.0405", "method not allowed");
+    } else {
+      replyPlatformError(response, 404, "KS.0404", "no such resource: " + request.path);
+    }
+    return;
+  }
+  Call call{request, std::move(match.params), std::nullopt};
+  if (match.route->access == Access::Platform && !admit(call, response)) return;
+  try {
+    match.route->handler(call, response);
+  } catch (const std::exception& error) {
+    replyPlatformError(response, 500, "KS.0500", std::string("internal error: ") + error.what());
+  }
+}
+
+bool Dispatcher::applyFaults(const httplib::Request& request,
+                             httplib::Response& response) const {
+  FaultPlan plan = backend_.faults.take(request.method, request.path);
+  if (plan.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(plan.delayMs));
+  if (!plan.outcome) return true;
+  if (plan.outcome->action == FaultAction::Drop) {
+    dropConnection(request);
+    response.status = 500;
+    return false;
+  }
+  response.status = plan.outcome->status;
+  response.set_content(plan.outcome->body, plan.outcome->contentType.c_str());
+  return false;
+}
+
+bool Dispatcher::admit(Call& call, httplib::Response& response) const {
+  std::string token = call.request.get_header_value("X-Auth-Token");
+  call.session = token.empty() ? std::nullopt : backend_.tokens.find(token);
+  if (!call.session) {
+    replyPlatformError(response, 401, "KS.0401", "the token is missing, invalid or expired");
+    return false;
+  }
+  std::string platformId = backend_.state.settings().platformId;
+  if (!platformId.empty() && (call.params.empty() || call.params.front() != platformId)) {
+    replyPlatformError(response, 404, "KS.0404",
+                       "platform " + (call.params.empty() ? "" : call.params.front()) +
+                           " does not exist");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace emulator

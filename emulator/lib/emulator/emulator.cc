@@ -1,0 +1,77 @@
+#include "emulator/emulator.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "emulator/route_groups.h"
+
+namespace emulator {
+
+Emulator::Emulator(const nlohmann::json& state, int port)
+    : certificates_(generateCertificates(folder_.path())), dispatcher_(router_, backend_) {
+  backend_.state.reset(state);
+  registerRouteGroups(router_, backend_);
+  server_ = std::make_unique<HttpsServer>(
+      certificates_, port, [this](const httplib::Request& request, httplib::Response& response) {
+        dispatcher_.handle(request, response);
+      });
+}
+
+std::unique_ptr<Emulator> Emulator::fromFile(const std::filesystem::path& stateFile, int port) {
+  return std::make_unique<Emulator>(readStateFile(stateFile), port);
+}
+
+Emulator::~Emulator() { server_.reset(); }
+
+std::string Emulator::address() const { return "https://" + hostAndPort(); }
+
+std::string Emulator::hostAndPort() const { return "127.0.0.1:" + std::to_string(port()); }
+
+void Emulator::failRoute(const std::string& method, const std::string& pathPattern, int status,
+                         const std::string& body, int times) {
+  Fault fault;
+  fault.method = method;
+  fault.pathPattern = pathPattern;
+  fault.status = status;
+  fault.body = body;
+  fault.times = times;
+  addFault(fault);
+}
+
+void Emulator::delayRoute(const std::string& method, const std::string& pathPattern, int delayMs,
+                          int times) {
+  Fault fault;
+  fault.method = method;
+  fault.pathPattern = pathPattern;
+  fault.action = FaultAction::Delay;
+  fault.delayMs = delayMs;
+  fault.times = times;
+  addFault(fault);
+}
+
+void Emulator::dropRoute(const std::string& method, const std::string& pathPattern, int times) {
+  Fault fault;
+  fault.method = method;
+  fault.pathPattern = pathPattern;
+  fault.action = FaultAction::Drop;
+  fault.times = times;
+  addFault(fault);
+}
+
+void Emulator::addFault(const Fault& fault) { backend_.faults.add(fault); }
+
+void Emulator::resetFaults() { backend_.faults.reset(); }
+
+std::vector<RecordedRequest> Emulator::requests() const { return backend_.recorder.requests(); }
+
+void Emulator::clearRequests() { backend_.recorder.clear(); }
+
+std::string Emulator::issueToken(const std::string& userId) {
+  auto user = backend_.state.userById(userId);
+  if (!user) throw std::invalid_argument("no user with id " + userId);
+  auto settings = backend_.state.settings();
+  return backend_.tokens.issue({user->id, user->name, user->domain, settings.region,
+                                std::chrono::system_clock::now() + settings.tokenLifetime});
+}
+
+}  // namespace emulator

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "emulator/backend.h"
+#include "emulator/certificates.h"
+#include "emulator/dispatcher.h"
+#include "emulator/fault_injector.h"
+#include "emulator/https_server.h"
+#include "emulator/request_recorder.h"
+#include "emulator/router.h"
+#include "emulator/state.h"
+#include "emulator/temp_folder.h"
+
+namespace emulator {
+
+/// A local HTTPS stand-in for the platform's identity service and REST interface, for
+/// end-to-end tests and demos. Serves from construction until destruction; all methods may be
+/// called from any thread while it serves.
+class Emulator {
+ public:
+  /// Seeds the state from a state document and listens on 127.0.0.1:`port` (a free port
+  /// when 0). Throws StateError for a malformed document, std::runtime_error when the
+  /// certificates or the port fail.
+  explicit Emulator(const nlohmann::json& state = nlohmann::json::object(), int port = 0);
+  /// The same, seeded from a state file.
+  static std::unique_ptr<Emulator> fromFile(const std::filesystem::path& stateFile, int port = 0);
+  ~Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  int port() const { return server_->port(); }
+  /// "https://127.0.0.1:<port>".
+  std::string address() const;
+  /// "127.0.0.1:<port>", the form the endpoint settings take.
+  std::string hostAndPort() const;
+  /// The CA certificate clients must trust, e.g. through SSL_CERT_FILE.
+  const std::filesystem::path& caCertPath() const { return certificates_.caCert; }
+
+  /// Answers requests whose method ("*" for any) and whole path (a regular expression) match
+  /// with `status` and `body`, for the next `times` requests or, with 0, always.
+  void failRoute(const std::string& method, const std::string& pathPattern, int status,
+                 const std::string& body, int times = 0);
+  /// Holds matching requests back for `delayMs` before serving them.
+  void delayRoute(const std::string& method, const std::string& pathPattern, int delayMs,
+                  int times = 0);
+  /// Closes the connection of matching requests without answering.
+  void dropRoute(const std::string& method, const std::string& pathPattern, int times = 0);
+  /// Installs a fault described in full. Throws std::regex_error for a bad pattern.
+  void addFault(const Fault& fault);
+  void resetFaults();
+
+  /// Every request received so far, control requests excepted, in arrival order.
+  std::vector<RecordedRequest> requests() const;
+  void clearRequests();
+
+  /// A valid token for the user with this id, as if it had signed in. Throws
+  /// std::invalid_argument for an unknown user.
+  std::string issueToken(const std::string& userId);
+
+  State& state() { return backend_.state; }
+
+ private:
+  TempFolder folder_;
+  CertificateFiles certificates_;
+  Backend backend_;
+  Router router_;
+  Dispatcher dispatcher_;
+  std::unique_ptr<HttpsServer> server_;
+};
+
+}  // namespace emulator

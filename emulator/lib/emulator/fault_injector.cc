@@ -1,0 +1,49 @@
+#include "emulator/fault_injector.h"
+
+namespace emulator {
+
+void FaultInjector::add(const Fault& fault) {
+  Entry entry{fault, std::regex(fault.pathPattern, std::regex::ECMAScript)};
+  std::lock_guard lock(mutex_);
+  entries_.push_back(std::move(entry));
+}
+
+void FaultInjector::reset() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+std::vector<Fault> FaultInjector::list() const {
+  std::lock_guard lock(mutex_);
+  std::vector<Fault> faults;
+  for (const auto& entry : entries_) faults.push_back(entry.fault);
+  return faults;
+}
+
+FaultPlan FaultInjector::take(const std::string& method, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  FaultPlan plan;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const Fault& fault = it->fault;
+    bool matches = (fault.method == "*" || fault.method == method) &&
+                   std::regex_match(path, it->pattern);
+    bool takesEffect = matches && (fault.action == FaultAction::Delay || !plan.outcome);
+    if (!takesEffect) {
+      ++it;
+      continue;
+    }
+    if (fault.action == FaultAction::Delay) {
+      plan.delayMs += fault.delayMs;
+    } else {
+      plan.outcome = fault;
+    }
+    if (fault.times > 0 && --it->fault.times == 0) {
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return plan;
+}
+
+}  // namespace emulator

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+enum class FaultAction {
+  /// Answer with the fault's status and body instead of the route.
+  Fail,
+  /// Wait, then serve the request normally (or apply another fault).
+  Delay,
+  /// Close the connection without answering.
+  Drop,
+};
+
+/// A planned misbehaviour of the routes whose method and path match.
+struct Fault {
+  /// "*" matches every method.
+  std::string method = "*";
+  /// ECMAScript regular expression that must match the whole request path.
+  std::string pathPattern;
+  FaultAction action = FaultAction::Fail;
+  int status = 500;
+  std::string body;
+  std::string contentType = "application/json";
+  int delayMs = 0;
+  /// How many requests the fault applies to; 0 means every request until reset.
+  int times = 0;
+};
+
+/// What to do with one request: an added delay and at most one fail or drop.
+struct FaultPlan {
+  int delayMs = 0;
+  std::optional<Fault> outcome;
+};
+
+/// Faults installed by tests; consulted for every non-control request.
+class FaultInjector {
+ public:
+  /// Throws std::regex_error when the path pattern is not a valid expression.
+  void add(const Fault& fault);
+  void reset();
+  /// The installed faults; `times` shows what is left of each limited one.
+  std::vector<Fault> list() const;
+  /// Applies the matching faults to one request, using up one of each limited fault that
+  /// takes effect. Delays add up; the first matching fail or drop decides the outcome.
+  FaultPlan take(const std::string& method, const std::string& path);
+
+ private:
+  struct Entry {
+    Fault fault;
+    std::regex pattern;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace emulator

@@ -1,0 +1,31 @@
+#include "emulator/request_recorder.h"
+
+#include <strings.h>
+
+namespace emulator {
+
+std::string RecordedRequest::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) {
+      return value;
+    }
+  }
+  return {};
+}
+
+void RequestRecorder::record(RecordedRequest request) {
+  std::lock_guard lock(mutex_);
+  requests_.push_back(std::move(request));
+}
+
+std::vector<RecordedRequest> RequestRecorder::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+void RequestRecorder::clear() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+}  // namespace emulator

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace emulator {
+
+/// One request as the emulator received it.
+struct RecordedRequest {
+  std::string method;
+  /// Decoded path without the query.
+  std::string path;
+  /// Raw query text without "?".
+  std::string query;
+  /// Headers in arrival order, names as sent.
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  /// First value of the header, names compared without regard to case; empty when absent.
+  std::string header(std::string_view name) const;
+};
+
+/// Keeps every non-control request so tests can check what the client really sent.
+class RequestRecorder {
+ public:
+  void record(RecordedRequest request);
+  std::vector<RecordedRequest> requests() const;
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<RecordedRequest> requests_;
+};
+
+}  // namespace emulator

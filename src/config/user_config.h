@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vok {
+class VokCrypt;
+}
+
+namespace plyx::config {
+
+class ConfigFile;
+
+/// The settings of section "common". Secrets ("sk", "http-proxy", "password") stay in their
+/// cipher-text form here unless this run has just encrypted a plain value; the code that uses
+/// them decrypts.
+struct UserConfig {
+  std::string AK;
+  std::string SK;
+  std::string Region;
+  std::string LogPath;
+  std::string HttpProxy;
+  std::string CurrentProjectId;
+  std::string CurrentProjectName;
+  std::string CurrentProjectPath;
+  std::string PlatformId;
+  std::string UserName;
+  std::string Password;
+  std::string DomainName;
+  std::string PLYXEndpoint;
+  std::string KoviEndpoint;
+  std::string IamEndpoint;
+  bool Debug = false;
+
+  const std::string& GetPlatformId() const { return PlatformId; }
+  const std::string& GetCurrentProjectName() const { return CurrentProjectName; }
+};
+
+/// One text setting: its key in the file and its place in UserConfig, in file order.
+struct SettingField {
+  const char* key;
+  std::string UserConfig::*member;
+};
+
+/// The fifteen text settings in the order of the file template ("debug" comes last).
+const std::vector<SettingField>& textSettings();
+
+/// The settings of this process, filled by Init before any command runs.
+extern UserConfig UserConfigIns;
+
+inline constexpr const char* kSection = "common";
+
+/// Where the settings and the key material live, derived from the home folder.
+struct ConfigPaths {
+  std::string settingsDir;     ///< ~/.plyx
+  std::string settingsFile;    ///< ~/.plyx/config.ini
+  std::string lockFile;        ///< ~/.plyx/config.ini.lock, serialises rewrites between processes
+  std::string vokWorkDir;      ///< ~/.vok
+  std::string keyManagerFile;  ///< ~/.vok/config/key_manager.json
+  std::string tokenCacheDir;   ///< ~/.plyx/cache
+};
+
+const ConfigPaths& Paths();
+
+/// Creates the settings file from its template when it is missing, reads it into
+/// UserConfigIns, sets the protection library up and encrypts secrets found in plain text.
+/// Throws when the program cannot go on; start-up then ends with status 2.
+void Init();
+
+/// The process-wide protection handle set by Init.
+vok::VokCrypt& VokCrypt();
+
+/// One value from the settings file, read afresh. Throws ConfigError (from the INI layer) or
+/// an error "could not load configuration file：<cause>\n" when the file cannot be loaded.
+std::string getConfig(const std::string& section, const std::string& key);
+
+/// Sets one key in the settings file. The load, the change and the atomic save happen under
+/// an inter-process lock, so concurrent runs never lose each other's keys. When the file
+/// cannot be loaded the load message is printed to standard output and the error thrown.
+void UpdateConfig(const std::string& section, const std::string& key, const std::string& value);
+
+/// Applies `change` to the settings file under the same lock and saves it atomically when
+/// `change` returns true. For updates that must see the current content (several keys at
+/// once, or a key only when it still holds a given value).
+void ModifyConfig(const std::function<bool(ConfigFile&)>& change);
+
+/// Forgets the paths and the protection handle; for tests that switch HOME.
+void ResetForTesting();
+
+}  // namespace plyx::config

@@ -1,0 +1,245 @@
+#include "net/curl_transfer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "net/url.h"
+
+namespace plyx::net {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderLines = std::unique_ptr<curl_slist, ListDeleter>;
+
+// What the callbacks of one transfer fill in.
+struct TransferState {
+  CURL* handle = nullptr;
+  const TransportLimits* limits = nullptr;
+  bool https = false;
+  Clock::time_point start = Clock::now();
+  std::optional<Clock::time_point> requestSentAt;
+  bool headersComplete = false;
+  int interimStatus = 0;
+  HeaderList headers;
+  std::string body;
+  std::string abortReason;
+};
+
+std::string trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<TransferState*>(user)->body.append(data, size * count);
+  return size * count;
+}
+
+// Called once per header line, status lines included. Every status line starts a new header
+// block (interim 1xx answers come first), so only the last block survives.
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto& state = *static_cast<TransferState*>(user);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    state.headers.clear();
+    const size_t blank = line.find(' ');
+    state.interimStatus = blank == std::string_view::npos ? 0 : std::atoi(line.data() + blank + 1);
+  } else if (trim(line).empty()) {
+    if (state.interimStatus >= 200) state.headersComplete = true;
+  } else if ((line.front() == ' ' || line.front() == '\t') && !state.headers.empty()) {
+    state.headers.back().second += " " + trim(line);
+  } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+    state.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+  }
+  return size * count;
+}
+
+std::chrono::microseconds timing(CURL* handle, CURLINFO info) {
+  curl_off_t micros = 0;
+  curl_easy_getinfo(handle, info, &micros);
+  return std::chrono::microseconds(micros);
+}
+
+// curl calls this at least once a second while a transfer runs, also when nothing moves, so
+// it can end phases that curl has no limit of its own for.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+  auto& state = *static_cast<TransferState*>(user);
+  if (state.headersComplete) return 0;
+  const Clock::time_point now = Clock::now();
+  const auto elapsed = now - state.start;
+  const auto connected = timing(state.handle, CURLINFO_CONNECT_TIME_T);
+  const auto secured = timing(state.handle, CURLINFO_APPCONNECT_TIME_T);
+  const auto ready = timing(state.handle, CURLINFO_PRETRANSFER_TIME_T);
+  if (ready.count() == 0) {
+    if (state.https && connected.count() > 0 && secured.count() == 0 &&
+        elapsed - connected > state.limits->tlsHandshake) {
+      state.abortReason = "TLS handshake timeout";
+      return 1;
+    }
+    return 0;
+  }
+  if (!state.requestSentAt && (uploadTotal == 0 || uploaded >= uploadTotal)) {
+    state.requestSentAt = now;
+  }
+  if (state.requestSentAt && now - *state.requestSentAt > state.limits->responseHeaders) {
+    state.abortReason = "timeout awaiting response headers";
+    return 1;
+  }
+  return 0;
+}
+
+bool isFieldValue(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+  });
+}
+
+// curl's header list syntax: "Name: value", "Name;" for an empty value, "Name:" to suppress a
+// header curl would add by itself.
+std::optional<std::string> buildHeaderLines(const HttpRequest& request, HeaderLines& lines) {
+  const auto append = [&lines](const std::string& line) {
+    lines.reset(curl_slist_append(lines.release(), line.c_str()));
+  };
+  for (const auto& [name, value] : request.headers) {
+    if (!IsHttpToken(name)) return "invalid header field name";
+    if (!isFieldValue(value)) return "invalid value for header \"" + name + "\"";
+    append(value.empty() ? name + ";" : name + ": " + value);
+  }
+  append("Expect:");
+  if (!FindHeader(request.headers, "Content-Type")) append("Content-Type:");
+  return std::nullopt;
+}
+
+void setMethodAndBody(CURL* handle, const HttpRequest& request) {
+  const bool sendsBody = !request.body.empty() || request.method == "POST" ||
+                         request.method == "PUT" || request.method == "PATCH";
+  if (request.method == "HEAD") {
+    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+  } else if (sendsBody) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+  } else {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  }
+  if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  } else if (request.method == "GET" && sendsBody) {
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "GET");
+  }
+}
+
+void setTransport(CURL* handle, const TransferSettings& settings) {
+  const TransportLimits& limits = settings.limits;
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>((limits.connect + limits.tlsHandshake).count()));
+  curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(handle, CURLOPT_TCP_KEEPIDLE, static_cast<long>(limits.keepAlive.count()));
+  curl_easy_setopt(handle, CURLOPT_TCP_KEEPINTVL, static_cast<long>(limits.keepAlive.count()));
+  const auto stallSeconds =
+      std::max<long>(1, std::chrono::ceil<std::chrono::seconds>(limits.bodyStall).count());
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+
+  // Certificates are always checked, against the roots named by SSL_CERT_FILE and
+  // SSL_CERT_DIR when set, else the system's.
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(handle, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) {
+    curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROXY_CAINFO, settings.caFile.c_str());
+  }
+  if (!settings.caDir.empty()) {
+    curl_easy_setopt(handle, CURLOPT_CAPATH, settings.caDir.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROXY_CAPATH, settings.caDir.c_str());
+  }
+
+  // An empty proxy text makes curl ignore the proxy environment variables: only the
+  // settings decide.
+  if (settings.proxy) {
+    curl_easy_setopt(handle, CURLOPT_PROXY, settings.proxy->url.c_str());
+    if (settings.proxy->hasCredentials()) {
+      curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, settings.proxy->user.c_str());
+      curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD,
+                       settings.proxy->password ? settings.proxy->password->c_str() : "");
+    }
+  } else {
+    curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  }
+  curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  if (settings.share != nullptr) curl_easy_setopt(handle, CURLOPT_SHARE, settings.share);
+}
+
+HttpResponse failure(const HttpRequest& request, const std::string& detail) {
+  HttpResponse response;
+  response.status = 500;
+  response.error = request.method + " " + UrlForDisplay(request.url) + ": " + detail;
+  return response;
+}
+
+}  // namespace
+
+HttpResponse PerformTransfer(const HttpRequest& request, const TransferSettings& settings) {
+  std::optional<UrlParts> url = ParseUrl(request.url);
+  if (!url) return failure(request, "the request url is not an absolute url");
+  HeaderLines headerLines;
+  if (std::optional<std::string> invalid = buildHeaderLines(request, headerLines)) {
+    return failure(request, *invalid);
+  }
+  EasyHandle handle(curl_easy_init());
+  if (!handle) return failure(request, "cannot create a transfer handle");
+
+  TransferState state;
+  state.handle = handle.get();
+  state.limits = &settings.limits;
+  state.https = url->scheme == "https";
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  CURL* easy = handle.get();
+  setTransport(easy, settings);
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerLines.get());
+  setMethodAndBody(easy, request);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
+
+  state.start = Clock::now();
+  const CURLcode code = curl_easy_perform(easy);
+  if (code != CURLE_OK) {
+    if (!state.abortReason.empty()) return failure(request, state.abortReason);
+    return failure(request, errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
+  }
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  HttpResponse response;
+  response.status = static_cast<int>(status);
+  response.headers = std::move(state.headers);
+  response.body = std::move(state.body);
+  return response;
+}
+
+}  // namespace plyx::net

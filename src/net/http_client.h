@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/http_request.h"
+#include "net/proxy.h"
+#include "net/transport_limits.h"
+
+namespace plyx::net {
+
+/// How a client is set up. The process-wide client takes FromEnvironment() with the proxy
+/// source given to HttpClient::SetProcessProxySource; tests build their own.
+struct HttpClientOptions {
+  TransportLimits limits;
+  /// Trusted roots; empty means curl's default system roots.
+  std::string caFile;
+  std::string caDir;
+  /// Gives the "http-proxy" setting, already decrypted, on the first request. It is asked
+  /// only then, so a command that sends nothing never fails over a malformed proxy text.
+  std::function<std::string()> proxyText;
+
+  /// Default limits and the roots named by SSL_CERT_FILE and SSL_CERT_DIR.
+  static HttpClientOptions FromEnvironment();
+};
+
+/// Sends requests over connections it keeps open, so the requests of one command share
+/// them. Redirects are followed only to the same host and port over https, at most 10
+/// times, so that a token, a signature or a password never travels elsewhere; any other
+/// redirect answer is returned as it is. Safe to use from several threads.
+class HttpClient {
+ public:
+  explicit HttpClient(HttpClientOptions options);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  /// The client of the process, created on first use and kept until exit.
+  static HttpClient& instance();
+
+  /// Names where the process-wide client reads the proxy setting; call at start-up, before
+  /// the first request.
+  static void SetProcessProxySource(std::function<std::string()> source);
+
+  /// Sends `request` and returns the final answer. Throws ProxyFormatError when the proxy
+  /// setting is malformed; every other failure is HttpResponse::error.
+  HttpResponse Send(HttpRequest request);
+
+ private:
+  const std::optional<ProxyAddress>& configuredProxy();
+
+  HttpClientOptions options_;
+  std::once_flag proxyOnce_;
+  std::optional<ProxyAddress> proxy_;
+  struct Share;
+  std::unique_ptr<Share> share_;
+};
+
+/// The process-wide client.
+HttpClient& NewClient();
+
+/// Sets the standard headers, replacing earlier values: the token, the JSON content type and
+/// the interface language in "Accept-Language" and "X-Language".
+void addRequestHeader(HttpRequest& request, std::string_view token);
+
+/// Sends `request` with "X-Identity-Sign" set to `signature` when that is not empty, and
+/// logs the outcome. Status 500 with an error when nothing came back; any status the server
+/// sent is not an error here.
+HttpResponse SendRequest(HttpClient& client, HttpRequest request, std::string_view signature);
+
+/// GET `url` with the standard headers plus `headers` (which replace standard ones of the
+/// same name), through `client`.
+HttpResponse HttpsGet(HttpClient& client, std::string_view url, std::string_view token,
+                      const HeaderList& headers);
+/// HttpsGet through the process-wide client.
+HttpResponse HttpsGet(std::string_view url, std::string_view token, const HeaderList& headers);
+
+}  // namespace plyx::net

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "net/signer.h"
+
+namespace plyx::net {
+
+/// Header fields in the order they were set. Names match without regard to case, as HTTP
+/// defines them.
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+/// Whether `text` is an HTTP token, the form methods and header names must have.
+bool IsHttpToken(std::string_view text);
+
+/// Sets `name` to `value`, dropping every earlier value of that name.
+void SetHeader(HeaderList& headers, std::string_view name, std::string value);
+
+/// The first value of `name`, if the list has one.
+std::optional<std::string> FindHeader(const HeaderList& headers, std::string_view name);
+
+/// An outgoing request. The body is the exact byte sequence sent (and signed).
+struct HttpRequest {
+  std::string method;
+  std::string url;
+  HeaderList headers;
+  std::string body;
+
+  void SetHeader(std::string_view name, std::string value) {
+    net::SetHeader(headers, name, std::move(value));
+  }
+};
+
+/// What a send gives back. A transport failure is a value here, not an exception: status
+/// 500, no headers, no body and a non-empty `error`. Any status the server sent, 2xx or not,
+/// comes back with an empty `error`; callers judge the status.
+struct HttpResponse {
+  int status = 0;
+  HeaderList headers;
+  std::string body;
+  /// Empty on success. Never contains header values, bodies or credentials.
+  std::string error;
+
+  bool failed() const { return !error.empty(); }
+  std::optional<std::string> Header(std::string_view name) const {
+    return FindHeader(headers, name);
+  }
+};
+
+/// A request for `method` and `url` with `body` and "Content-Type: application/json". Fails
+/// (nullopt with `error` set) when the method is not a token or the URL not absolute.
+std::optional<HttpRequest> BuildRequest(std::string method, std::string url, std::string body,
+                                        std::string* error);
+
+/// The parts of `request` that its signature covers; sign this, then CopySignedHeaders.
+SignableRequest ToSignableRequest(const HttpRequest& request);
+
+/// Takes over the headers that signing added (the date header) into `request`.
+void CopySignedHeaders(const SignableRequest& signable, HttpRequest& request);
+
+}  // namespace plyx::net

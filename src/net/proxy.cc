@@ -1,0 +1,71 @@
+#include "net/proxy.h"
+
+#include "net/url.h"
+
+namespace plyx::net {
+namespace {
+
+constexpr std::string_view kMask = "************";
+
+[[noreturn]] void formatError(std::string_view text) {
+  throw ProxyFormatError(
+      "http proxy " + MaskProxyText(text) +
+      " error, standard format is \"http(s)://username:password@your-proxy:your-port\" \n");
+}
+
+// "scheme://host[:port]" of a parsed proxy URL; any path is irrelevant to a proxy.
+std::string addressOf(const UrlParts& url) {
+  return url.scheme + "://" + UrlAuthority(url);
+}
+
+std::optional<ProxyAddress> withoutCredentials(std::string_view text) {
+  if (!text.starts_with("http://") && !text.starts_with("https://")) formatError(text);
+  std::optional<UrlParts> url = ParseUrl(text);
+  if (!url) formatError(text);
+  return ProxyAddress{addressOf(*url), {}, std::nullopt};
+}
+
+std::optional<ProxyAddress> withCredentials(std::string_view text, size_t at) {
+  const size_t slashes = text.find("//");
+  if (slashes == std::string_view::npos || slashes + 2 > at) formatError(text);
+  const std::string_view credentials = text.substr(slashes + 2, at - slashes - 2);
+  const size_t colon = credentials.find(':');
+  if (colon == std::string_view::npos) formatError(text);
+
+  std::string address(text.substr(0, slashes + 2));
+  address.append(text.substr(at + 1));
+  std::optional<UrlParts> url = ParseUrl(address);
+  if (!url) formatError(text);
+
+  ProxyAddress proxy{addressOf(*url), std::string(credentials.substr(0, colon)), std::nullopt};
+  const std::string_view password = credentials.substr(colon + 1);
+  if (!password.empty()) proxy.password = std::string(password);
+  return proxy;
+}
+
+}  // namespace
+
+std::optional<ProxyAddress> ConvertProxy(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const size_t at = text.rfind('@');
+  if (at == std::string_view::npos) return withoutCredentials(text);
+  return withCredentials(text, at);
+}
+
+std::string MaskProxyText(std::string_view text) {
+  const size_t at = text.rfind('@');
+  if (at == std::string_view::npos) return std::string(text);
+  const size_t slashes = text.find("//");
+  std::string masked;
+  if (slashes != std::string_view::npos && slashes + 2 <= at) masked = text.substr(0, slashes + 2);
+  masked.append(kMask);
+  masked.append(text.substr(at));
+  return masked;
+}
+
+ProxyChoice getHttpProxy(std::string_view scheme, const std::optional<ProxyAddress>& configured) {
+  if (scheme == "http" || scheme == "https") return {configured, {}};
+  return {std::nullopt, "not exist Scheme"};
+}
+
+}  // namespace plyx::net
