@@ -32,7 +32,8 @@ std::string partnerRule(std::string_view service, std::string_view region,
 
 std::string defaultRule(std::string_view service, std::string_view region,
                         const HostSuffixes& suffixes) {
-  if (region == "cn-north-213" && (service == kPlatformService || service == kObjectStorageService)) {
+  if (region == "cn-north-213" &&
+      (service == kPlatformService || service == kObjectStorageService)) {
     return join(service, region, suffixes.dedicatedSuffix);
   }
   if (region == "cn-north-7" && service == kObjectStorageService) {
@@ -41,9 +42,15 @@ std::string defaultRule(std::string_view service, std::string_view region,
   return join(service, region, suffixes.publicSuffix);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isLetter(char c) { return isLower(c) || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isLetter(char c) {
+  return isLower(c) || (c >= 'A' && c <= 'Z');
+}
 
 bool isPort(std::string_view text) {
   if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), isDigit)) {
@@ -62,9 +69,8 @@ bool isHostName(std::string_view text) {
     const size_t dot = std::min(text.find('.', start), text.size());
     const std::string_view label = text.substr(start, dot - start);
     if (label.empty() || label.size() > 63 || label.front() == '-') return false;
-    const bool valid = std::all_of(label.begin(), label.end(), [](char c) {
-      return isLetter(c) || isDigit(c) || c == '-';
-    });
+    const bool valid = std::all_of(label.begin(), label.end(),
+                                   [](char c) { return isLetter(c) || isDigit(c) || c == '-'; });
     if (!valid) return false;
     if (dot == text.size()) return true;
     start = dot + 1;
@@ -104,10 +110,10 @@ HostSuffixes hostSuffixes() {
 
 std::string Get(std::string_view service, std::string_view region) {
   const HostSuffixes suffixes = hostSuffixes();
-  const bool partner = std::find(kPartnerRegions.begin(), kPartnerRegions.end(), region) !=
-                       kPartnerRegions.end();
-  std::string host = partner ? partnerRule(service, region, suffixes)
-                             : defaultRule(service, region, suffixes);
+  const bool partner =
+      std::find(kPartnerRegions.begin(), kPartnerRegions.end(), region) != kPartnerRegions.end();
+  std::string host =
+      partner ? partnerRule(service, region, suffixes) : defaultRule(service, region, suffixes);
   log::Info("get endpoint:" + host);
   return host;
 }

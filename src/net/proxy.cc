@@ -13,6 +13,18 @@ constexpr std::string_view kMask = "************";
       " error, standard format is \"http(s)://username:password@your-proxy:your-port\" \n");
 }
 
+// "scheme:" as RFC 3986 writes it: a letter, then letters, digits, "+", "-" or ".".
+bool isScheme(std::string_view prefix) {
+  if (prefix.size() < 2 || prefix.back() != ':') return false;
+  prefix.remove_suffix(1);
+  const auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!alpha(prefix.front())) return false;
+  for (char c : prefix) {
+    if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
 // "scheme://host[:port]" of a parsed proxy URL; any path is irrelevant to a proxy.
 std::string addressOf(const UrlParts& url) {
   return url.scheme + "://" + UrlAuthority(url);
@@ -55,9 +67,13 @@ std::optional<ProxyAddress> ConvertProxy(std::string_view text) {
 std::string MaskProxyText(std::string_view text) {
   const size_t at = text.rfind('@');
   if (at == std::string_view::npos) return std::string(text);
+  // Only a "//" right after a scheme marks where credentials start; any other "//" may sit
+  // inside a password, so everything before the last "@" is masked then.
   const size_t slashes = text.find("//");
   std::string masked;
-  if (slashes != std::string_view::npos && slashes + 2 <= at) masked = text.substr(0, slashes + 2);
+  if (slashes != std::string_view::npos && slashes + 2 <= at && isScheme(text.substr(0, slashes))) {
+    masked = text.substr(0, slashes + 2);
+  }
   masked.append(kMask);
   masked.append(text.substr(at));
   return masked;

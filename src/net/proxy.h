@@ -40,8 +40,8 @@ class ProxyFormatError : public std::exception {
 std::optional<ProxyAddress> ConvertProxy(std::string_view text);
 
 /// `text` with everything that could be a credential replaced by asterisks: the part between
-/// the first "//" and the last "@", or everything before the last "@" when no "//" precedes
-/// it.
+/// a leading "scheme://" and the last "@", or everything before the last "@" when the text
+/// does not begin with a scheme.
 std::string MaskProxyText(std::string_view text);
 
 /// The proxy for one request URL: the configured one (or none) for "http" and "https", and

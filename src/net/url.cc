@@ -49,8 +49,8 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
   parts.user = part(handle.get(), CURLUPART_USER);
   parts.password = part(handle.get(), CURLUPART_PASSWORD);
   parts.hasUserInfo = !parts.user.empty() || !parts.password.empty() ||
-                      url.substr(0, url.find_first_of("/?#", parts.scheme.size() + 3))
-                              .find('@') != std::string_view::npos;
+                      url.substr(0, url.find_first_of("/?#", parts.scheme.size() + 3)).find('@') !=
+                          std::string_view::npos;
   parts.port = part(handle.get(), CURLUPART_PORT);
   parts.path = part(handle.get(), CURLUPART_PATH);
   parts.query = part(handle.get(), CURLUPART_QUERY);

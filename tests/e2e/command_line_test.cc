@@ -34,7 +34,9 @@ TEST_F(CommandLineTest, EveryCommandWordAnswersHelpWithItsUsageLineAndFlags) {
     const auto result = plyx.run(words);
     EXPECT_EQ(result.status, 0) << path;
     EXPECT_EQ(result.err, "") << path;
-    if (!node.isRoot()) EXPECT_THAT(result.out, HasSubstr("  " + node.useLine() + "\n")) << path;
+    if (!node.isRoot()) {
+      EXPECT_THAT(result.out, HasSubstr("  " + node.useLine() + "\n")) << path;
+    }
     for (const auto& flag : node.flags()) {
       EXPECT_THAT(result.out, HasSubstr("--" + flag.name)) << path;
       EXPECT_THAT(result.out, HasSubstr(flag.help)) << path;

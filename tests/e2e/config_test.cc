@@ -160,6 +160,17 @@ TEST_F(ConfigTest, StartUpFailuresEndWithStatusTwo) {
   EXPECT_THAT(result.err, StartsWith("Error: "));
 }
 
+TEST_F(ConfigTest, DamagedKeyMaterialStopsStartUpAndIsLeftAsItIs) {
+  ASSERT_EQ(plyx.run({"config", "add", "-s", "S"}).status, 0);
+  const std::string keyManager = plyx.home() + "/.vok/config/key_manager.json";
+  ASSERT_TRUE(fs::exists(keyManager));
+  std::ofstream(keyManager) << "{ not json";
+  const auto result = plyx.run({"version"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.err, StartsWith("Error: "));
+  EXPECT_EQ(readFileText(keyManager), "{ not json");
+}
+
 TEST_F(ConfigTest, ConcurrentAddsOnAFreshHomeKeepOneDecryptableSecret) {
   constexpr int kRuns = 16;
   std::vector<std::thread> threads;

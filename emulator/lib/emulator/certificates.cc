@@ -72,8 +72,8 @@ CertPtr newCertificate(EVP_PKEY* key, const char* commonName) {
   check(X509_set_pubkey(cert.get(), key) == 1, "public key");
   X509_NAME* name = X509_get_subject_name(cert.get());
   check(X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("plyx emulator"), -1,
-                                   -1, 0) == 1,
+                                   reinterpret_cast<const unsigned char*>("plyx emulator"), -1, -1,
+                                   0) == 1,
         "subject name");
   check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                                    reinterpret_cast<const unsigned char*>(commonName), -1, -1,
@@ -120,8 +120,7 @@ CertificateFiles generateCertificates(const std::filesystem::path& folder) {
 
   CertificateFiles files{folder / "ca.pem", folder / "server-cert.pem", folder / "server-key.pem"};
   writeFile(files.caCert, 0644, [&](FILE* file) { return PEM_write_X509(file, ca.get()); });
-  writeFile(files.serverCert, 0644,
-            [&](FILE* file) { return PEM_write_X509(file, server.get()); });
+  writeFile(files.serverCert, 0644, [&](FILE* file) { return PEM_write_X509(file, server.get()); });
   writeFile(files.serverKey, 0600, [&](FILE* file) {
     return PEM_write_PrivateKey(file, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr);
   });

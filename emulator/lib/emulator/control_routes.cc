@@ -1,6 +1,5 @@
 #include "emulator/control_routes.h"
 
-#include <chrono>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -42,7 +41,8 @@ void addFault(Backend& backend, const Call& call, httplib::Response& response) {
   } catch (const std::invalid_argument& error) {
     replyControlError(response, 400, error.what());
   } catch (const std::regex_error& error) {
-    replyControlError(response, 400, std::string("\"path\" is not a valid pattern: ") + error.what());
+    replyControlError(response, 400,
+                      std::string("\"path\" is not a valid pattern: ") + error.what());
   }
 }
 
@@ -54,7 +54,8 @@ void listFaults(const Backend& backend, httplib::Response& response) {
 
 void listRequests(const Backend& backend, httplib::Response& response) {
   json requests = json::array();
-  for (const auto& request : backend.recorder.requests()) requests.push_back(requestToJson(request));
+  for (const auto& request : backend.recorder.requests())
+    requests.push_back(requestToJson(request));
   replyJson(response, 200, requests);
 }
 
@@ -70,18 +71,17 @@ void replaceState(Backend& backend, const Call& call, httplib::Response& respons
 // Lets a test call platform routes without going through a signed token request.
 void issueTestToken(Backend& backend, const Call& call, httplib::Response& response) {
   json body = json::parse(call.request.body, nullptr, false);
-  std::string userId =
-      body.is_object() && body.contains("user_id") && body["user_id"].is_string()
-          ? body["user_id"].get<std::string>()
-          : "";
+  std::string userId = body.is_object() && body.contains("user_id") && body["user_id"].is_string()
+                           ? body["user_id"].get<std::string>()
+                           : "";
   auto user = backend.state.userById(userId);
   if (!user) {
     replyControlError(response, 404, "no user with id \"" + userId + "\"");
     return;
   }
-  Session session{user->id, user->name, user->domain, backend.state.settings().region,
-                  std::chrono::system_clock::now() + backend.state.settings().tokenLifetime};
-  replyJson(response, 201, {{"token", backend.tokens.issue(session)}});
+  auto settings = backend.state.settings();
+  replyJson(response, 201,
+            {{"token", backend.tokens.issue(newSession(settings, *user, settings.region))}});
 }
 
 }  // namespace
@@ -131,9 +131,10 @@ json faultToJson(const Fault& fault) {
   for (const auto& [name, value] : kActions) {
     if (value == fault.action) action = name;
   }
-  return {{"method", fault.method},     {"path", fault.pathPattern}, {"action", action},
-          {"status", fault.status},     {"body", fault.body},        {"content_type", fault.contentType},
-          {"delay_ms", fault.delayMs},  {"times", fault.times}};
+  return {{"method", fault.method},    {"path", fault.pathPattern},
+          {"action", action},          {"status", fault.status},
+          {"body", fault.body},        {"content_type", fault.contentType},
+          {"delay_ms", fault.delayMs}, {"times", fault.times}};
 }
 
 json requestToJson(const RecordedRequest& request) {
@@ -158,19 +159,17 @@ void registerControlRoutes(Router& router, Backend& backend) {
              [&backend](const Call& call, httplib::Response& response) {
                addFault(backend, call, response);
              });
-  router.add("GET", prefix + "/faults", Access::Open,
-             [&backend](const Call&, httplib::Response& response) {
-               listFaults(backend, response);
-             });
+  router.add(
+      "GET", prefix + "/faults", Access::Open,
+      [&backend](const Call&, httplib::Response& response) { listFaults(backend, response); });
   router.add("DELETE", prefix + "/faults", Access::Open,
              [&backend](const Call&, httplib::Response& response) {
                backend.faults.reset();
                replyJson(response, 200, json::object());
              });
-  router.add("GET", prefix + "/requests", Access::Open,
-             [&backend](const Call&, httplib::Response& response) {
-               listRequests(backend, response);
-             });
+  router.add(
+      "GET", prefix + "/requests", Access::Open,
+      [&backend](const Call&, httplib::Response& response) { listRequests(backend, response); });
   router.add("DELETE", prefix + "/requests", Access::Open,
              [&backend](const Call&, httplib::Response& response) {
                backend.recorder.clear();

@@ -63,8 +63,7 @@ void Dispatcher::handle(const httplib::Request& request, httplib::Response& resp
   }
 }
 
-bool Dispatcher::applyFaults(const httplib::Request& request,
-                             httplib::Response& response) const {
+bool Dispatcher::applyFaults(const httplib::Request& request, httplib::Response& response) const {
   FaultPlan plan = backend_.faults.take(request.method, request.path);
   if (plan.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(plan.delayMs));
   if (!plan.outcome) return true;
@@ -87,9 +86,9 @@ bool Dispatcher::admit(Call& call, httplib::Response& response) const {
   }
   std::string platformId = backend_.state.settings().platformId;
   if (!platformId.empty() && (call.params.empty() || call.params.front() != platformId)) {
-    replyPlatformError(response, 404, "KS.0404",
-                       "platform " + (call.params.empty() ? "" : call.params.front()) +
-                           " does not exist");
+    replyPlatformError(
+        response, 404, "KS.0404",
+        "platform " + (call.params.empty() ? "" : call.params.front()) + " does not exist");
     return false;
   }
   return true;

@@ -1,6 +1,5 @@
 #include "emulator/emulator.h"
 
-#include <chrono>
 #include <stdexcept>
 
 #include "emulator/route_groups.h"
@@ -21,11 +20,17 @@ std::unique_ptr<Emulator> Emulator::fromFile(const std::filesystem::path& stateF
   return std::make_unique<Emulator>(readStateFile(stateFile), port);
 }
 
-Emulator::~Emulator() { server_.reset(); }
+Emulator::~Emulator() {
+  server_.reset();
+}
 
-std::string Emulator::address() const { return "https://" + hostAndPort(); }
+std::string Emulator::address() const {
+  return "https://" + hostAndPort();
+}
 
-std::string Emulator::hostAndPort() const { return "127.0.0.1:" + std::to_string(port()); }
+std::string Emulator::hostAndPort() const {
+  return "127.0.0.1:" + std::to_string(port());
+}
 
 void Emulator::failRoute(const std::string& method, const std::string& pathPattern, int status,
                          const std::string& body, int times) {
@@ -58,20 +63,27 @@ void Emulator::dropRoute(const std::string& method, const std::string& pathPatte
   addFault(fault);
 }
 
-void Emulator::addFault(const Fault& fault) { backend_.faults.add(fault); }
+void Emulator::addFault(const Fault& fault) {
+  backend_.faults.add(fault);
+}
 
-void Emulator::resetFaults() { backend_.faults.reset(); }
+void Emulator::resetFaults() {
+  backend_.faults.reset();
+}
 
-std::vector<RecordedRequest> Emulator::requests() const { return backend_.recorder.requests(); }
+std::vector<RecordedRequest> Emulator::requests() const {
+  return backend_.recorder.requests();
+}
 
-void Emulator::clearRequests() { backend_.recorder.clear(); }
+void Emulator::clearRequests() {
+  backend_.recorder.clear();
+}
 
 std::string Emulator::issueToken(const std::string& userId) {
   auto user = backend_.state.userById(userId);
   if (!user) throw std::invalid_argument("no user with id " + userId);
   auto settings = backend_.state.settings();
-  return backend_.tokens.issue({user->id, user->name, user->domain, settings.region,
-                                std::chrono::system_clock::now() + settings.tokenLifetime});
+  return backend_.tokens.issue(newSession(settings, *user, settings.region));
 }
 
 }  // namespace emulator

@@ -25,8 +25,8 @@ FaultPlan FaultInjector::take(const std::string& method, const std::string& path
   FaultPlan plan;
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Fault& fault = it->fault;
-    bool matches = (fault.method == "*" || fault.method == method) &&
-                   std::regex_match(path, it->pattern);
+    bool matches =
+        (fault.method == "*" || fault.method == method) && std::regex_match(path, it->pattern);
     bool takesEffect = matches && (fault.action == FaultAction::Delay || !plan.outcome);
     if (!takesEffect) {
       ++it;

@@ -1,7 +1,6 @@
 #include "emulator/identity_routes.h"
 
 #include <chrono>
-
 #include <nlohmann/json.hpp>
 
 #include "emulator/replies.h"
@@ -33,18 +32,19 @@ RecordedRequest asSigned(const httplib::Request& request) {
 
 void issueToken(Backend& backend, const User& user, const std::string& method,
                 const std::string& scope, httplib::Response& response) {
-  auto now = std::chrono::system_clock::now();
-  Session session{user.id, user.name, user.domain, scope,
-                  now + backend.state.settings().tokenLifetime};
+  PlatformSettings settings = backend.state.settings();
+  Session session = newSession(settings, user, scope);
+  auto issuedAt = session.expiresAt - settings.tokenLifetime;
   std::string token = backend.tokens.issue(session);
   response.set_header("X-Subject-Token", token);
-  replyJson(response, 201,
-            {{"token",
-              {{"expires_at", formatRfc3339Utc(session.expiresAt)},
-               {"issued_at", formatRfc3339Utc(now)},
-               {"methods", {method}},
-               {"user", {{"id", user.id}, {"name", user.name}, {"domain", {{"name", user.domain}}}}},
-               {"project", {{"name", scope}}}}}});
+  replyJson(
+      response, 201,
+      {{"token",
+        {{"expires_at", formatRfc3339Utc(session.expiresAt)},
+         {"issued_at", formatRfc3339Utc(issuedAt)},
+         {"methods", {method}},
+         {"user", {{"id", user.id}, {"name", user.name}, {"domain", {{"name", user.domain}}}}},
+         {"project", {{"name", scope}}}}}});
 }
 
 void createToken(Backend& backend, const Call& call, httplib::Response& response) {
@@ -69,8 +69,8 @@ void createToken(Backend& backend, const Call& call, httplib::Response& response
   std::optional<User> user;
   if (method == "vx_access_key") {
     std::string accessKey = textAt(body, "/auth/identity/vx_access_key/access/key");
-    SignatureCheck check = checkAccessKeySignature(asSigned(call.request), accessKey,
-                                                   backend.state, std::chrono::system_clock::now());
+    SignatureCheck check = checkAccessKeySignature(asSigned(call.request), accessKey, backend.state,
+                                                   std::chrono::system_clock::now());
     if (!check.user) {
       replyIdentityError(response, 401, check.refusal);
       return;

@@ -1,7 +1,6 @@
 #include "emulator/project_routes.h"
 
 #include <charconv>
-
 #include <nlohmann/json.hpp>
 
 #include "emulator/replies.h"
@@ -91,8 +90,7 @@ void listProjects(const Backend& backend, const Call& call, httplib::Response& r
 void showProject(const Backend& backend, const Call& call, httplib::Response& response) {
   auto project = findMemberProject(call, backend, call.params.at(1), response);
   if (!project) return;
-  replyJson(response, 200,
-            detail(*project, project->roleOf(call.session->userId), call.request));
+  replyJson(response, 200, detail(*project, project->roleOf(call.session->userId), call.request));
 }
 
 }  // namespace

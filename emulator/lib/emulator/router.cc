@@ -4,8 +4,8 @@ namespace emulator {
 
 void Router::add(std::string method, const std::string& pattern, Access access,
                  RouteHandler handler) {
-  routes_.push_back({std::move(method), std::regex(pattern, std::regex::ECMAScript), access,
-                     std::move(handler)});
+  routes_.push_back(
+      {std::move(method), std::regex(pattern, std::regex::ECMAScript), access, std::move(handler)});
 }
 
 Router::Match Router::find(const std::string& method, const std::string& path) const {

@@ -59,6 +59,8 @@ class Router {
 namespace emulator {
 
 /// Pattern of a platform route: "/v1/<platform id>" followed by `rest` (itself a pattern).
-inline std::string platformRoute(const std::string& rest) { return "/v1/([^/]+)" + rest; }
+inline std::string platformRoute(const std::string& rest) {
+  return "/v1/([^/]+)" + rest;
+}
 
 }  // namespace emulator

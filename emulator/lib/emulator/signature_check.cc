@@ -43,14 +43,13 @@ std::vector<std::string> splitNames(const std::string& list) {
 }
 
 bool sameText(const std::string& left, const std::string& right) {
-  return left.size() == right.size() &&
-         CRYPTO_memcmp(left.data(), right.data(), left.size()) == 0;
+  return left.size() == right.size() && CRYPTO_memcmp(left.data(), right.data(), left.size()) == 0;
 }
 
 }  // namespace
 
-SignatureCheck checkAccessKeySignature(const RecordedRequest& request,
-                                       std::string_view accessKeyId, const State& state,
+SignatureCheck checkAccessKeySignature(const RecordedRequest& request, std::string_view accessKeyId,
+                                       const State& state,
                                        std::chrono::system_clock::time_point now) {
   std::string received = request.header(plyx::net::kSignatureHeader);
   if (received.empty()) return {std::nullopt, "the request carries no signature"};

@@ -20,8 +20,8 @@ struct SignatureCheck {
 /// Checks the access-key signature of a token request by recomputing it with the secret key
 /// stored for `accessKeyId` (the id named in the request body). `request.path` must be the
 /// path as sent. The signing time may differ from `now` by the state's allowed clock skew.
-SignatureCheck checkAccessKeySignature(const RecordedRequest& request,
-                                       std::string_view accessKeyId, const State& state,
+SignatureCheck checkAccessKeySignature(const RecordedRequest& request, std::string_view accessKeyId,
+                                       const State& state,
                                        std::chrono::system_clock::time_point now);
 
 }  // namespace emulator

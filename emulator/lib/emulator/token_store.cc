@@ -21,6 +21,11 @@ std::string randomToken() {
 
 }  // namespace
 
+Session newSession(const PlatformSettings& settings, const User& user, const std::string& scope) {
+  return {user.id, user.name, user.domain, scope,
+          std::chrono::system_clock::now() + settings.tokenLifetime};
+}
+
 std::string TokenStore::issue(const Session& session) {
   std::string token = randomToken();
   std::lock_guard lock(mutex_);

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "emulator/model.h"
+
 namespace emulator {
 
 /// Who a token was issued to and until when.
@@ -17,6 +19,9 @@ struct Session {
   std::string scope;
   std::chrono::system_clock::time_point expiresAt;
 };
+
+/// A session of `user` scoped to `scope` that starts now and lasts the configured lifetime.
+Session newSession(const PlatformSettings& settings, const User& user, const std::string& scope);
 
 /// Tokens issued by the identity routes, checked by every platform route.
 class TokenStore {

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "emulator_client.h"
+
+namespace emulator {
+namespace {
+
+using namespace emulator::testing;
+using nlohmann::json;
+
+class ControlTest : public ::testing::Test {
+ protected:
+  httplib::Result listProjects() { return client->Get(kProjectsPath, {{"X-Auth-Token", token}}); }
+
+  Emulator server{demoState()};
+  std::unique_ptr<httplib::SSLClient> client = trustingClient(server);
+  std::string token = server.issueToken("u-alice");
+};
+
+TEST_F(ControlTest, FailedRouteAnswersTheGivenStatusAndBodyForTheGivenNumberOfRequests) {
+  server.failRoute("GET", "/v1/[^/]+/kestrune-projects", 503, R"({"error_msg":"busy"})", 2);
+
+  for (int i = 0; i < 2; ++i) {
+    auto failed = listProjects();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 503);
+    EXPECT_EQ(failed->body, R"({"error_msg":"busy"})");
+  }
+  auto served = listProjects();
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+}
+
+TEST_F(ControlTest, FaultsMatchOnlyTheirMethodAndWholePath) {
+  server.failRoute("POST", "/v1/[^/]+/kestrune-projects", 500, "");
+  server.failRoute("*", "/v1/[^/]+/kestrune", 500, "");
+
+  auto result = listProjects();
+
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+}
+
+TEST_F(ControlTest, DroppedRouteClosesTheConnectionWithoutAnAnswerUntilReset) {
+  server.dropRoute("*", ".*/kestrune-projects");
+
+  auto dropped = listProjects();
+  EXPECT_FALSE(dropped);
+
+  server.resetFaults();
+  auto served = listProjects();
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+}
+
+TEST_F(ControlTest, DelayedRouteIsStillServed) {
+  server.delayRoute("GET", ".*", 50, 1);
+
+  auto result = listProjects();
+
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+}
+
+TEST_F(ControlTest, RecorderKeepsMethodPathQueryHeadersAndBodyButNotControlCalls) {
+  client->Get(kProjectsPath + std::string("?offset=0&limit=5"), {{"X-Auth-Token", token}});
+  client->Post("/v3/auth/tokens", R"({"a":1})", "application/json");
+  client->Get("/__control/faults");
+
+  auto requests = server.requests();
+
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path, kProjectsPath);
+  EXPECT_EQ(requests[0].query, "offset=0&limit=5");
+  EXPECT_EQ(requests[0].header("x-auth-token"), token);
+  EXPECT_EQ(requests[1].method, "POST");
+  EXPECT_EQ(requests[1].body, R"({"a":1})");
+  EXPECT_EQ(requests[1].header("Content-Type"), "application/json");
+
+  server.clearRequests();
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ControlTest, ControlInterfaceOverHttpsInstallsFaultsAndReportsRequests) {
+  auto added = client->Post("/__control/faults",
+                            R"({"method":"GET","path":".*/kestrune-projects","status":502,)"
+                            R"("body":{"error_msg":"down"},"times":1})",
+                            "application/json");
+  ASSERT_TRUE(added);
+  ASSERT_EQ(added->status, 201) << added->body;
+
+  auto failed = listProjects();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 502);
+  EXPECT_EQ(json::parse(failed->body), json({{"error_msg", "down"}}));
+  EXPECT_EQ(failed->get_header_value("Content-Type"), "application/json");
+
+  auto recorded = client->Get("/__control/requests");
+  ASSERT_TRUE(recorded);
+  json requests = json::parse(recorded->body);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]["path"], kProjectsPath);
+  EXPECT_EQ(requests[0]["headers"]["X-Auth-Token"], token);
+
+  ASSERT_TRUE(client->Delete("/__control/requests"));
+  EXPECT_EQ(json::parse(client->Get("/__control/requests")->body).size(), 0u);
+}
+
+TEST_F(ControlTest, ControlInterfaceRefusesMalformedFaults) {
+  const char* faults[] = {
+      R"({"method":"GET"})",
+      R"({"path":"(unclosed"})",
+      R"({"path":".*","action":"explode"})",
+      R"({"path":".*","status":42})",
+      R"({"path":".*","times":-1})",
+      "not json",
+  };
+  for (const char* fault : faults) {
+    SCOPED_TRACE(fault);
+    auto result = client->Post("/__control/faults", fault, "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 400);
+  }
+  EXPECT_EQ(json::parse(client->Get("/__control/faults")->body).size(), 0u);
+}
+
+TEST_F(ControlTest, ControlInterfaceReplacesStateAndIssuesTestTokens) {
+  json state = demoState();
+  state["projects"].erase(0);
+  auto replaced = client->Put("/__control/state", state.dump(), "application/json");
+  ASSERT_TRUE(replaced);
+  ASSERT_EQ(replaced->status, 200);
+  EXPECT_EQ(json::parse(replaced->body).dump().find("secret"), std::string::npos);
+
+  auto issued = client->Post("/__control/tokens", R"({"user_id":"u-bob"})", "application/json");
+  ASSERT_TRUE(issued);
+  ASSERT_EQ(issued->status, 201);
+  std::string bobToken = json::parse(issued->body)["token"];
+  auto list = client->Get(kProjectsPath, {{"X-Auth-Token", bobToken}});
+  ASSERT_TRUE(list);
+  EXPECT_EQ(json::parse(list->body)["count"], 1);
+
+  auto broken =
+      client->Put("/__control/state", R"({"projects":[{"name":"no id"}]})", "application/json");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->status, 400);
+  EXPECT_EQ(server.state().projects().size(), 2u);
+}
+
+}  // namespace
+}  // namespace emulator

@@ -1,0 +1,428 @@
+#include "net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "support/connect_proxy.h"
+#include "support/scoped_environment.h"
+#include "support/tls_test_server.h"
+#include "util/logger.h"
+
+namespace plyx::net {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ScopedEnvironment;
+using test::TestCertificates;
+using test::TlsTestServer;
+
+// One CA for the whole suite; generating keys is the slow part of a test.
+const TestCertificates& trustedCertificates() {
+  static TestCertificates* certificates = new TestCertificates();
+  return *certificates;
+}
+
+HttpClientOptions trustingOptions() {
+  HttpClientOptions options;
+  options.caFile = trustedCertificates().caFile();
+  return options;
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  HttpClientTest() : server_(trustedCertificates()), client_(trustingOptions()) {}
+
+  TlsTestServer server_;
+  HttpClient client_;
+};
+
+TEST_F(HttpClientTest, GetCarriesStandardAndExtraHeaders) {
+  ScopedEnvironment env({{"LANGUAGE", std::nullopt},
+                         {"LC_ALL", std::nullopt},
+                         {"LC_MESSAGES", std::nullopt},
+                         {"LANG", "zh_CN.UTF-8"}});
+  httplib::Headers received;
+  server_.server().Get("/v1/items", [&](const httplib::Request& req, httplib::Response& res) {
+    received = req.headers;
+    res.set_header("X-Subject-Token", "issued");
+    res.set_content("[1,2]", "application/json");
+  });
+  server_.start();
+
+  const HttpResponse response = HttpsGet(client_, server_.url("/v1/items?limit=2"), "tok-123",
+                                         {{"X-Extra", "1"}, {"x-language", "override"}});
+  ASSERT_FALSE(response.failed()) << response.error;
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "[1,2]");
+  EXPECT_EQ(response.Header("x-subject-token"), "issued");
+
+  const auto value = [&](const char* name) {
+    auto found = received.find(name);
+    return found == received.end() ? std::string("<missing>") : found->second;
+  };
+  EXPECT_EQ(value("X-Auth-Token"), "tok-123");
+  EXPECT_EQ(value("Content-Type"), "application/json");
+  EXPECT_EQ(value("Accept-Language"), "zh_cn");
+  EXPECT_EQ(value("X-Language"), "override");
+  EXPECT_EQ(value("X-Extra"), "1");
+  EXPECT_EQ(received.count("X-Language"), 1u);
+}
+
+TEST_F(HttpClientTest, StatusOutside2xxIsReturnedNotAnError) {
+  server_.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content("{\"error\":\"no such thing\"}", "application/json");
+  });
+  server_.start();
+
+  const HttpResponse response = HttpsGet(client_, server_.url("/missing"), "t", {});
+  EXPECT_FALSE(response.failed()) << response.error;
+  EXPECT_EQ(response.status, 404);
+  EXPECT_EQ(response.body, "{\"error\":\"no such thing\"}");
+}
+
+TEST_F(HttpClientTest, CompressedBodyIsInflated) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + " of a long answer\n";
+  std::string acceptEncoding;
+  server_.server().Get("/big", [&](const httplib::Request& req, httplib::Response& res) {
+    acceptEncoding = req.get_header_value("Accept-Encoding");
+    res.set_content(text, "text/plain");
+  });
+  server_.start();
+
+  const HttpResponse response = HttpsGet(client_, server_.url("/big"), "t", {});
+  ASSERT_FALSE(response.failed()) << response.error;
+  EXPECT_NE(acceptEncoding.find("gzip"), std::string::npos);
+  EXPECT_TRUE(response.Header("Content-Encoding").has_value());
+  EXPECT_EQ(response.body, text);
+}
+
+TEST_F(HttpClientTest, PostSendsBodyAndSignatureExactly) {
+  std::string body;
+  std::string signature;
+  std::string method;
+  server_.server().Post("/v3/auth/tokens",
+                        [&](const httplib::Request& req, httplib::Response& res) {
+                          body = req.body;
+                          signature = req.get_header_value("X-Identity-Sign");
+                          method = req.method;
+                          res.status = 201;
+                        });
+  server_.start();
+
+  std::string error;
+  std::optional<HttpRequest> request =
+      BuildRequest("POST", server_.url("/v3/auth/tokens"), R"({"auth":{}})", &error);
+  ASSERT_TRUE(request.has_value()) << error;
+  const HttpResponse response = SendRequest(client_, *request, "VEXA-HMAC-SHA256 Credential=x");
+  ASSERT_FALSE(response.failed()) << response.error;
+  EXPECT_EQ(response.status, 201);
+  EXPECT_EQ(method, "POST");
+  EXPECT_EQ(body, R"({"auth":{}})");
+  EXPECT_EQ(signature, "VEXA-HMAC-SHA256 Credential=x");
+}
+
+TEST_F(HttpClientTest, ConnectionIsReusedAcrossRequests) {
+  std::set<int> ports;
+  server_.server().Get("/ping", [&](const httplib::Request& req, httplib::Response& res) {
+    ports.insert(req.remote_port);
+    res.set_content("pong", "text/plain");
+  });
+  server_.start();
+
+  for (int i = 0; i < 3; ++i) {
+    const HttpResponse response = HttpsGet(client_, server_.url("/ping"), "t", {});
+    ASSERT_FALSE(response.failed()) << response.error;
+  }
+  EXPECT_EQ(ports.size(), 1u);
+}
+
+// Redirect targets are given relative to the test server: "{self}" stands for
+// "https://127.0.0.1:<port>".
+struct RedirectCase {
+  std::string name;
+  int status;
+  std::string location;
+  bool followed;
+};
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameHostOverHttps) {
+  int targetHits = 0;
+  std::string tokenAtTarget;
+  std::string bodyAtTarget;
+  std::string location;
+  int redirectStatus = 302;
+  server_.server().Post("/start", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = redirectStatus;
+    res.set_header("Location", location);
+  });
+  const auto target = [&](const httplib::Request& req, httplib::Response& res) {
+    ++targetHits;
+    tokenAtTarget = req.get_header_value("X-Auth-Token");
+    bodyAtTarget = req.body;
+    res.set_content("arrived", "text/plain");
+  };
+  server_.server().Get("/target", target);
+  server_.server().Post("/target", target);
+  server_.start();
+  const std::string self = "https://127.0.0.1:" + std::to_string(server_.port());
+  const std::string otherName = "https://localhost:" + std::to_string(server_.port());
+  const std::string plain = "http://127.0.0.1:" + std::to_string(server_.port());
+
+  const RedirectCase cases[] = {
+      {"relative", 302, "/target", true},
+      {"absolute same host", 301, self + "/target", true},
+      {"307 keeps the body", 307, self + "/target", true},
+      {"other host name", 302, otherName + "/target", false},
+      {"plain http", 302, plain + "/target", false},
+      {"other port", 302, "https://127.0.0.1:1/target", false},
+      {"user information", 302,
+       "https://user@127.0.0.1:" + std::to_string(server_.port()) + "/target", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    targetHits = 0;
+    location = c.location;
+    redirectStatus = c.status;
+    std::string error;
+    std::optional<HttpRequest> request = BuildRequest("POST", self + "/start", "secret", &error);
+    addRequestHeader(*request, "token-1");
+    const HttpResponse response = SendRequest(client_, *request, "");
+    ASSERT_FALSE(response.failed()) << response.error;
+    if (c.followed) {
+      EXPECT_EQ(response.status, 200);
+      EXPECT_EQ(response.body, "arrived");
+      EXPECT_EQ(targetHits, 1);
+      EXPECT_EQ(tokenAtTarget, "token-1");
+      EXPECT_EQ(bodyAtTarget, c.status == 307 ? "secret" : "");
+    } else {
+      EXPECT_EQ(response.status, c.status);
+      EXPECT_EQ(response.Header("Location"), c.location);
+      EXPECT_EQ(targetHits, 0);
+    }
+  }
+}
+
+TEST_F(HttpClientTest, EndlessRedirectsEndInAnError) {
+  int hits = 0;
+  server_.server().Get("/loop", [&](const httplib::Request&, httplib::Response& res) {
+    ++hits;
+    res.set_redirect("/loop");
+  });
+  server_.start();
+
+  const HttpResponse response = HttpsGet(client_, server_.url("/loop"), "t", {});
+  EXPECT_TRUE(response.failed());
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(hits, 11);
+}
+
+TEST_F(HttpClientTest, TruncatedBodyIsAnError) {
+  server_.server().Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000, "text/plain",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0)
+                                 return false;  // drop the connection after the first piece
+                               sink.write("only part", 9);
+                               return true;
+                             });
+  });
+  server_.start();
+
+  const HttpResponse response = HttpsGet(client_, server_.url("/cut"), "t", {});
+  EXPECT_TRUE(response.failed());
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.body, "");
+  EXPECT_TRUE(response.headers.empty());
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersHitsTheHeaderLimit) {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool done = false;
+  server_.server().Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock lock(mutex);
+    released.wait_for(lock, 30s, [&] { return done; });
+    res.set_content("late", "text/plain");
+  });
+  server_.start();
+  HttpClientOptions options = trustingOptions();
+  options.limits.responseHeaders = 1s;
+  HttpClient impatient(options);
+
+  const HttpResponse response = HttpsGet(impatient, server_.url("/silent"), "t", {});
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  released.notify_all();
+  EXPECT_TRUE(response.failed());
+  EXPECT_EQ(response.status, 500);
+  EXPECT_NE(response.error.find("timeout awaiting response headers"), std::string::npos)
+      << response.error;
+}
+
+TEST_F(HttpClientTest, ProxyTunnelCarriesTheCredentials) {
+  server_.server().Get("/via", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("tunnelled", "text/plain");
+  });
+  server_.start();
+  test::ConnectProxy proxy;
+  HttpClientOptions options = trustingOptions();
+  options.proxyText = [&] {
+    return "http://alice:pa:ss@127.0.0.1:" + std::to_string(proxy.port());
+  };
+  HttpClient proxied(options);
+
+  const HttpResponse response = HttpsGet(proxied, server_.url("/via"), "t", {});
+  ASSERT_FALSE(response.failed()) << response.error;
+  EXPECT_EQ(response.body, "tunnelled");
+  ASSERT_EQ(proxy.requestLines().size(), 1u);
+  EXPECT_EQ(proxy.requestLines()[0],
+            "CONNECT 127.0.0.1:" + std::to_string(server_.port()) + " HTTP/1.1");
+  // base64("alice:pa:ss")
+  EXPECT_EQ(proxy.authorizations()[0], "Basic YWxpY2U6cGE6c3M=");
+}
+
+TEST_F(HttpClientTest, NoProxySettingIgnoresProxyEnvironment) {
+  server_.server().Get("/direct", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("direct", "text/plain");
+  });
+  server_.start();
+  test::ConnectProxy proxy;
+  const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+  ScopedEnvironment env({{"https_proxy", proxyUrl},
+                         {"HTTPS_PROXY", proxyUrl},
+                         {"no_proxy", std::nullopt},
+                         {"NO_PROXY", std::nullopt}});
+
+  const HttpResponse response = HttpsGet(client_, server_.url("/direct"), "t", {});
+  ASSERT_FALSE(response.failed()) << response.error;
+  EXPECT_EQ(response.body, "direct");
+  EXPECT_TRUE(proxy.requestLines().empty());
+}
+
+TEST_F(HttpClientTest, HeaderInjectionIsRefusedBeforeSending) {
+  int hits = 0;
+  server_.server().Get("/x", [&](const httplib::Request&, httplib::Response&) { ++hits; });
+  server_.start();
+
+  const HttpResponse response = HttpsGet(client_, server_.url("/x"), "t\r\nX-Evil: 1", {});
+  EXPECT_TRUE(response.failed());
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.error.find("X-Evil"), std::string::npos);
+  EXPECT_EQ(hits, 0);
+}
+
+TEST(HttpClientTrustTest, CertificateMustChainToATrustedRoot) {
+  TestCertificates otherAuthority;
+  TlsTestServer server(otherAuthority);
+  server.server().Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  server.start();
+
+  HttpClient distrusting(trustingOptions());
+  const HttpResponse rejected = HttpsGet(distrusting, server.url("/"), "t", {});
+  EXPECT_TRUE(rejected.failed());
+  EXPECT_EQ(rejected.status, 500);
+  EXPECT_TRUE(rejected.body.empty());
+
+  // SSL_CERT_FILE names the roots to trust instead of the system's.
+  ScopedEnvironment env(
+      {{"SSL_CERT_FILE", otherAuthority.caFile()}, {"SSL_CERT_DIR", std::nullopt}});
+  HttpClient trusting(HttpClientOptions::FromEnvironment());
+  const HttpResponse accepted = HttpsGet(trusting, server.url("/"), "t", {});
+  EXPECT_FALSE(accepted.failed()) << accepted.error;
+  EXPECT_EQ(accepted.body, "ok");
+}
+
+TEST(HttpClientBadInputTest, FailuresComeBackAsErrors) {
+  HttpClient client(trustingOptions());
+  const struct {
+    std::string name, url, token;
+  } cases[] = {
+      {"refused connection", "https://127.0.0.1:1/x", "t"},
+      {"unsupported scheme", "ftp://127.0.0.1:1/x", "t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HttpResponse response = HttpsGet(client, c.url, c.token, {});
+    EXPECT_TRUE(response.failed());
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.error.rfind("get method, send request failed ", 0), 0u) << response.error;
+  }
+  const HttpResponse unbuilt = HttpsGet(client, "not a url", "t", {});
+  EXPECT_EQ(unbuilt.status, 0);
+  EXPECT_EQ(unbuilt.error.rfind("get method, request failed, error is ", 0), 0u);
+
+  HttpRequest request{"GET", "ftp://127.0.0.1:1/x", {}, ""};
+  EXPECT_EQ(client.Send(request).error, "not exist Scheme");
+}
+
+TEST(HttpClientProxyTest, MalformedProxySettingStopsEveryRequest) {
+  HttpClientOptions options = trustingOptions();
+  int asked = 0;
+  options.proxyText = [&] {
+    ++asked;
+    return std::string("http://alice:s3cret@");
+  };
+  HttpClient client(options);
+  for (int i = 0; i < 2; ++i) {
+    try {
+      HttpsGet(client, "https://127.0.0.1:1/x", "t", {});
+      ADD_FAILURE() << "request sent";
+    } catch (const ProxyFormatError& error) {
+      EXPECT_EQ(error.text().find("s3cret"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(HttpClientLogTest, OutcomesAreLoggedWithoutSecretsAndOnlyTheFirstThousandInFull) {
+  test::TempDir dir;
+  const std::string logPath = dir.path() + "/plyx.log";
+  log::Init(logPath);
+  HttpClient client(trustingOptions());
+  constexpr int kSends = 1001;
+  for (int i = 0; i < kSends; ++i) {
+    HttpsGet(client, "https://user:pw@127.0.0.1:1/path?q=1", "secret-token", {});
+  }
+  log::ResetForTesting();
+
+  const std::string log = test::readFileText(logPath);
+  EXPECT_EQ(log.find("secret-token"), std::string::npos);
+  EXPECT_EQ(log.find("user:pw"), std::string::npos);
+  int full = 0;
+  int blocking = 0;
+  size_t lastFull = 0;
+  size_t firstBlocking = std::string::npos;
+  for (size_t start = 0; start < log.size();) {
+    const size_t end = log.find('\n', start);
+    const std::string line = log.substr(start, end - start);
+    if (line.find("Send Request Result") != std::string::npos) {
+      ++full;
+      lastFull = start;
+      EXPECT_NE(line.find("127.0.0.1:1 https://127.0.0.1:1/path?q=1"), std::string::npos) << line;
+    } else if (line.find("ERROR") != std::string::npos &&
+               line.find("] blocking") != std::string::npos) {
+      ++blocking;
+      firstBlocking = std::min(firstBlocking, start);
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  EXPECT_EQ(full + blocking, kSends);
+  EXPECT_GE(blocking, 1);
+  EXPECT_LT(lastFull, firstBlocking);
+}
+
+}  // namespace
+}  // namespace plyx::net
