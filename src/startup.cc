@@ -1,13 +1,39 @@
 #include "startup.h"
 
 #include "config/user_config.h"
+#include "net/http_client.h"
+#include "net/token_cache.h"
 #include "util/logger.h"
+#include "vok/envelope.h"
+#include "vok/vok_crypt.h"
 
 namespace plyx {
+namespace {
+
+// The proxy setting is read when the first request goes out, decrypted when it is a cipher
+// text; a value that does not decrypt is used as stored.
+std::string proxySetting() {
+  const std::string& stored = config::UserConfigIns.HttpProxy;
+  if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
+  try {
+    return config::VokCrypt().Decrypt(stored);
+  } catch (const std::exception& e) {
+    log::Error(e.what());
+    return stored;
+  }
+}
+
+}  // namespace
 
 void startUp() {
   config::Init();
   log::Init(config::UserConfigIns.LogPath);
+  try {
+    net::TokenCache::Init(config::Paths().tokenCacheDir);
+  } catch (const std::exception& e) {
+    log::Error(e.what());
+  }
+  net::HttpClient::SetProcessProxySource(proxySetting);
 }
 
 }  // namespace plyx

@@ -19,6 +19,7 @@ int runCommand(const Command& root, const std::vector<std::string>& args, std::o
     }
     return 0;
   } catch (const ExitRequest& exit) {
+    out << exit.outText();
     out.flush();
     err << exit.text();
     return exit.status();

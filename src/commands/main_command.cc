@@ -9,6 +9,7 @@
 #include "cli/suggestions.h"
 #include "commands/command_specs.h"
 #include "config/user_config.h"
+#include "platform/current_project.h"
 
 namespace plyx::commands {
 namespace {
@@ -50,12 +51,6 @@ std::vector<cli::CommandSpec> parserCommands() {
   };
 }
 
-// The shared --project flag names the project for this run only; the settings file keeps
-// its current project.
-void applyProjectFlag(cli::Invocation& inv) {
-  if (inv.changed("project")) config::UserConfigIns.CurrentProjectName = inv.str("project");
-}
-
 }  // namespace
 
 std::unique_ptr<cli::Command> NewMainCommand() {
@@ -68,7 +63,7 @@ std::unique_ptr<cli::Command> NewMainCommand() {
     if (parent == nullptr)
       throw std::logic_error("command group \"" + spec.parent + "\" is missing");
     const bool projectFlag = spec.projectFlag;
-    if (projectFlag && !spec.preRun) spec.preRun = applyProjectFlag;
+    if (projectFlag && !spec.preRun) spec.preRun = platform::InitCurrentProjectId;
     cli::Command& child = parent->addChild(std::move(spec));
     if (projectFlag) child.setProjectDefault(config::UserConfigIns.CurrentProjectName);
   }

@@ -1,0 +1,95 @@
+#include "platform/token.h"
+
+#include <chrono>
+#include <optional>
+
+#include "cli/exit_error.h"
+#include "config/user_config.h"
+#include "net/endpoints.h"
+#include "net/http_client.h"
+#include "net/iam.h"
+#include "net/proxy.h"
+#include "net/signer.h"
+#include "net/token_cache.h"
+#include "util/logger.h"
+#include "vok/envelope.h"
+#include "vok/vok_crypt.h"
+
+namespace plyx::platform {
+namespace {
+
+std::optional<std::string> processToken;
+
+// Stored secrets are cipher texts; a value without the prefix is used as it is.
+std::string revealed(const std::string& stored) {
+  if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
+  try {
+    return config::VokCrypt().Decrypt(stored);
+  } catch (const std::exception& e) {
+    log::Error(e.what());
+    return "";
+  }
+}
+
+[[noreturn]] void fail(const std::string& message) {
+  log::Error(message);
+  cli::ExitWithError(message);
+}
+
+std::string identityHost(const config::UserConfig& c) {
+  try {
+    return net::ResolveServiceHost(net::kIdentityService, "iam-endpoint", c.IamEndpoint, c.Region);
+  } catch (const net::EndpointConfigError& e) {
+    fail(e.what());
+  }
+}
+
+// The key names the identity host and every credential; hashing keeps them out of file names.
+std::string cacheKey(const net::IamCredentials& c, bool withKeyPair) {
+  const std::string material = std::string(withKeyPair ? "ak" : "password") + '\n' + c.addr +
+                               '\n' + c.projectName + '\n' + c.ak + '\n' + c.sk + '\n' + c.name +
+                               '\n' + c.domainName + '\n' + c.password;
+  return "token-" + net::hexEncode(net::makeSha256(material));
+}
+
+}  // namespace
+
+std::string GetToken(const config::UserConfig& c) {
+  if (c.Region.empty() || c.PlatformId.empty()) {
+    fail("please check config and make sure \"region\" or \"platform-id\" is not empty");
+  }
+  if (processToken) return *processToken;
+
+  net::IamCredentials credentials{net::tokenUrl(identityHost(c)),
+                                  c.AK,
+                                  revealed(c.SK),
+                                  c.Region,
+                                  c.PlatformId,
+                                  c.UserName,
+                                  revealed(c.Password),
+                                  c.DomainName};
+  const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
+  const std::string key = cacheKey(credentials, withKeyPair);
+  if (auto cached = net::TokenCache::Get(key)) return *(processToken = std::move(cached));
+
+  net::Iam iam(net::NewClient(), credentials);
+  net::IssuedToken issued;
+  try {
+    issued = withKeyPair ? iam.GetToken() : iam.GetTokenByUserNameAndPassword();
+  } catch (const net::ProxyFormatError& e) {
+    throw cli::ExitRequest(e.status(), "", e.text());
+  } catch (const net::IamError& e) {
+    log::Error("get token failed, error is ", e.what());
+    cli::ExitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
+  }
+  if (issued.expiresAt) {
+    net::TokenCache::Store(key, issued.token,
+                           *issued.expiresAt - std::chrono::seconds(kTokenSafetyMarginSeconds));
+  }
+  processToken = issued.token;
+  return issued.token;
+}
+
+void ForgetProcessTokenForTesting() { processToken.reset(); }
+
+}  // namespace plyx::platform

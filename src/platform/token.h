@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace plyx::config {
+struct UserConfig;
+}
+
+namespace plyx::platform {
+
+/// A token for the platform, fetched from the identity service at most once per process and
+/// kept in the token cache until shortly before it expires, under a key derived from the
+/// identity host and every credential, so a change of any of them never serves a stale
+/// token. Ends the command (ExitWithError) when no token can be had.
+std::string GetToken(const config::UserConfig& userConfig);
+
+/// How long before the identity service's stated expiry a cached token is given up.
+inline constexpr int kTokenSafetyMarginSeconds = 300;
+
+/// Forgets the token of this process; for tests.
+void ForgetProcessTokenForTesting();
+
+}  // namespace plyx::platform
