@@ -1,5 +1,6 @@
 #include "support/tls_test_server.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace plyx::test {
@@ -17,8 +18,12 @@ TlsTestServer::~TlsTestServer() {
 void TlsTestServer::start() {
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test TLS server: cannot bind");
-  // The socket already listens, so clients may connect before the thread runs.
   thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // stop() does nothing to a server whose loop has not begun, so wait for it to run.
+  for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!server_.is_running()) throw std::runtime_error("test TLS server: did not start");
 }
 
 std::string TlsTestServer::url(std::string_view path) const {
