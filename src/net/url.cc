@@ -48,9 +48,10 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
   if (parts.scheme.empty() || parts.host.empty()) return std::nullopt;
   parts.user = part(handle.get(), CURLUPART_USER);
   parts.password = part(handle.get(), CURLUPART_PASSWORD);
-  parts.hasUserInfo = !parts.user.empty() || !parts.password.empty() ||
-                      url.substr(0, url.find_first_of("/?#", parts.scheme.size() + 3)).find('@') !=
-                          std::string_view::npos;
+  // "https://@host" has an empty user part that curl does not report; look at the authority.
+  const std::string_view authority =
+      url.substr(0, url.find_first_of("/?#", parts.scheme.size() + 3));
+  parts.hasUserInfo = authority.find('@') != std::string_view::npos;
   parts.port = part(handle.get(), CURLUPART_PORT);
   parts.path = part(handle.get(), CURLUPART_PATH);
   parts.query = part(handle.get(), CURLUPART_QUERY);

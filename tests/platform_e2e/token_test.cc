@@ -1,0 +1,175 @@
+// Tokens as the identity service sees them: both token requests, their failures, reuse within
+// a run and across runs, and the transport around them (certificates, proxy, endpoints).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform_fixture.h"
+#include "support/connect_proxy.h"
+
+namespace plyx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+
+const char* const kTokenPath = "/v3/auth/tokens";
+
+class TokenTest : public PlatformTest {
+ protected:
+  std::string cacheDir() const { return plyx.home() + "/.plyx/cache"; }
+  std::vector<fs::path> cacheFiles() const {
+    std::vector<fs::path> files;
+    if (fs::exists(cacheDir())) {
+      for (const auto& e : fs::directory_iterator(cacheDir())) files.push_back(e.path());
+    }
+    return files;
+  }
+};
+
+TEST_F(TokenTest, SignedTokenRequestCarriesTheExactBodyAndSignature) {
+  configureAccessKey();
+  ASSERT_EQ(run({"get", "project"}).status, 0);
+  const auto tokens = requestsTo("POST", kTokenPath);
+  ASSERT_THAT(tokens, SizeIs(1));
+  EXPECT_EQ(tokens[0].body,
+            std::string(R"({"auth":{"identity":{"methods":["vx_access_key"],"vx_access_key":{"access":{"key":")") +
+                kAccessKey + R"("}}},"scope":{"project":{"name":")" + kRegion + R"("}}}})");
+  EXPECT_THAT(tokens[0].header("X-Identity-Sign"),
+              MatchesRegex(std::string("VEXA-HMAC-SHA256 Credential=") + kAccessKey +
+                           "/[0-9]{8}//kestrune/vexa_request, SignedHeaders=content-type;"
+                           "x-vexa-date, Signature=[0-9a-f]{64}"));
+  const auto platformCalls = requestsTo("GET", ".*/kestrune-projects");
+  ASSERT_THAT(platformCalls, SizeIs(1));
+  EXPECT_FALSE(platformCalls[0].header("X-Auth-Token").empty());
+  EXPECT_EQ(platformCalls[0].header("X-Language"), "en_us");
+}
+
+TEST_F(TokenTest, PasswordTokenRequestCarriesNoSignature) {
+  configurePassword();
+  const auto result = run({"get", "project"}, {.env = {{"LANG", "zh_CN.UTF-8"}}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto tokens = requestsTo("POST", kTokenPath);
+  ASSERT_THAT(tokens, SizeIs(1));
+  EXPECT_EQ(tokens[0].body,
+            std::string(R"({"auth":{"identity":{"methods":["password"],"password":{"user":{"name":"bob","password":"Test-Passw0rd","domain":{"name":"test-domain"}}}},"scope":{"project":{"name":")") +
+                kRegion + R"("}}}})");
+  EXPECT_EQ(tokens[0].header("X-Identity-Sign"), "");
+  EXPECT_EQ(requestsTo("GET", ".*/kestrune-projects")[0].header("Accept-Language"), "zh_cn");
+  EXPECT_THAT(plyx.logText(), Not(HasSubstr("Test-Passw0rd")));
+}
+
+TEST_F(TokenTest, OneTokenServesEveryRequestOfARunAndLaterRunsUntilItExpires) {
+  configureAccessKey();
+  ASSERT_EQ(run({"get", "project", "genomics"}).status, 0);  // a list and a detail request
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
+  EXPECT_THAT(requestsTo("GET", ".*/kestrune-projects.*"), SizeIs(2));
+
+  const auto files = cacheFiles();
+  ASSERT_THAT(files, SizeIs(1));
+  struct stat info {};
+  ASSERT_EQ(stat(files[0].c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+  EXPECT_THAT(readFileText(files[0].string()),
+              MatchesRegex(R"(\{"expiration_time":"[0-9-]+T[0-9:]+Z","content":"[^"]+"\})"));
+
+  platform->clearRequests();
+  ASSERT_EQ(run({"get", "project"}).status, 0);
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
+
+  // New settings discard the cached token.
+  ASSERT_EQ(run({"config", "add", "-r", kRegion}).status, 0);
+  EXPECT_THAT(cacheFiles(), SizeIs(0));
+  ASSERT_EQ(run({"get", "project"}).status, 0);
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
+}
+
+TEST_F(TokenTest, CacheFilesAreCheckedAtStartUp) {
+  fs::create_directories(cacheDir());
+  std::ofstream(cacheDir() + "/expired") << R"({"expiration_time":"2001-01-01T00:00:00Z","content":"x"})";
+  std::ofstream(cacheDir() + "/garbled") << "{ not json";
+  std::ofstream(cacheDir() + "/zoneless") << R"({"expiration_time":"2999-01-01T00:00:00","content":"x"})";
+  ASSERT_EQ(run({"version"}).status, 0);
+  EXPECT_FALSE(fs::exists(cacheDir() + "/expired"));
+  EXPECT_TRUE(fs::exists(cacheDir() + "/garbled"));
+  EXPECT_TRUE(fs::exists(cacheDir() + "/zoneless"));
+  EXPECT_THAT(plyx.logText(), HasSubstr("garbled"));
+}
+
+TEST_F(TokenTest, TokenFailuresEndTheCommand) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::string errStart;
+  };
+  const std::string host = platform->hostAndPort();
+  const Case cases[] = {
+      {{"-a", kAccessKey, "-s", "wrong-secret", "-r", kRegion, "-i", kPlatformId, "-e", host, "-m",
+        host},
+       "Error: unauthorized IAM user information, statusCode is 401, body is "},
+      {{"-a", kAccessKey, "-s", kSecretKey, "-i", kPlatformId, "-e", host, "-m", host},
+       "Error: please check config and make sure \"region\" or \"platform-id\" is not empty\n"},
+      {{"-a", kAccessKey, "-r", kRegion, "-i", kPlatformId, "-e", host, "-m", host},
+       "Error: unauthorized IAM user information, please check config and make sure "
+       "\"domain-name\", \"user-name\", \"region\" or \"password\" is not empty \n\n"},
+      {{"-u", "bob", "-w", "bad", "-d", "test-domain", "-r", kRegion, "-i", kPlatformId, "-e", host,
+        "-m", host},
+       "Error: unauthorized IAM user information, statusCode is 401, body is "},
+      {{"-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId, "-e", host, "-m",
+        "evil.example/steal?x="},
+       "Error: "},
+      {{"-a", kAccessKey, "-s", kSecretKey, "-r", "Region/../x", "-i", kPlatformId}, "Error: "},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(run({"config", "clear"}).status, 0);
+    auto args = std::vector<std::string>{"config", "add"};
+    args.insert(args.end(), c.settings.begin(), c.settings.end());
+    ASSERT_EQ(run(args).status, 0);
+    platform->clearRequests();
+    const auto result = run({"get", "project"});
+    EXPECT_EQ(result.status, 1) << c.errStart;
+    EXPECT_THAT(result.err, StartsWith(c.errStart));
+    EXPECT_THAT(requestsTo("GET", ".*kestrune-projects.*"), SizeIs(0));
+  }
+  EXPECT_THAT(plyx.logText(), Not(HasSubstr("wrong-secret")));
+}
+
+TEST_F(TokenTest, AnUntrustedCertificateIsRefused) {
+  configureAccessKey();
+  const auto result = run({"get", "project"}, {.env = {{"SSL_CERT_FILE", "/dev/null"}}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.err, StartsWith("Error: unauthorized IAM user information, "));
+  EXPECT_THAT(platform->requests(), SizeIs(0));
+}
+
+TEST_F(TokenTest, RequestsGoThroughTheConfiguredProxy) {
+  ConnectProxy proxy;
+  configureAccessKey();
+  ASSERT_EQ(run({"config", "add", "-p",
+                 "http://user:p:w@127.0.0.1:" + std::to_string(proxy.port())})
+                .status,
+            0);
+  EXPECT_THAT(settingsText(), Not(HasSubstr("user:p:w")));
+  const auto result = run({"get", "project"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(proxy.requestLines(), Not(SizeIs(0)));
+  ASSERT_THAT(proxy.authorizations(), Not(SizeIs(0)));
+  EXPECT_EQ(proxy.authorizations()[0], "Basic dXNlcjpwOnc=");  // user : p:w
+
+  ASSERT_EQ(run({"config", "add", "-p", "http://secret-user@127.0.0.1:1"}).status, 0);
+  const auto malformed = run({"get", "project"});
+  EXPECT_EQ(malformed.status, 1);
+  EXPECT_EQ(malformed.out,
+            "http proxy http://************@127.0.0.1:1 error, standard format is "
+            "\"http(s)://username:password@your-proxy:your-port\" \n");
+  EXPECT_THAT(malformed.err + plyx.logText(), Not(HasSubstr("secret-user")));
+}
+
+}  // namespace
+}  // namespace plyx::test
