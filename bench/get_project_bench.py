@@ -22,15 +22,17 @@ AK, SK = "EMUDEMOAKALICE000001", "emudemoSecretKeyForAlice0000000000000001"
 REGION, PLATFORM = "demo-region-1", "demo-platform"
 
 
+LAUNCHER = None
+
+
 def measure(argv, env):
-    """Runs one command; returns (seconds, peak resident KiB)."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{argv[0]} failed: {proc.stderr.read().decode()}")
-    return elapsed, usage.ru_maxrss
+    """Runs one command through the small launcher; returns (seconds, peak resident KiB)."""
+    proc = subprocess.run([LAUNCHER, *argv], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True)
+    if proc.returncode != 0:
+        raise SystemExit(f"{argv[0]} failed: {proc.stderr}")
+    seconds, rss = proc.stderr.strip().splitlines()[-1].split()
+    return float(seconds), int(rss)
 
 
 def signed_headers(body):
@@ -58,7 +60,10 @@ def summary(samples):
 
 
 def main():
+    global LAUNCHER
     home = tempfile.mkdtemp()
+    LAUNCHER = os.path.join(home, "peak_rss")
+    subprocess.run(["cc", "-O2", "-o", LAUNCHER, os.path.join(ROOT, "bench", "peak_rss.c")], check=True)
     emulator = subprocess.Popen([os.path.join(BUILD, "plyx-emulator"), "--port", "0", "--state", STATE],
                                 stdout=subprocess.PIPE, text=True)
     try:

@@ -44,11 +44,12 @@ std::string identityHost(const config::UserConfig& c) {
   }
 }
 
-// The key names the identity host and every credential; hashing keeps them out of file names.
-std::string cacheKey(const net::IamCredentials& c, bool withKeyPair) {
-  const std::string material = std::string(withKeyPair ? "ak" : "password") + '\n' + c.addr +
-                               '\n' + c.projectName + '\n' + c.ak + '\n' + c.sk + '\n' + c.name +
-                               '\n' + c.domainName + '\n' + c.password;
+// The key names the identity host and every credential as stored (secrets in their cipher
+// text, so a cache hit needs no decryption); hashing keeps them out of file names.
+std::string cacheKey(const std::string& addr, const config::UserConfig& c, bool withKeyPair) {
+  const std::string material = std::string(withKeyPair ? "ak" : "password") + '\n' + addr + '\n' +
+                               c.Region + '\n' + c.AK + '\n' + c.SK + '\n' + c.UserName + '\n' +
+                               c.DomainName + '\n' + c.Password;
   return "token-" + net::hexEncode(net::makeSha256(material));
 }
 
@@ -60,7 +61,12 @@ std::string GetToken(const config::UserConfig& c) {
   }
   if (processToken) return *processToken;
 
-  net::IamCredentials credentials{net::tokenUrl(identityHost(c)),
+  const std::string addr = net::tokenUrl(identityHost(c));
+  const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
+  const std::string key = cacheKey(addr, c, withKeyPair);
+  if (auto cached = net::TokenCache::Get(key)) return *(processToken = std::move(cached));
+
+  net::IamCredentials credentials{addr,
                                   c.AK,
                                   revealed(c.SK),
                                   c.Region,
@@ -68,9 +74,6 @@ std::string GetToken(const config::UserConfig& c) {
                                   c.UserName,
                                   revealed(c.Password),
                                   c.DomainName};
-  const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
-  const std::string key = cacheKey(credentials, withKeyPair);
-  if (auto cached = net::TokenCache::Get(key)) return *(processToken = std::move(cached));
 
   net::Iam iam(net::NewClient(), credentials);
   net::IssuedToken issued;
