@@ -1,0 +1,54 @@
+#include "platform/privilege_checks.h"
+
+#include "config/user_config.h"
+#include "platform/call_check.h"
+#include "platform/project_lookup.h"
+#include "util/logger.h"
+
+namespace plyx::platform {
+
+std::optional<std::string> verifyUserRolePrivilege(const std::string& action,
+                                                   const ProjectListResponse& projects) {
+  for (const auto& project : projects.List) {
+    if (project.ProjectId != config::UserConfigIns.CurrentProjectId) continue;
+    if (project.Role == "Viewer") {
+      if (action == "mkdir") return action + " failed, viewer cannot create folder";
+      return action + " file failed, viewer cannot " + action + " file";
+    }
+    if (project.Role == "Uploader" &&
+        (action == "delete" || action == "download" || action == "copy")) {
+      return action + " file failed, uploader cannot " + action + " file";
+    }
+  }
+  return std::nullopt;
+}
+
+void validateImageChipType(const std::string& chipType) {
+  if (chipType.empty() || chipType == "X86" || chipType == "ARM") return;
+  const std::string message = "invalid parameter: chip type. Unsupported value: " + chipType +
+                              ", Only support X86,ARM";
+  failCommand(message, message);
+}
+
+void validateImageCategory(const std::string& imageType) {
+  if (imageType.empty() || imageType == "APP" || imageType == "NOTEBOOK") return;
+  failCommand("the image type only support APP, NOTEBOOK",
+              "the image type only support APP, NOTEBOOK");
+}
+
+void validateImageParams(const std::string& chipType, const std::string& imageType) {
+  validateImageChipType(chipType);
+  validateImageCategory(imageType);
+}
+
+std::string getProjectIdByProjectName(const std::string& name) {
+  for (const auto& project : getProjectListResponse().List) {
+    if (project.ProjectName == name) return project.ProjectId;
+  }
+  const std::string message =
+      "project " + name + " does not exist or you are not a member of project " + name + " ";
+  log::Error(message);
+  throw LookupError(message);
+}
+
+}  // namespace plyx::platform

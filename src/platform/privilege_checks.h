@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/project_records.h"
+
+namespace plyx::platform {
+
+/// Whether the user's role in the current project allows `action` on files ("mkdir",
+/// "download", "delete", "copy", ...): the reason it does not, or nothing.
+std::optional<std::string> verifyUserRolePrivilege(const std::string& action,
+                                                   const ProjectListResponse& projects);
+
+/// Chip type: empty, "X86" or "ARM". Ends the command otherwise.
+void validateImageChipType(const std::string& chipType);
+/// Image type: empty, "APP" or "NOTEBOOK". Ends the command otherwise.
+void validateImageCategory(const std::string& imageType);
+/// Both checks, chip type first.
+void validateImageParams(const std::string& chipType, const std::string& imageType);
+
+/// The id of the first project named `name`, whatever its status. Throws LookupError
+/// "project <name> does not exist or you are not a member of project <name> ".
+std::string getProjectIdByProjectName(const std::string& name);
+
+}  // namespace plyx::platform
