@@ -153,10 +153,10 @@ TEST_F(CommandLineTest, FlagsParseInEveryFormAndPosition) {
   const std::vector<std::vector<std::string>> accepted = {
       {"get", "job", "--limit=5", "abc"},
       {"get", "job", "abc", "--limit", "5", "-d"},
-      {"get", "--project", "p1", "job", "-l5"},
+      {"get", "--limit", "3", "job", "-d"},
       {"get", "job", "-dl", "5"},
       {"get", "job", "-l=5", "--", "-not-a-flag"},
-      {"get", "job", "--project", "p1"},
+      {"get", "job", "--task=t1", "-g", "out.log"},
   };
   for (const auto& args : accepted) {
     const auto result = plyx.run(args);
