@@ -3,6 +3,7 @@
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "commands/command_specs.h"
+#include "commands/project_lifecycle.h"
 #include "config/user_config.h"
 #include "platform/current_project.h"
 #include "platform/project_lookup.h"
@@ -124,22 +125,26 @@ std::vector<cli::CommandSpec> projectCommands() {
        .args = cli::exactArgs(1),
        .flags = {stringFlag("description", 'd', "", "the description of project"),
                  boolFlag("isnewbucket", 'c', false, "whether to create a new QARN bucket"),
-                 stringFlag("bucketname", 'n', "", "the bucket name", true)}},
+                 stringFlag("bucketname", 'n', "", "the bucket name", true)},
+       .run = createProjectCommand},
       {.parent = "edit",
        .use = kProjectUse,
        .shortText = "freeze project, unfreeze project, restore project or update project",
        .args = cli::oneOfArgs(0, 1),
-       .flags = {stringFlag("description", 'd', "", "the description of project")}},
+       .flags = {stringFlag("description", 'd', "", "the description of project")},
+       .run = editProjectCommand},
       {.parent = "delete",
        .use = kProjectUse,
        .shortText = "delete a project",
-       .args = cli::oneOfArgs(0, 1)},
+       .args = cli::oneOfArgs(0, 1),
+       .run = deleteProjectCommand},
       {.parent = "transfer",
        .use = kProjectUse,
        .shortText = "transfer a project to the administrator",
        .args = cli::oneOfArgs(0, 1),
        .flags = {stringFlag("user", 'u', "", "the user name of the project to be transferred",
-                            true)}},
+                            true)},
+       .run = transferProjectCommand},
   };
 }
 

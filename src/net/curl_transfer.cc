@@ -137,6 +137,13 @@ void setMethodAndBody(CURL* handle, const HttpRequest& request) {
   } else if (request.method == "GET" && sendsBody) {
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "GET");
   }
+  // A request sent on a kept-alive connection that the server closed unanswered is sent
+  // again by the transfer library. Harmless for a read; for a change (creating a project,
+  // transferring it) the platform may already have acted, so changes go out on a connection
+  // of their own and are never repeated.
+  if (request.method != "GET" && request.method != "HEAD") {
+    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+  }
 }
 
 void setTransport(CURL* handle, const TransferSettings& settings) {

@@ -29,6 +29,21 @@ void failCommand(const std::string& logText, const std::string& message) {
   cli::ExitWithError(message);
 }
 
+void returnFailure(const std::string& logText, const std::string& message) {
+  log::Error(logText);
+  throw cli::CommandError(message);
+}
+
+void returnUnlessStatus(const net::HttpResponse& response, std::initializer_list<int> expected,
+                        const std::string& prefix) {
+  if (response.failed()) returnFailure(prefix + response.error, prefix + response.error + " ");
+  if (!answered(response, expected)) {
+    const std::string message =
+        prefix + describeStatus(StatusForm::ErrorCode, response.status, response.body);
+    returnFailure(message, message);
+  }
+}
+
 const net::HttpResponse& requireStatus(const net::HttpResponse& response,
                                        std::initializer_list<int> expected,
                                        const std::string& prefix, StatusForm form) {

@@ -31,6 +31,17 @@ const net::HttpResponse& requireStatus(const net::HttpResponse& response,
                                        std::initializer_list<int> expected,
                                        const std::string& prefix, StatusForm form);
 
+/// Logs `logText` at level ERROR and throws cli::CommandError(message): for commands whose
+/// failures are returned to the command shell rather than ending the command on the spot.
+[[noreturn]] void returnFailure(const std::string& logText, const std::string& message);
+
+/// The returned-error counterpart of requireStatus: throws cli::CommandError unless the call
+/// answered one of `expected`. A transport failure is logged as `prefix` + cause and returned
+/// with one blank more; an unexpected status is logged and returned as `prefix` +
+/// describeStatus(StatusForm::ErrorCode, ...).
+void returnUnlessStatus(const net::HttpResponse& response, std::initializer_list<int> expected,
+                        const std::string& prefix);
+
 /// Decodes a response body into a record; ends the command with `prefix` + the decoding
 /// error when the body does not fit.
 template <class T>
@@ -39,6 +50,18 @@ T decodeOrFail(const std::string& body, const std::string& prefix) {
     return nlohmann::json::parse(body).get<T>();
   } catch (const std::exception& e) {
     failCommand(prefix + e.what(), prefix + e.what());
+  }
+}
+
+/// Decodes a response body into a record; a body that does not fit is logged as `prefix` +
+/// the decoding error and returned as that text followed by `suffix`.
+template <class T>
+T decodeOrReturn(const std::string& body, const std::string& prefix,
+                 const std::string& suffix = "") {
+  try {
+    return nlohmann::json::parse(body).get<T>();
+  } catch (const std::exception& e) {
+    returnFailure(prefix + e.what(), prefix + e.what() + suffix);
   }
 }
 

@@ -52,6 +52,11 @@ std::string projectUrl() {
          util::percentEncode(config::UserConfigIns.PlatformId) + "/kestrune-projects";
 }
 
+std::string platformUrl() {
+  return "https://" + platformHost() + "/v1/" +
+         util::percentEncode(config::UserConfigIns.PlatformId) + "/";
+}
+
 std::string getWorkflowAddr(const std::string& projectId) {
   if (config::UserConfigIns.CurrentProjectId.empty()) {
     fail("please switch to a project first", "please switch to a project first");
@@ -137,6 +142,16 @@ std::string GetProjectIdByProjectResponse(const std::string& projectName,
 
 std::string GetProjectIdByName(const std::string& projectName) {
   return GetProjectIdByProjectResponse(projectName, getProjectListResponse());
+}
+
+ProjectList getProjectInfoByProjectName(const std::string& projectName) {
+  auto list = getProjectListResponse();
+  for (auto& project : list.List) {
+    if (project.ProjectName == projectName) return std::move(project);
+  }
+  const std::string message =
+      "the project " + projectName + " does not exist or you are not a member of this project ";
+  fail(message, message);
 }
 
 void updateCurrentInfo(const std::string& projectId, const std::string& projectName,

@@ -19,6 +19,10 @@ class LookupError : public std::runtime_error {
 /// region or the endpoint setting is not usable.
 std::string projectUrl();
 
+/// "https://<platform host>/v1/<platform id>/", the root of the platform-wide resources such
+/// as the user list. Ends the command like projectUrl.
+std::string platformUrl();
+
 /// The base address of one project's resources. Ends the command with "please switch to a
 /// project first" when no project is current, whatever id is given.
 std::string getWorkflowAddr(const std::string& projectId);
@@ -43,6 +47,10 @@ std::string requestProjectDetail(const std::string& projectName);
 std::string GetProjectIdByName(const std::string& projectName);
 std::string GetProjectIdByProjectResponse(const std::string& projectName,
                                           const ProjectListResponse& list);
+
+/// The first entry of the project list named exactly `projectName`, whatever its status.
+/// Ends the command when the user has no such project.
+ProjectList getProjectInfoByProjectName(const std::string& projectName);
 
 /// Makes a project current: the three settings change together in one locked, atomic
 /// rewrite of the settings file, or not at all. Throws on failure.

@@ -53,6 +53,10 @@ net::HttpResponse httpsPut(const std::string& url, std::string body,
 
 net::HttpResponse httpsDelete(const std::string& url) { return send("DELETE", url, "", "", {}); }
 
+net::HttpResponse httpsDeleteWithHeaders(const std::string& url, const net::HeaderList& headers) {
+  return send("DELETE", url, "", "", headers);
+}
+
 net::HttpResponse httpsGetWithHeaders(const std::string& url, const net::HeaderList& headers) {
   return send("GET", url, "", "", headers);
 }

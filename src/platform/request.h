@@ -17,6 +17,8 @@ net::HttpResponse httpsPost(const std::string& url, std::string body);
 net::HttpResponse httpsPut(const std::string& url, std::string body,
                            const std::string& contentType = "");
 net::HttpResponse httpsDelete(const std::string& url);
+/// DELETE with extra headers (which replace standard ones of the same name).
+net::HttpResponse httpsDeleteWithHeaders(const std::string& url, const net::HeaderList& headers);
 
 /// GET with extra headers (which replace standard ones of the same name).
 net::HttpResponse httpsGetWithHeaders(const std::string& url, const net::HeaderList& headers);

@@ -1,15 +1,23 @@
 #include "emulator/route_groups.h"
 
+#include "emulator/admin_routes.h"
 #include "emulator/control_routes.h"
 #include "emulator/identity_routes.h"
+#include "emulator/member_routes.h"
+#include "emulator/project_lifecycle_routes.h"
 #include "emulator/project_routes.h"
+#include "emulator/user_routes.h"
 
 namespace emulator {
 
 void registerRouteGroups(Router& router, Backend& backend) {
   registerControlRoutes(router, backend);
   registerIdentityRoutes(router, backend);
+  registerAdminRoutes(router, backend);
   registerProjectRoutes(router, backend);
+  registerProjectLifecycleRoutes(router, backend);
+  registerUserRoutes(router, backend);
+  registerMemberRoutes(router, backend);
 }
 
 }  // namespace emulator

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/project_change_records.h"
+#include "platform/project_records.h"
+
+namespace plyx::platform {
+
+// Error style: every call here logs its failure and throws cli::CommandError with the message
+// the command returns to the shell.
+
+/// Creates a project and returns the id the platform gave it.
+std::string createProject(const CreateProjectReq& request);
+
+/// Changes the members of `request` that are not empty on the project `projectId`.
+void updateProject(const std::string& projectId, const UpdateProjectReq& request);
+
+/// Removes the project at once instead of leaving it in the platform's grace period.
+void deleteProjectNow(const std::string& projectId);
+
+/// Makes another member of the project its owner.
+void transferProject(const std::string& projectId, const TransferProjectReq& request);
+
+/// The id of the first user bound to any role of the project (roles in order, then users in
+/// order) whose name is exactly `userName`; nothing when the user is no member.
+std::optional<std::string> findMemberId(const ProjectDetailResponse& detail,
+                                        const std::string& userName);
+
+}  // namespace plyx::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace plyx::platform {
+
+/// The text of a JSON request body. Text that is not valid UTF-8 (a command-line value in
+/// another encoding) is sent with replacement characters instead of failing the command.
+inline std::string requestBody(const nlohmann::ordered_json& body) {
+  return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace plyx::platform
