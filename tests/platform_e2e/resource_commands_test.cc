@@ -148,8 +148,12 @@ TEST_F(ResourceCommandsTest, ListAnswersAndFailures) {
     EXPECT_EQ(result.status, c.wantStatus) << c.name;
     EXPECT_EQ(result.out, c.out) << c.name;
     EXPECT_EQ(result.err, c.err) << c.name;
-    if (c.failPath.empty()) EXPECT_THAT(requestsTo("GET", list), IsEmpty()) << c.name;
-    if (c.failPath == list) EXPECT_THAT(requestsTo("GET", statisticsPath), IsEmpty()) << c.name;
+    if (c.failPath.empty()) {
+      EXPECT_THAT(requestsTo("GET", list), IsEmpty()) << c.name;
+    }
+    if (c.failPath == list) {
+      EXPECT_THAT(requestsTo("GET", statisticsPath), IsEmpty()) << c.name;
+    }
   }
 
   // Every time: the client may retry a request that died on a reused connection.

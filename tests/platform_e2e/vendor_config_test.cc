@@ -50,9 +50,9 @@ class VendorConfigTest : public AdminTest {
     seed("vendor_config", {{"name", name}, {"logo", logo}});
   }
 
-  RunResult runIn(const fs::path& folder, const std::vector<std::string>& args) const {
+  RunResult runIn(const fs::path& cwd, const std::vector<std::string>& args) const {
     RunOptions options;
-    options.cwd = folder.string();
+    options.cwd = cwd.string();
     return run(args, options);
   }
 
