@@ -44,6 +44,12 @@ PlatformTest::PlatformTest() : platform(std::make_unique<emulator::Emulator>(pla
 RunResult PlatformTest::run(const std::vector<std::string>& args, RunOptions options) const {
   options.env.emplace("SSL_CERT_FILE", platform->caCertPath().string());
   options.env.emplace("TZ", "UTC");
+  // The interface language follows the environment; pin it so runs do not depend on the
+  // machine's locale (a test may still choose its own LANG).
+  options.env.emplace("LANG", "C.UTF-8");
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+    if (!options.env.count(name)) options.unsetEnv.push_back(name);
+  }
   return plyx.run(args, options);
 }
 
