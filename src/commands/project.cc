@@ -5,6 +5,7 @@
 #include "commands/command_specs.h"
 #include "commands/project_lifecycle.h"
 #include "config/user_config.h"
+#include "platform/call_check.h"
 #include "platform/current_project.h"
 #include "platform/project_lookup.h"
 #include "platform/project_table.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr const char* kProjectUse = "project <project-name> [flags]";
 
-[[noreturn]] void fail(const std::string& logText, const std::string& message) {
-  log::Error(logText);
-  cli::ExitWithError(message);
-}
-
 void showCurrentProject(cli::Invocation& inv) {
   const auto& config = config::UserConfigIns;
   if (config.CurrentProjectId.empty()) {
@@ -37,7 +33,7 @@ void showCurrentProject(cli::Invocation& inv) {
   try {
     body = platform::getProjectListOrDetail(config.CurrentProjectId, false, false);
   } catch (const platform::LookupError& e) {
-    fail(std::string("get current project detail failed, ") + e.what(),
+    platform::failCommand(std::string("get current project detail failed, ") + e.what(),
          std::string("failed to get the current project information, ") + e.what());
   }
   log::Info("get current project detail successfully!");
@@ -48,7 +44,7 @@ void showNamedProject(cli::Invocation& inv, const std::string& name) {
   try {
     inv.out() << platform::requestProjectDetail(name) << "\n";
   } catch (const platform::LookupError& e) {
-    fail(e.what(), "project " + name + " does not exist or you are not a member of project " +
+    platform::failCommand(e.what(), "project " + name + " does not exist or you are not a member of project " +
                        name + " ");
   }
 }
@@ -57,7 +53,7 @@ void listProjects(cli::Invocation& inv) {
   const auto list = platform::getProjectListResponse();
   log::Info("get project list successfully!");
   if (list.Count == 0) {
-    fail("there is no project under this user, please create a project first ",
+    platform::failCommand("there is no project under this user, please create a project first ",
          "there is no project under this user. please create a project first ");
   }
   inv.out() << platform::renderProjectTable(list);
@@ -91,12 +87,12 @@ void switchProject(cli::Invocation& inv) {
   try {
     id = platform::GetProjectIdByName(name);
   } catch (const platform::LookupError& e) {
-    fail(e.what(), e.what());
+    platform::failCommand(e.what(), e.what());
   }
   try {
     platform::updateCurrentInfo(id, name, "/");
   } catch (const std::exception& e) {
-    fail(std::string("switch project failed, ") + e.what(),
+    platform::failCommand(std::string("switch project failed, ") + e.what(),
          std::string("switch project failed, ") + e.what());
   }
   log::Info("switch to project " + name + " successfully! ");

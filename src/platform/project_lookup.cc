@@ -8,6 +8,7 @@
 #include "config/config_file.h"
 #include "config/user_config.h"
 #include "net/endpoints.h"
+#include "platform/call_check.h"
 #include "platform/json_format.h"
 #include "platform/request.h"
 #include "util/logger.h"
@@ -16,32 +17,13 @@
 namespace plyx::platform {
 namespace {
 
-[[noreturn]] void fail(const std::string& logText, const std::string& message) {
-  log::Error(logText);
-  cli::ExitWithError(message);
-}
-
 std::string platformHost() {
   const auto& c = config::UserConfigIns;
   try {
     return net::ResolveServiceHost(net::kPlatformService, "plyx-endpoint", c.PLYXEndpoint,
                                    c.Region);
   } catch (const net::EndpointConfigError& e) {
-    fail(e.what(), e.what());
-  }
-}
-
-std::string statusMessage(int status, const std::string& body) {
-  return "error code is " + std::to_string(status) + ", response body is " +
-         formatJsonLine(body) + " ";
-}
-
-template <class T>
-T decode(const std::string& body, const std::string& logPrefix, const std::string& failPrefix) {
-  try {
-    return nlohmann::json::parse(body).get<T>();
-  } catch (const std::exception& e) {
-    fail(logPrefix + e.what(), failPrefix + e.what());
+    failCommand(e.what(), e.what());
   }
 }
 
@@ -59,7 +41,7 @@ std::string platformUrl() {
 
 std::string getWorkflowAddr(const std::string& projectId) {
   if (config::UserConfigIns.CurrentProjectId.empty()) {
-    fail("please switch to a project first", "please switch to a project first");
+    failCommand("please switch to a project first", "please switch to a project first");
   }
   return projectUrl() + "/" + util::percentEncode(projectId);
 }
@@ -79,7 +61,7 @@ std::string getProjectListOrDetail(const std::string& projectId, bool wantBucket
     throw LookupError(response.error);
   }
   if (response.status != 200) {
-    const std::string message = statusMessage(response.status, response.body);
+    const std::string message = describeStatus(StatusForm::ErrorCode, response.status, response.body) + " ";
     log::Error("get project response failed, " + message);
     throw LookupError(message);
   }
@@ -95,11 +77,10 @@ ProjectListResponse getProjectListResponse() {
   try {
     body = getProjectListOrDetail("", false, false);
   } catch (const LookupError& e) {
-    fail(std::string("get project list failed, ") + e.what(),
+    failCommand(std::string("get project list failed, ") + e.what(),
          std::string("failed to get project list, ") + e.what());
   }
-  return decode<ProjectListResponse>(body, "failed to unmarshal project list response, ",
-                                     "failed to unmarshal project list response, ");
+  return decodeOrFail<ProjectListResponse>(body, "failed to unmarshal project list response, ");
 }
 
 std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const std::string& projectId,
@@ -109,12 +90,11 @@ std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const std::str
   try {
     body = getProjectListOrDetail(projectId, wantBucket, wantNamespace);
   } catch (const LookupError& e) {
-    fail(std::string("get project detail failed, ") + e.what(),
+    failCommand(std::string("get project detail failed, ") + e.what(),
          std::string("failed to get project details, ") + e.what());
   }
-  auto detail = decode<ProjectDetailResponse>(
-      body, "failed to unmarshal the get project details response, ",
-      "failed to unmarshal the get project details response, ");
+  auto detail = decodeOrFail<ProjectDetailResponse>(
+      body, "failed to unmarshal the get project details response, ");
   return {std::move(body), std::move(detail)};
 }
 
@@ -151,7 +131,7 @@ ProjectList getProjectInfoByProjectName(const std::string& projectName) {
   }
   const std::string message =
       "the project " + projectName + " does not exist or you are not a member of this project ";
-  fail(message, message);
+  failCommand(message, message);
 }
 
 void updateCurrentInfo(const std::string& projectId, const std::string& projectName,

@@ -11,6 +11,7 @@
 #include "net/proxy.h"
 #include "net/signer.h"
 #include "net/token_cache.h"
+#include "platform/call_check.h"
 #include "util/logger.h"
 #include "vok/envelope.h"
 #include "vok/vok_crypt.h"
@@ -31,16 +32,11 @@ std::string revealed(const std::string& stored) {
   }
 }
 
-[[noreturn]] void fail(const std::string& message) {
-  log::Error(message);
-  cli::ExitWithError(message);
-}
-
 std::string identityHost(const config::UserConfig& c) {
   try {
     return net::ResolveServiceHost(net::kIdentityService, "iam-endpoint", c.IamEndpoint, c.Region);
   } catch (const net::EndpointConfigError& e) {
-    fail(e.what());
+    failCommand(e.what(), e.what());
   }
 }
 
@@ -57,7 +53,9 @@ std::string cacheKey(const std::string& addr, const config::UserConfig& c, bool 
 
 std::string GetToken(const config::UserConfig& c) {
   if (c.Region.empty() || c.PlatformId.empty()) {
-    fail("please check config and make sure \"region\" or \"platform-id\" is not empty");
+    const char* const message =
+        "please check config and make sure \"region\" or \"platform-id\" is not empty";
+    failCommand(message, message);
   }
   if (processToken) return *processToken;
 
