@@ -4,9 +4,9 @@
 #include "commands/command_specs.h"
 #include "config/user_config.h"
 #include "platform/call_check.h"
-#include "platform/member_calls.h"
-#include "platform/project_changes.h"
-#include "platform/project_lookup.h"
+#include "platform/member/member_calls.h"
+#include "platform/project/project_changes.h"
+#include "platform/project/project_lookup.h"
 #include "platform/token.h"
 
 namespace plyx::commands {

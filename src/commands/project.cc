@@ -7,8 +7,8 @@
 #include "config/user_config.h"
 #include "platform/call_check.h"
 #include "platform/current_project.h"
-#include "platform/project_lookup.h"
-#include "platform/project_table.h"
+#include "platform/project/project_lookup.h"
+#include "platform/project/project_table.h"
 #include "platform/token.h"
 #include "util/logger.h"
 

@@ -9,8 +9,8 @@
 #include "commands/delete_confirmation.h"
 #include "config/user_config.h"
 #include "platform/call_check.h"
-#include "platform/project_changes.h"
-#include "platform/project_lookup.h"
+#include "platform/project/project_changes.h"
+#include "platform/project/project_lookup.h"
 #include "platform/token.h"
 
 namespace plyx::commands {

@@ -3,7 +3,7 @@
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "config/user_config.h"
-#include "platform/project_lookup.h"
+#include "platform/project/project_lookup.h"
 #include "util/logger.h"
 
 namespace plyx::platform {

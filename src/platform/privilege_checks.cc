@@ -2,7 +2,7 @@
 
 #include "config/user_config.h"
 #include "platform/call_check.h"
-#include "platform/project_lookup.h"
+#include "platform/project/project_lookup.h"
 #include "util/logger.h"
 
 namespace plyx::platform {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/project_records.h"
+#include "platform/project/project_records.h"
 
 namespace plyx::platform {
 

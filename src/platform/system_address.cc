@@ -1,6 +1,6 @@
 #include "platform/system_address.h"
 
-#include "platform/project_lookup.h"
+#include "platform/project/project_lookup.h"
 
 namespace plyx::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/image_data_address.h"
+#include "platform/vendor_config/image_data_address.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/label_table.h"
+#include "platform/label/label_table.h"
 
 #include "platform/tab_table.h"
 #include "platform/time_format.h"

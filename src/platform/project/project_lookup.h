@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/project_records.h"
+#include "platform/project/project_records.h"
 
 namespace plyx::platform {
 

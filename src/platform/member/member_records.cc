@@ -1,4 +1,4 @@
-#include "platform/member_records.h"
+#include "platform/member/member_records.h"
 
 #include "platform/json_fields.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/performance_resource_records.h"
+#include "platform/performance_resource/performance_resource_records.h"
 
 namespace plyx::platform {
 

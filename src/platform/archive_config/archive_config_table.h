@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/archive_config_records.h"
+#include "platform/archive_config/archive_config_records.h"
 
 namespace plyx::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/archive_config_table.h"
+#include "platform/archive_config/archive_config_table.h"
 
 #include "platform/tab_table.h"
 

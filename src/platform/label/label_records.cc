@@ -1,4 +1,4 @@
-#include "platform/label_records.h"
+#include "platform/label/label_records.h"
 
 #include "platform/json_fields.h"
 

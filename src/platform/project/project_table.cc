@@ -1,4 +1,4 @@
-#include "platform/project_table.h"
+#include "platform/project/project_table.h"
 
 #include "platform/file_size.h"
 #include "platform/list_table.h"

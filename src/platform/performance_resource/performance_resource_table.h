@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/performance_resource_records.h"
+#include "platform/performance_resource/performance_resource_records.h"
 
 namespace plyx::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/archive_config_records.h"
+#include "platform/archive_config/archive_config_records.h"
 
 #include "platform/json_fields.h"
 

@@ -1,4 +1,4 @@
-#include "platform/project_records.h"
+#include "platform/project/project_records.h"
 
 #include "platform/json_fields.h"
 

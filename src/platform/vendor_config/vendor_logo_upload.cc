@@ -1,4 +1,4 @@
-#include "platform/vendor_logo_upload.h"
+#include "platform/vendor_config/vendor_logo_upload.h"
 
 #include <algorithm>
 #include <cctype>

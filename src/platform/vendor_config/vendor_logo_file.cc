@@ -1,4 +1,4 @@
-#include "platform/vendor_logo_file.h"
+#include "platform/vendor_config/vendor_logo_file.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "platform/project_changes.h"
+#include "platform/project/project_changes.h"
 
 #include "platform/call_check.h"
-#include "platform/project_lookup.h"
+#include "platform/project/project_lookup.h"
 #include "platform/request.h"
 #include "platform/request_body.h"
 #include "util/percent_encode.h"

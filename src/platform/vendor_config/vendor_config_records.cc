@@ -1,4 +1,4 @@
-#include "platform/vendor_config_records.h"
+#include "platform/vendor_config/vendor_config_records.h"
 
 #include "platform/json_fields.h"
 

@@ -1,4 +1,4 @@
-#include "platform/project_lookup.h"
+#include "platform/project/project_lookup.h"
 
 #include <sys/stat.h>
 

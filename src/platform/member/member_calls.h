@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/member_records.h"
+#include "platform/member/member_records.h"
 
 namespace plyx::platform {
 

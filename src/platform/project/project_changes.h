@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/project_change_records.h"
-#include "platform/project_records.h"
+#include "platform/project/project_change_records.h"
+#include "platform/project/project_records.h"
 
 namespace plyx::platform {
 

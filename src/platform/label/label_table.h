@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/label_records.h"
+#include "platform/label/label_records.h"
 
 namespace plyx::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/performance_resource_values.h"
+#include "platform/performance_resource/performance_resource_values.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/project_records.h"
+#include "platform/project/project_records.h"
 
 namespace plyx::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/performance_resource_records.h"
+#include "platform/performance_resource/performance_resource_records.h"
 
 #include "platform/json_fields.h"
 

@@ -1,6 +1,6 @@
-#include "platform/performance_resource_table.h"
+#include "platform/performance_resource/performance_resource_table.h"
 
-#include "platform/performance_resource_values.h"
+#include "platform/performance_resource/performance_resource_values.h"
 #include "platform/tab_table.h"
 #include "platform/time_format.h"
 

@@ -1,7 +1,7 @@
-#include "platform/member_calls.h"
+#include "platform/member/member_calls.h"
 
 #include "platform/call_check.h"
-#include "platform/project_lookup.h"
+#include "platform/project/project_lookup.h"
 #include "platform/request.h"
 #include "platform/request_body.h"
 #include "util/percent_encode.h"
