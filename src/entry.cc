@@ -11,6 +11,8 @@
 #include "cli/argument_mask.h"
 #include "cli/run_command.h"
 #include "commands/main_command.h"
+#include "config/user_config.h"
+#include "runtime/context.h"
 #include "startup.h"
 #include "util/logger.h"
 
@@ -53,9 +55,10 @@ int runEntry(int argc, char** argv) {
   log::Info("current user: " + user +
             ", current command: " + cli::bracketed(cli::maskArguments(argvList)));
 
-  const auto root = commands::NewMainCommand();
+  runtime::Context context = runtime::Context::forProcess();
+  const auto root = commands::NewMainCommand(context.settings);
   const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
-  return cli::runCommand(*root, args, std::cout, std::cerr);
+  return cli::runCommand(*root, args, context);
 }
 
 }  // namespace plyx

@@ -81,4 +81,10 @@ void Command::rebuildFlags() {
   flags_.push_back(boolFlag("help", 'h', false, "help for " + word()));
 }
 
+const Command& Command::root() const {
+  const Command* node = this;
+  while (!node->isRoot()) node = node->parent();
+  return *node;
+}
+
 }  // namespace plyx::cli

@@ -44,6 +44,12 @@ class Command {
   /// Supplies the default shown for the shared --project flag (the current project name).
   void setProjectDefault(const std::string& value);
 
+  /// The root of the tree this node belongs to.
+  const Command& root() const;
+  /// Set on the root: what needsCurrentProject and needsToken do.
+  void setRequirements(Requirements requirements) { requirements_ = std::move(requirements); }
+  const Requirements& requirements() const { return requirements_; }
+
  private:
   void rebuildFlags();
 
@@ -51,6 +57,7 @@ class Command {
   Command* parent_ = nullptr;
   std::vector<std::unique_ptr<Command>> children_;
   std::vector<FlagSpec> flags_;
+  Requirements requirements_;
 };
 
 /// Help text of the shared --project flag; carried by every leaf marked with projectFlag.

@@ -24,10 +24,22 @@ struct CommandSpec {
   std::string shortText;
   ArgRule args;
   bool projectFlag = false;          ///< carries the shared --project flag and its pre-run step
+  /// Run by the executor right before the run step, in this order: the command works on the
+  /// current project (ends with the switch-project hint when there is none), and it needs a
+  /// token (fetched first, so that missing credentials are reported before anything else).
+  bool needsCurrentProject = false;
+  bool needsToken = false;
   std::vector<FlagSpec> flags;       ///< the leaf's own flags, in declaration order
   Handler run;
   Handler postRun;                   ///< runs after a successful run step
   Handler preRun;                    ///< runs after the argument rule, before required flags
+};
+
+/// What the attributes needsCurrentProject and needsToken do; given to the root by whoever
+/// builds the tree, so the command shell does not depend on the platform code.
+struct Requirements {
+  Handler currentProject;
+  Handler token;
 };
 
 }  // namespace plyx::cli

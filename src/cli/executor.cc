@@ -8,6 +8,7 @@
 #include "cli/help.h"
 #include "cli/invocation.h"
 #include "cli/suggestions.h"
+#include "runtime/context.h"
 
 namespace plyx::cli {
 namespace {
@@ -65,16 +66,32 @@ void checkRequiredFlags(const Command& cmd, const ParsedFlags& flags) {
   if (!missing.empty()) throw CommandError("required flag(s) " + missing + " not set");
 }
 
-void runLeaf(const Command& cmd, ParsedFlags flags, std::ostream& out, std::ostream& err) {
+// The declared checks of the given flags at one stage, in declaration order.
+void checkFlagValues(const Command& cmd, const ParsedFlags& flags, CheckStage stage) {
+  for (const auto& flag : cmd.flags()) {
+    if (flag.check.kind == FlagCheck::Kind::None || flag.check.stage != stage) continue;
+    bool given = false;
+    for (const auto& name : flags.changed) given = given || name == flag.name;
+    if (!given) continue;
+    const std::string problem = flag.check.problem(flags.values.at(flag.name));
+    if (!problem.empty()) throw CommandError(problem);
+  }
+}
+
+void runLeaf(const Command& cmd, ParsedFlags flags, runtime::Context& context) {
   if (auto ruleError = checkArgRule(cmd, flags.positional.size())) throw CommandError(*ruleError);
-  Invocation inv(cmd, std::move(flags.positional), std::move(flags.values), flags.changed, out,
-                 err);
+  checkFlagValues(cmd, flags, CheckStage::BeforePreRun);
+  Invocation inv(cmd, flags.positional, flags.values, flags.changed, context);
   const auto& spec = cmd.spec();
   if (spec.preRun) spec.preRun(inv);
   checkRequiredFlags(cmd, flags);
+  checkFlagValues(cmd, flags, CheckStage::BeforeRun);
   if (!spec.run) {
     throw CommandError("the command " + quoted(cmd.path()) + " is not available in this build yet");
   }
+  const Requirements& requirements = cmd.root().requirements();
+  if (spec.needsCurrentProject && requirements.currentProject) requirements.currentProject(inv);
+  if (spec.needsToken && requirements.token) requirements.token(inv);
   spec.run(inv);
   if (spec.postRun) spec.postRun(inv);
 }
@@ -106,7 +123,9 @@ std::optional<std::string> checkArgRule(const Command& cmd, std::size_t count) {
 }
 
 std::optional<std::string> execute(const Command& root, const std::vector<std::string>& args,
-                                   std::ostream& out, std::ostream& err) {
+                                   runtime::Context& context) {
+  std::ostream& out = context.out;
+  std::ostream& err = context.err;
   const Located found = locate(root, args);
   const Command& cmd = *found.cmd;
   std::string hint;
@@ -126,7 +145,7 @@ std::optional<std::string> execute(const Command& root, const std::vector<std::s
       out << helpText(cmd);
       return std::nullopt;
     }
-    runLeaf(cmd, std::move(flags), out, err);
+    runLeaf(cmd, std::move(flags), context);
     return std::nullopt;
   } catch (const CommandError& e) {
     err << "Error: " << e.what() << "\n" << hint;

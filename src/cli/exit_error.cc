@@ -4,8 +4,6 @@
 
 namespace plyx::cli {
 
-void ExitWithError(const std::string& message) { throw ExitRequest(1, "Error: " + message + "\n"); }
-
 void ExitWithErrorAndUsage(const Command& cmd, const std::string& message) {
   throw ExitRequest(1, "Error: " + message + "\n" + usageText(cmd));
 }

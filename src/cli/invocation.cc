@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "runtime/context.h"
+
 namespace plyx::cli {
 
 Invocation::Invocation(const Command& command, std::vector<std::string> args,
                        std::map<std::string, std::string> values, std::vector<std::string> changed,
-                       std::ostream& out, std::ostream& err)
+                       runtime::Context& context)
     : command_(command),
       args_(std::move(args)),
       values_(std::move(values)),
       changed_(std::move(changed)),
-      out_(out),
-      err_(err) {}
+      context_(context) {}
+
+std::ostream& Invocation::out() const { return context_.out; }
+
+std::ostream& Invocation::err() const { return context_.err; }
 
 const std::string& Invocation::str(const std::string& flag) const {
   const auto it = values_.find(flag);

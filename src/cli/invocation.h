@@ -6,22 +6,29 @@
 #include <string>
 #include <vector>
 
+namespace plyx::runtime {
+struct Context;
+}
+
 namespace plyx::cli {
 
 class Command;
 
-/// What a handler receives: the selected command, its positional arguments and the parsed
-/// flag values (defaults filled in for flags not given).
+/// What a handler receives: the selected command, its positional arguments, the parsed flag
+/// values (defaults filled in for flags not given) and the context of the run.
 class Invocation {
  public:
   Invocation(const Command& command, std::vector<std::string> args,
              std::map<std::string, std::string> values, std::vector<std::string> changed,
-             std::ostream& out, std::ostream& err);
+             runtime::Context& context);
 
   const Command& command() const { return command_; }
   const std::vector<std::string>& args() const { return args_; }
-  std::ostream& out() const { return out_; }
-  std::ostream& err() const { return err_; }
+  runtime::Context& context() const { return context_; }
+  std::ostream& out() const;
+  std::ostream& err() const;
+
+  // Handlers read typed options (cli/options.h); these lookups serve the binding.
 
   /// Value of a string flag (its default when not given).
   const std::string& str(const std::string& flag) const;
@@ -35,8 +42,7 @@ class Invocation {
   std::vector<std::string> args_;
   std::map<std::string, std::string> values_;
   std::vector<std::string> changed_;
-  std::ostream& out_;
-  std::ostream& err_;
+  runtime::Context& context_;
 };
 
 }  // namespace plyx::cli

@@ -6,14 +6,17 @@
 #include "cli/executor.h"
 #include "cli/exit_error.h"
 #include "cli/help.h"
+#include "runtime/context.h"
 #include "util/logger.h"
 
 namespace plyx::cli {
 
-int runCommand(const Command& root, const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err) {
+int runCommand(const Command& root, const std::vector<std::string>& args,
+               runtime::Context& context) {
+  std::ostream& out = context.out;
+  std::ostream& err = context.err;
   try {
-    if (const auto error = execute(root, args, out, err)) {
+    if (const auto error = execute(root, args, context)) {
       log::Error(*error);
       return 1;
     }

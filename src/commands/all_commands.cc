@@ -7,7 +7,7 @@ std::vector<cli::CommandSpec> allCommands() {
   for (auto part : {groupCommands(), configCommands(), projectCommands(), memberCommands(),
                     appCommands(), workflowCommands(), jobCommands(), taskCommands(),
                     imageCommands(), notebookCommands(), dataJobCommands(), archiveCommands(),
-                    labelCommands(), resourceCommands(), vendorCommands(), versionCommands()}) {
+                    archiveConfigCommands(), labelCommands(), performanceResourceCommands(), vendorConfigCommands(), versionCommands()}) {
     for (auto& spec : part) all.push_back(std::move(spec));
   }
   return all;

@@ -1,14 +1,5 @@
-#include <ostream>
-
-#include "cli/exit_error.h"
-#include "cli/invocation.h"
+// Archives of project data and the upload checkpoint folder.
 #include "commands/command_specs.h"
-#include "platform/archive_config/archive_config_records.h"
-#include "platform/archive_config/archive_config_table.h"
-#include "platform/call_check.h"
-#include "platform/request.h"
-#include "platform/system_address.h"
-#include "util/percent_encode.h"
 
 namespace plyx::commands {
 
@@ -19,34 +10,6 @@ using cli::stringFlag;
 namespace {
 
 constexpr const char* kArchiveAlias = "backup";
-
-void getArchiveConfigs(cli::Invocation& inv) {
-  const auto response = platform::httpsGet(platform::systemUrl("/archive-configs"));
-  if (response.failed()) {
-    throw cli::CommandError("list archive config failed, error is " + response.error);
-  }
-  platform::requireStatus(response, {200}, "list  archive confige failed, ",
-                          platform::StatusForm::ErrorCode);
-  const auto list = platform::decodeOrFail<platform::ListArchiveConfigResponse>(
-      response.body, "unmarshal  archive config list response failed, ");
-  if (list.Count == 0) {
-    inv.out() << "there is no  archive config currently\n";
-    return;
-  }
-  inv.out() << platform::renderArchiveConfigTable(list);
-}
-
-void editArchiveRegion(cli::Invocation& inv) {
-  const std::string url =
-      platform::systemUrl("/archive-configs/" + util::percentEncode(inv.args().front()));
-  const auto response = platform::httpsPut(url, "", "");
-  if (response.failed()) {
-    throw cli::CommandError("update archive region, err is " + response.error);
-  }
-  platform::requireStatus(response, {200}, "update archive region failed, ",
-                          platform::StatusForm::StatusCodeResponse);
-  inv.out() << "update archive region successfully!\n";
-}
 
 }  // namespace
 
@@ -84,18 +47,6 @@ std::vector<cli::CommandSpec> archiveCommands() {
        .shortText = "delete the checkpoint dir",
        .args = cli::noArgs(),
        .flags = {boolFlag("upload", 'u', false, "delete the upload dir for checkpoint --upload")}},
-      {.parent = "get",
-       .use = "archive-config",
-       .aliases = {"ac", "backup-config"},
-       .shortText = "get the archive config",
-       .args = cli::noArgs(),
-       .run = getArchiveConfigs},
-      {.parent = "edit",
-       .use = "archive-region <region>",
-       .aliases = {"ar", "backup-region"},
-       .shortText = "edit the retention of completed operations and the messages",
-       .args = cli::exactArgs(1),
-       .run = editArchiveRegion},
   };
 }
 

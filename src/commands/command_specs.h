@@ -23,9 +23,10 @@ std::vector<cli::CommandSpec> imageCommands();
 std::vector<cli::CommandSpec> notebookCommands();
 std::vector<cli::CommandSpec> dataJobCommands();
 std::vector<cli::CommandSpec> archiveCommands();
+std::vector<cli::CommandSpec> archiveConfigCommands();
 std::vector<cli::CommandSpec> labelCommands();
-std::vector<cli::CommandSpec> resourceCommands();
-std::vector<cli::CommandSpec> vendorCommands();
+std::vector<cli::CommandSpec> performanceResourceCommands();
+std::vector<cli::CommandSpec> vendorConfigCommands();
 std::vector<cli::CommandSpec> versionCommands();
 
 /// The whole tree as data: the groups first, then the leaves of every object, so that a

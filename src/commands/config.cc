@@ -3,7 +3,8 @@
 #include <ostream>
 
 #include "cli/exit_error.h"
-#include "cli/invocation.h"
+#include "cli/options.h"
+#include "runtime/context.h"
 #include "commands/command_specs.h"
 #include "config/user_config.h"
 #include "util/files.h"
@@ -40,14 +41,18 @@ const ConfigFlag kConfigFlags[] = {
     {"iam-endpoint", 'm', "iam endpoint", &UserConfig::IamEndpoint, false},
 };
 
-std::vector<cli::FlagSpec> configAddFlags() {
-  std::vector<cli::FlagSpec> flags;
-  for (const auto& f : kConfigFlags) flags.push_back(cli::stringFlag(f.key, f.shorthand, "", f.help));
-  return flags;
+// The values typed on the command line arrive in a settings record of their own.
+cli::Options<UserConfig> configAddOptions() {
+  cli::Options<UserConfig> options;
+  for (const auto& f : kConfigFlags) {
+    options.push_back(cli::option(f.member, {.name = f.key, .shorthand = f.shorthand, .help = f.help}));
+  }
+  return options;
 }
 
-void addElementToConfigFile(const ConfigFlag& flag, std::string value, std::ostream& out) {
-  config::UserConfigIns.*flag.member = value;
+void addElementToConfigFile(UserConfig& settings, const ConfigFlag& flag, std::string value,
+                            std::ostream& out) {
+  settings.*flag.member = value;
   if (flag.secret) {
     try {
       value = config::VokCrypt().Encrypt(value);
@@ -73,7 +78,7 @@ void addElementToConfigFile(const ConfigFlag& flag, std::string value, std::ostr
   out << "add " << flag.key << " successfully! \n";
 }
 
-void AddConfig(cli::Invocation& inv) {
+void AddConfig(cli::Invocation& inv, const UserConfig& given) {
   if (!inv.args().empty()) {
     log::Error("the config add command does not need argument ");
     cli::ExitWithErrorAndUsage(inv.command(), "the config add command does not need argument ");
@@ -81,9 +86,9 @@ void AddConfig(cli::Invocation& inv) {
   inv.out() << "plyx client config file url:\n  " << config::Paths().settingsFile << " \n";
   bool added = false;
   for (const auto& flag : kConfigFlags) {
-    const std::string& value = inv.str(flag.key);
+    const std::string& value = given.*flag.member;
     if (value.empty()) continue;
-    addElementToConfigFile(flag, value, inv.out());
+    addElementToConfigFile(inv.context().settings, flag, value, inv.out());
     added = true;
   }
   if (!added) {
@@ -120,13 +125,15 @@ void clearConfig(cli::Invocation& inv) {
 
 std::vector<cli::CommandSpec> configCommands() {
   return {
-      {.parent = "config",
-       .use = "add",
-       .shortText = "add configuration information",
-       .args = cli::anyArgs(),
-       .flags = configAddFlags(),
-       .run = AddConfig,
-       .postRun = removeTokenCache},
+      [] {
+        auto add = cli::withOptions<UserConfig>({.parent = "config",
+                                                 .use = "add",
+                                                 .shortText = "add configuration information",
+                                                 .args = cli::anyArgs()},
+                                                configAddOptions(), AddConfig);
+        add.postRun = removeTokenCache;
+        return add;
+      }(),
       {.parent = "config",
        .use = "clear",
        .shortText = "delete the configuration file",

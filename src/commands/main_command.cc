@@ -10,19 +10,29 @@
 #include "commands/command_specs.h"
 #include "config/user_config.h"
 #include "platform/current_project.h"
+#include "platform/token.h"
+#include "runtime/context.h"
 
 namespace plyx::commands {
 namespace {
 
-const cli::Command& rootOf(const cli::Command& cmd) {
-  const cli::Command* node = &cmd;
-  while (!node->isRoot()) node = node->parent();
-  return *node;
+// Pre-run step of the commands with the shared --project flag: a project named with the
+// flag becomes the current project of this run.
+void InitCurrentProjectId(cli::Invocation& inv) {
+  if (inv.changed("project")) platform::useProjectForRun(inv.context(), inv.str("project"));
+}
+
+cli::Requirements platformRequirements() {
+  return {.currentProject =
+              [](cli::Invocation& inv) {
+                platform::validateProjectAndConfig(inv.context().settings);
+              },
+          .token = [](cli::Invocation& inv) { platform::GetToken(inv.context()); }};
 }
 
 // "help [command]": the help of the node the words name.
 void showHelp(cli::Invocation& inv) {
-  const cli::Command* node = &rootOf(inv.command());
+  const cli::Command* node = &inv.command().root();
   for (const auto& word : inv.args()) {
     const cli::Command* child = node->findChild(word);
     if (child == nullptr) throw cli::CommandError("unknown help topic " + cli::quoted(word));
@@ -37,7 +47,7 @@ cli::CommandSpec completionLeaf(const std::string& shell,
           .use = shell,
           .shortText = "Generate the autocompletion script for " + shell,
           .args = cli::noArgs(),
-          .run = [script](cli::Invocation& inv) { inv.out() << script(rootOf(inv.command())); }};
+          .run = [script](cli::Invocation& inv) { inv.out() << script(inv.command().root()); }};
 }
 
 std::vector<cli::CommandSpec> parserCommands() {
@@ -53,7 +63,7 @@ std::vector<cli::CommandSpec> parserCommands() {
 
 }  // namespace
 
-std::unique_ptr<cli::Command> NewMainCommand() {
+std::unique_ptr<cli::Command> NewMainCommand(const config::UserConfig& settings) {
   auto root = std::make_unique<cli::Command>(
       cli::CommandSpec{.use = "plyx", .shortText = "A simple command client for plyx."});
   auto specs = allCommands();
@@ -63,10 +73,11 @@ std::unique_ptr<cli::Command> NewMainCommand() {
     if (parent == nullptr)
       throw std::logic_error("command group \"" + spec.parent + "\" is missing");
     const bool projectFlag = spec.projectFlag;
-    if (projectFlag && !spec.preRun) spec.preRun = platform::InitCurrentProjectId;
+    if (projectFlag && !spec.preRun) spec.preRun = InitCurrentProjectId;
     cli::Command& child = parent->addChild(std::move(spec));
-    if (projectFlag) child.setProjectDefault(config::UserConfigIns.CurrentProjectName);
+    if (projectFlag) child.setProjectDefault(settings.CurrentProjectName);
   }
+  root->setRequirements(platformRequirements());
   return root;
 }
 

@@ -1,28 +1,31 @@
 #include <ostream>
 
 #include "cli/exit_error.h"
-#include "cli/invocation.h"
+#include "cli/options.h"
 #include "commands/command_specs.h"
 #include "commands/project_lifecycle.h"
 #include "config/user_config.h"
-#include "platform/call_check.h"
 #include "platform/current_project.h"
 #include "platform/project/project_lookup.h"
 #include "platform/project/project_table.h"
-#include "platform/token.h"
+#include "runtime/context.h"
 #include "util/logger.h"
 
 namespace plyx::commands {
 
-using cli::boolFlag;
-using cli::stringFlag;
-
 namespace {
+
+using runtime::failCommand;
 
 constexpr const char* kProjectUse = "project <project-name> [flags]";
 
+struct GetProjectOptions {
+  bool current = false;
+  bool policy = false;
+};
+
 void showCurrentProject(cli::Invocation& inv) {
-  const auto& config = config::UserConfigIns;
+  const auto& config = inv.context().settings;
   if (config.CurrentProjectId.empty()) {
     log::Error("get current project detail failed, not at any project current");
     platform::existErrAndFormatSwitchCmdUsage(
@@ -31,9 +34,9 @@ void showCurrentProject(cli::Invocation& inv) {
   }
   std::string body;
   try {
-    body = platform::getProjectListOrDetail(config.CurrentProjectId, false, false);
+    body = platform::getProjectListOrDetail(inv.context(), config.CurrentProjectId, false, false);
   } catch (const platform::LookupError& e) {
-    platform::failCommand(std::string("get current project detail failed, ") + e.what(),
+    failCommand(std::string("get current project detail failed, ") + e.what(),
          std::string("failed to get the current project information, ") + e.what());
   }
   log::Info("get current project detail successfully!");
@@ -42,31 +45,34 @@ void showCurrentProject(cli::Invocation& inv) {
 
 void showNamedProject(cli::Invocation& inv, const std::string& name) {
   try {
-    inv.out() << platform::requestProjectDetail(name) << "\n";
+    inv.out() << platform::requestProjectDetail(inv.context(), name) << "\n";
   } catch (const platform::LookupError& e) {
-    platform::failCommand(e.what(), "project " + name + " does not exist or you are not a member of project " +
-                       name + " ");
+    failCommand(e.what(), "project " + name +
+                              " does not exist or you are not a member of project " + name + " ");
   }
 }
 
 void listProjects(cli::Invocation& inv) {
-  const auto list = platform::getProjectListResponse();
+  const auto list = platform::getProjectListResponse(inv.context());
   log::Info("get project list successfully!");
   if (list.Count == 0) {
-    platform::failCommand("there is no project under this user, please create a project first ",
+    failCommand("there is no project under this user, please create a project first ",
          "there is no project under this user. please create a project first ");
   }
   inv.out() << platform::renderProjectTable(list);
 }
 
-void getProject(cli::Invocation& inv) {
+// Before the token, so that a wrong call is told without asking the identity service.
+void checkGetProjectArgs(cli::Invocation& inv) {
   if (inv.args().size() > 1) {
     log::Error("get project command needs only one argument or empty ");
     cli::ExitWithErrorAndUsage(inv.command(),
                                "the get project command requires only one or zero arguments ");
   }
-  platform::GetToken(config::UserConfigIns);
-  if (inv.boolean("current")) {
+}
+
+void getProject(cli::Invocation& inv, const GetProjectOptions& options) {
+  if (options.current) {
     showCurrentProject(inv);
   } else if (inv.args().size() == 1) {
     showNamedProject(inv, inv.args().front());
@@ -85,14 +91,14 @@ void switchProject(cli::Invocation& inv) {
   const std::string& name = inv.args().front();
   std::string id;
   try {
-    id = platform::GetProjectIdByName(name);
+    id = platform::GetProjectIdByName(inv.context(), name);
   } catch (const platform::LookupError& e) {
-    platform::failCommand(e.what(), e.what());
+    runtime::failLogged(e.what());
   }
   try {
     platform::updateCurrentInfo(id, name, "/");
   } catch (const std::exception& e) {
-    platform::failCommand(std::string("switch project failed, ") + e.what(),
+    failCommand(std::string("switch project failed, ") + e.what(),
          std::string("switch project failed, ") + e.what());
   }
   log::Info("switch to project " + name + " successfully! ");
@@ -102,46 +108,31 @@ void switchProject(cli::Invocation& inv) {
 }  // namespace
 
 std::vector<cli::CommandSpec> projectCommands() {
-  return {
+  using cli::option;
+  auto get = cli::withOptions<GetProjectOptions>(
       {.parent = "get",
        .use = kProjectUse,
        .shortText = "get project list, detail or data policy",
        .args = cli::anyArgs(),
-       .flags = {boolFlag("current", 'c', false, "get current project detail"),
-                 boolFlag("policy", 'p', false, "get the data policy of project")},
-       .run = getProject},
+       .needsToken = true,
+       .preRun = checkGetProjectArgs},
+      {option(&GetProjectOptions::current,
+              {.name = "current", .shorthand = 'c', .defaultValue = "false",
+               .help = "get current project detail"}),
+       option(&GetProjectOptions::policy,
+              {.name = "policy", .shorthand = 'p', .defaultValue = "false",
+               .help = "get the data policy of project"})},
+      getProject);
+  std::vector<cli::CommandSpec> commands = {
+      std::move(get),
       {.parent = "switch",
        .use = kProjectUse,
        .shortText = "switch to a project ",
        .args = cli::anyArgs(),
        .run = switchProject},
-      {.parent = "create",
-       .use = kProjectUse,
-       .shortText = "create a new project",
-       .args = cli::exactArgs(1),
-       .flags = {stringFlag("description", 'd', "", "the description of project"),
-                 boolFlag("isnewbucket", 'c', false, "whether to create a new QARN bucket"),
-                 stringFlag("bucketname", 'n', "", "the bucket name", true)},
-       .run = createProjectCommand},
-      {.parent = "edit",
-       .use = kProjectUse,
-       .shortText = "freeze project, unfreeze project, restore project or update project",
-       .args = cli::oneOfArgs(0, 1),
-       .flags = {stringFlag("description", 'd', "", "the description of project")},
-       .run = editProjectCommand},
-      {.parent = "delete",
-       .use = kProjectUse,
-       .shortText = "delete a project",
-       .args = cli::oneOfArgs(0, 1),
-       .run = deleteProjectCommand},
-      {.parent = "transfer",
-       .use = kProjectUse,
-       .shortText = "transfer a project to the administrator",
-       .args = cli::oneOfArgs(0, 1),
-       .flags = {stringFlag("user", 'u', "", "the user name of the project to be transferred",
-                            true)},
-       .run = transferProjectCommand},
   };
+  for (auto& spec : projectLifecycleCommands(kProjectUse)) commands.push_back(std::move(spec));
+  return commands;
 }
 
 }  // namespace plyx::commands

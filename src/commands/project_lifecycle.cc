@@ -1,20 +1,35 @@
 #include "commands/project_lifecycle.h"
 
-#include <iostream>
 #include <string>
 #include <vector>
 
-#include "cli/exit_error.h"
-#include "cli/invocation.h"
+#include "cli/options.h"
 #include "commands/delete_confirmation.h"
 #include "config/user_config.h"
-#include "platform/call_check.h"
+#include "platform/call.h"
 #include "platform/project/project_changes.h"
 #include "platform/project/project_lookup.h"
-#include "platform/token.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
 
 namespace plyx::commands {
 namespace {
+
+using runtime::returnFailure;
+
+struct CreateProjectOptions {
+  std::string description;
+  bool isNewBucket = false;
+  std::string bucketName;
+};
+
+struct EditProjectOptions {
+  std::string description;
+};
+
+struct TransferProjectOptions {
+  std::string user;
+};
 
 /// The project a command works on and its entry in the user's project list.
 struct TargetProject {
@@ -23,70 +38,122 @@ struct TargetProject {
 };
 
 /// The project named by the argument or, without one, the current project.
-TargetProject getProjectInfo(const std::vector<std::string>& args) {
-  const std::string name = args.empty() ? config::UserConfigIns.CurrentProjectName : args.front();
+TargetProject getProjectInfo(const cli::Invocation& inv) {
+  const auto& args = inv.args();
+  const std::string name =
+      args.empty() ? inv.context().settings.CurrentProjectName : args.front();
   if (name.empty()) {
     const std::string message =
         "not in any project currently, please fill in the <project-name> argument or switch to "
         "a project first";
-    platform::returnFailure(message, message);
+    returnFailure(message, message);
   }
-  return {name, platform::getProjectInfoByProjectName(name)};
+  return {name, platform::getProjectInfoByProjectName(inv.context(), name)};
 }
 
-}  // namespace
-
-void createProjectCommand(cli::Invocation& inv) {
-  platform::GetToken(config::UserConfigIns);
-  platform::CreateProjectReq request;
-  request.Description = inv.str("description");
-  request.Name = inv.args().front();
-  request.BucketName = inv.str("bucketname");
-  request.IsNewBucket = inv.boolean("isnewbucket");
-  const std::string id = platform::createProject(request);
+void createProject(cli::Invocation& inv, const CreateProjectOptions& options) {
+  const std::string id = platform::createProject(inv.context(),
+                                                 {.Description = options.description,
+                                                  .Name = inv.args().front(),
+                                                  .BucketName = options.bucketName,
+                                                  .IsNewBucket = options.isNewBucket});
   inv.out() << "create project successfully! project id is " << id << "\n";
 }
 
-void editProjectCommand(cli::Invocation& inv) {
-  platform::GetToken(config::UserConfigIns);
-  const auto target = getProjectInfo(inv.args());
-  const std::string& description = inv.str("description");
-  if (!description.empty()) {
-    platform::updateProject(target.entry.ProjectId, {.Description = description});
+void editProject(cli::Invocation& inv, const EditProjectOptions& options) {
+  const auto target = getProjectInfo(inv);
+  if (!options.description.empty()) {
+    platform::updateProject(inv.context(), target.entry.ProjectId,
+                            {.Description = options.description});
   }
   inv.out() << "edit project successfully!\n";
 }
 
-void deleteProjectCommand(cli::Invocation& inv) {
-  platform::GetToken(config::UserConfigIns);
-  const auto target = getProjectInfo(inv.args());
-  doubleCheckProjectName(target.name, inv.out(), std::cin);
+void deleteProject(cli::Invocation& inv) {
+  const auto target = getProjectInfo(inv);
+  doubleCheckProjectName(target.name, inv.out(), inv.context().in);
   try {
-    platform::updateProject(target.entry.ProjectId, {.Status = "INACTIVE"});
-  } catch (const cli::CommandError& e) {
-    platform::returnFailure(std::string("failed to delete project, ") + e.what(),
-                            std::string("failed to delete project, ") + e.what() + " ");
+    platform::updateProject(inv.context(), target.entry.ProjectId, {.Status = "INACTIVE"});
+  } catch (const platform::CallError& e) {
+    returnFailure(std::string("failed to delete project, ") + e.what(),
+                  std::string("failed to delete project, ") + e.what() + " ");
   }
-  platform::deleteProjectNow(target.entry.ProjectId);
+  platform::deleteProjectNow(inv.context(), target.entry.ProjectId);
   inv.out() << "delete project successfully!\n";
 }
 
-void transferProjectCommand(cli::Invocation& inv) {
-  platform::GetToken(config::UserConfigIns);
-  const auto target = getProjectInfo(inv.args());
+void transferProject(cli::Invocation& inv, const TransferProjectOptions& options) {
+  const auto target = getProjectInfo(inv);
   if (target.entry.Role != "Owner") {
     const std::string message = "only project owner have permission to transfer project";
-    platform::returnFailure(message, message);
+    returnFailure(message, message);
   }
-  const std::string& userName = inv.str("user");
-  const auto detail = platform::getSpecifiedProject(target.entry.ProjectId, true, true).second;
-  const auto userId = platform::findMemberId(detail, userName);
+  const auto detail =
+      platform::getSpecifiedProject(inv.context(), target.entry.ProjectId, true, true).second;
+  const auto userId = platform::findMemberId(detail, options.user);
   if (!userId) {
-    const std::string message = "user " + userName + " is not a member of project " + target.name;
-    platform::returnFailure(message, message);
+    const std::string message =
+        "user " + options.user + " is not a member of project " + target.name;
+    returnFailure(message, message);
   }
-  platform::transferProject(target.entry.ProjectId, {.UserId = *userId});
-  inv.out() << "transfer project " << target.name << " to " << userName << " successfully!\n";
+  platform::transferProject(inv.context(), target.entry.ProjectId, {.UserId = *userId});
+  inv.out() << "transfer project " << target.name << " to " << options.user
+            << " successfully!\n";
+}
+
+}  // namespace
+
+std::vector<cli::CommandSpec> projectLifecycleCommands(const char* use) {
+  using cli::option;
+  using C = CreateProjectOptions;
+  return {
+      cli::withOptions<C>(
+          {.parent = "create",
+           .use = use,
+           .shortText = "create a new project",
+           .args = cli::exactArgs(1),
+           .needsToken = true},
+          {option(&C::description, {.name = "description",
+                                    .shorthand = 'd',
+                                    .help = "the description of project"}),
+           option(&C::isNewBucket, {.name = "isnewbucket",
+                                    .shorthand = 'c',
+                                    .defaultValue = "false",
+                                    .help = "whether to create a new QARN bucket"}),
+           option(&C::bucketName, {.name = "bucketname",
+                                   .shorthand = 'n',
+                                   .help = "the bucket name",
+                                   .required = true})},
+          createProject),
+      cli::withOptions<EditProjectOptions>(
+          {.parent = "edit",
+           .use = use,
+           .shortText = "freeze project, unfreeze project, restore project or update project",
+           .args = cli::oneOfArgs(0, 1),
+           .needsToken = true},
+          {option(&EditProjectOptions::description, {.name = "description",
+                                                     .shorthand = 'd',
+                                                     .help = "the description of project"})},
+          editProject),
+      {.parent = "delete",
+       .use = use,
+       .shortText = "delete a project",
+       .args = cli::oneOfArgs(0, 1),
+       .needsToken = true,
+       .run = deleteProject},
+      cli::withOptions<TransferProjectOptions>(
+          {.parent = "transfer",
+           .use = use,
+           .shortText = "transfer a project to the administrator",
+           .args = cli::oneOfArgs(0, 1),
+           .needsToken = true},
+          {option(&TransferProjectOptions::user,
+                  {.name = "user",
+                   .shorthand = 'u',
+                   .help = "the user name of the project to be transferred",
+                   .required = true})},
+          transferProject),
+  };
 }
 
 }  // namespace plyx::commands

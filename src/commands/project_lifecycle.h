@@ -1,17 +1,14 @@
 #pragma once
 
-namespace plyx::cli {
-class Invocation;
-}
+#include <vector>
+
+#include "cli/command_spec.h"
 
 namespace plyx::commands {
 
-/// Handlers of the commands that change projects on the platform. None of them touches the
-/// current project of the user configuration: a deleted or transferred current project stays
-/// current until the next switch.
-void createProjectCommand(cli::Invocation& inv);
-void editProjectCommand(cli::Invocation& inv);
-void deleteProjectCommand(cli::Invocation& inv);
-void transferProjectCommand(cli::Invocation& inv);
+/// create, edit, delete and transfer project, under the usage line `use`. None of them
+/// touches the current project of the user configuration: a deleted or transferred current
+/// project stays current until the next switch.
+std::vector<cli::CommandSpec> projectLifecycleCommands(const char* use);
 
 }  // namespace plyx::commands

@@ -1,21 +1,19 @@
 #include "platform/current_project.h"
 
-#include "cli/exit_error.h"
-#include "cli/invocation.h"
 #include "config/user_config.h"
 #include "platform/project/project_lookup.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
 #include "util/logger.h"
 
 namespace plyx::platform {
 
-void InitCurrentProjectId(cli::Invocation& inv) {
-  if (!inv.changed("project")) return;
-  auto& config = config::UserConfigIns;
-  config.CurrentProjectName = inv.str("project");
+void useProjectForRun(runtime::Context& ctx, const std::string& name) {
+  ctx.settings.CurrentProjectName = name;
   try {
-    config.CurrentProjectId = GetProjectIdByName(config.CurrentProjectName);
+    ctx.settings.CurrentProjectId = GetProjectIdByName(ctx, name);
   } catch (const LookupError& e) {
-    throw cli::CommandError(e.what());
+    throw runtime::CommandError(e.what());
   }
 }
 
@@ -27,7 +25,7 @@ void validateProjectAndConfig(const config::UserConfig& userConfig) {
 }
 
 void existErrAndFormatSwitchCmdUsage(const std::string& message) {
-  throw cli::ExitRequest(
+  throw runtime::ExitRequest(
       1, "Error: " + message + "\n",
       "Usage:\n  plyx switch project [flags]\n\nFlags:\n  -h, --help   help for switch\n");
 }

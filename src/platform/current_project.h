@@ -2,8 +2,8 @@
 
 #include <string>
 
-namespace plyx::cli {
-class Invocation;
+namespace plyx::runtime {
+struct Context;
 }
 
 namespace plyx::config {
@@ -12,10 +12,10 @@ struct UserConfig;
 
 namespace plyx::platform {
 
-/// Pre-run step of the commands with the shared --project flag: a project named with the
-/// flag becomes the current project of this run (the settings file keeps its own). Throws
-/// CommandError when the name does not resolve to an active project of the user.
-void InitCurrentProjectId(cli::Invocation& inv);
+/// Makes the project named `name` the current project of this run (the settings file keeps
+/// its own). Throws CommandError when the name does not resolve to an active project of the
+/// user.
+void useProjectForRun(runtime::Context& ctx, const std::string& name);
 
 /// Ends the command with the switch-project hint when no project is current.
 void validateProjectAndConfig(const config::UserConfig& userConfig);

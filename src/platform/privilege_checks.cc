@@ -1,16 +1,17 @@
 #include "platform/privilege_checks.h"
 
 #include "config/user_config.h"
-#include "platform/call_check.h"
 #include "platform/project/project_lookup.h"
+#include "runtime/errors.h"
 #include "util/logger.h"
 
 namespace plyx::platform {
 
-std::optional<std::string> verifyUserRolePrivilege(const std::string& action,
+std::optional<std::string> verifyUserRolePrivilege(const config::UserConfig& settings,
+                                                   const std::string& action,
                                                    const ProjectListResponse& projects) {
   for (const auto& project : projects.List) {
-    if (project.ProjectId != config::UserConfigIns.CurrentProjectId) continue;
+    if (project.ProjectId != settings.CurrentProjectId) continue;
     if (project.Role == "Viewer") {
       if (action == "mkdir") return action + " failed, viewer cannot create folder";
       return action + " file failed, viewer cannot " + action + " file";
@@ -27,13 +28,12 @@ void validateImageChipType(const std::string& chipType) {
   if (chipType.empty() || chipType == "X86" || chipType == "ARM") return;
   const std::string message = "invalid parameter: chip type. Unsupported value: " + chipType +
                               ", Only support X86,ARM";
-  failCommand(message, message);
+  runtime::failLogged(message);
 }
 
 void validateImageCategory(const std::string& imageType) {
   if (imageType.empty() || imageType == "APP" || imageType == "NOTEBOOK") return;
-  failCommand("the image type only support APP, NOTEBOOK",
-              "the image type only support APP, NOTEBOOK");
+  runtime::failLogged("the image type only support APP, NOTEBOOK");
 }
 
 void validateImageParams(const std::string& chipType, const std::string& imageType) {
@@ -41,8 +41,8 @@ void validateImageParams(const std::string& chipType, const std::string& imageTy
   validateImageCategory(imageType);
 }
 
-std::string getProjectIdByProjectName(const std::string& name) {
-  for (const auto& project : getProjectListResponse().List) {
+std::string getProjectIdByProjectName(const runtime::Context& ctx, const std::string& name) {
+  for (const auto& project : getProjectListResponse(ctx).List) {
     if (project.ProjectName == name) return project.ProjectId;
   }
   const std::string message =

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 
-#include "cli/exit_error.h"
 #include "config/user_config.h"
 #include "net/endpoints.h"
 #include "net/http_client.h"
@@ -11,7 +10,8 @@
 #include "net/proxy.h"
 #include "net/signer.h"
 #include "net/token_cache.h"
-#include "platform/call_check.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
 #include "util/logger.h"
 #include "vok/envelope.h"
 #include "vok/vok_crypt.h"
@@ -36,7 +36,7 @@ std::string identityHost(const config::UserConfig& c) {
   try {
     return net::ResolveServiceHost(net::kIdentityService, "iam-endpoint", c.IamEndpoint, c.Region);
   } catch (const net::EndpointConfigError& e) {
-    failCommand(e.what(), e.what());
+    runtime::failLogged(e.what());
   }
 }
 
@@ -51,11 +51,12 @@ std::string cacheKey(const std::string& addr, const config::UserConfig& c, bool 
 
 }  // namespace
 
-std::string GetToken(const config::UserConfig& c) {
+std::string GetToken(const runtime::Context& ctx) {
+  const config::UserConfig& c = ctx.settings;
   if (c.Region.empty() || c.PlatformId.empty()) {
     const char* const message =
         "please check config and make sure \"region\" or \"platform-id\" is not empty";
-    failCommand(message, message);
+    runtime::failLogged(message);
   }
   if (processToken) return *processToken;
 
@@ -73,15 +74,15 @@ std::string GetToken(const config::UserConfig& c) {
                                   revealed(c.Password),
                                   c.DomainName};
 
-  net::Iam iam(net::NewClient(), credentials);
+  net::Iam iam(ctx.http, credentials);
   net::IssuedToken issued;
   try {
     issued = withKeyPair ? iam.GetToken() : iam.GetTokenByUserNameAndPassword();
   } catch (const net::ProxyFormatError& e) {
-    throw cli::ExitRequest(e.status(), "", e.text());
+    throw runtime::ExitRequest(e.status(), "", e.text());
   } catch (const net::IamError& e) {
     log::Error("get token failed, error is ", e.what());
-    cli::ExitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
+    runtime::ExitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
   }
   if (issued.expiresAt) {
     net::TokenCache::Store(key, issued.token,

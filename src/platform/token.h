@@ -2,8 +2,8 @@
 
 #include <string>
 
-namespace plyx::config {
-struct UserConfig;
+namespace plyx::runtime {
+struct Context;
 }
 
 namespace plyx::platform {
@@ -12,7 +12,9 @@ namespace plyx::platform {
 /// kept in the token cache until shortly before it expires, under a key derived from the
 /// identity host and every credential, so a change of any of them never serves a stale
 /// token. Ends the command (ExitWithError) when no token can be had.
-std::string GetToken(const config::UserConfig& userConfig);
+/// The credentials and the identity service come from the context's settings; the request
+/// goes through the context's client.
+std::string GetToken(const runtime::Context& ctx);
 
 /// How long before the identity service's stated expiry a cached token is given up.
 inline constexpr int kTokenSafetyMarginSeconds = 300;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "commands/main_command.h"
+#include "config/user_config.h"
 #include "support/plyx_runner.h"
 
 namespace plyx::test {
@@ -19,7 +20,7 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, EveryCommandWordAnswersHelpWithItsUsageLineAndFlags) {
-  auto root = commands::NewMainCommand();
+  auto root = commands::NewMainCommand(config::UserConfig{});
   int checked = 0;
   std::function<void(const cli::Command&)> visit = [&](const cli::Command& node) {
     std::vector<std::string> words;

@@ -13,6 +13,9 @@
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "commands/version.h"
+#include "config/user_config.h"
+#include "net/http_client.h"
+#include "runtime/context.h"
 
 namespace plyx::commands {
 namespace {
@@ -109,22 +112,31 @@ TEST(CommandSpecs, FlagsOfALeafAreDistinctAndLeaveReservedNamesFree) {
   }
 }
 
+/// A context with captured streams, for running one handler directly.
+struct CapturedRun {
+  config::UserConfig settings;
+  net::HttpClient http{net::HttpClientOptions{}};
+  std::istringstream in;
+  std::ostringstream out, err;
+  runtime::Context context{settings, http, in, out, err, "", {}};
+};
+
 TEST(VersionCommand, PrintsTheBanner) {
   const auto specs = versionCommands();
   ASSERT_EQ(specs.size(), 1u);
   ASSERT_TRUE(specs[0].run);
   cli::Command version(specs[0]);
-  std::ostringstream out, err;
-  cli::Invocation inv(version, {}, {}, {}, out, err);
+  CapturedRun run;
+  cli::Invocation inv(version, {}, {}, {}, run.context);
   specs[0].run(inv);
-  EXPECT_EQ(out.str(), "plyx version v1.2.0\n");
+  EXPECT_EQ(run.out.str(), "plyx version v1.2.0\n");
 }
 
 TEST(VersionCommand, RefusesArgumentsWithStatusOne) {
   const auto specs = versionCommands();
   cli::Command version(specs[0]);
-  std::ostringstream out, err;
-  cli::Invocation inv(version, {"x"}, {}, {}, out, err);
+  CapturedRun run;
+  cli::Invocation inv(version, {"x"}, {}, {}, run.context);
   try {
     specs[0].run(inv);
     FAIL() << "an argument was accepted";
@@ -134,7 +146,7 @@ TEST(VersionCommand, RefusesArgumentsWithStatusOne) {
               0u)
         << exit.text();
   }
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(run.out.str(), "");
 }
 
 }  // namespace

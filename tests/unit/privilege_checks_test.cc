@@ -9,7 +9,8 @@ namespace plyx::platform {
 namespace {
 
 TEST(PrivilegeChecksTest, RolesLimitFileActionsInTheCurrentProjectOnly) {
-  config::UserConfigIns.CurrentProjectId = "p-1";
+  config::UserConfig settings;
+  settings.CurrentProjectId = "p-1";
   auto projects = [](const std::string& role) {
     ProjectListResponse list;
     list.List.push_back({.Role = "Owner", .ProjectId = "p-0"});
@@ -30,9 +31,8 @@ TEST(PrivilegeChecksTest, RolesLimitFileActionsInTheCurrentProjectOnly) {
       {"Owner", "delete", std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(verifyUserRolePrivilege(c.action, projects(c.role)), c.refusal) << c.role << c.action;
+    EXPECT_EQ(verifyUserRolePrivilege(settings, c.action, projects(c.role)), c.refusal) << c.role << c.action;
   }
-  config::UserConfigIns = {};
 }
 
 TEST(PrivilegeChecksTest, ImageParametersAcceptOnlyTheirExactWords) {

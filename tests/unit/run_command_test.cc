@@ -10,6 +10,10 @@
 #include "cli/command.h"
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
+#include "cli/options.h"
+#include "config/user_config.h"
+#include "net/http_client.h"
+#include "runtime/context.h"
 
 namespace plyx::cli {
 namespace {
@@ -21,6 +25,13 @@ struct Outcome {
   int status;
   std::string out;
   std::string err;
+};
+
+struct PickOptions {
+  std::string color;
+  std::int32_t count = 0;
+  std::optional<std::int64_t> limit;
+  bool all = false;
 };
 
 class RunCommandTest : public ::testing::Test {
@@ -49,15 +60,47 @@ class RunCommandTest : public ::testing::Test {
     root.addChild({.use = "refuse", .shortText = "refuses", .run = [](Invocation&) {
                      throw CommandError("refused");
                    }});
+    root.addChild(withOptions<PickOptions>(
+        {.use = "pick",
+         .shortText = "picks",
+         .needsCurrentProject = true,
+         .needsToken = true,
+         .preRun = [this](Invocation&) { steps += "preRun;"; }},
+        {option(&PickOptions::color,
+                {.name = "color",
+                 .shorthand = 'c',
+                 .defaultValue = "red",
+                 .help = "the color",
+                 .check = oneOfWords({"red", "blue"}, "color is red or blue",
+                                     CheckStage::BeforePreRun)}),
+         option(&PickOptions::count,
+                {.name = "count",
+                 .defaultValue = "0",
+                 .help = "how many",
+                 .check = inRange(1, 9, "count is 1 to 9")}),
+         option(&PickOptions::limit, {.name = "limit", .defaultValue = "5", .help = "at most"}),
+         option(&PickOptions::all, {.name = "all", .defaultValue = "false", .help = "all"})},
+        [this](Invocation&, const PickOptions& o) {
+          steps += "run;";
+          picked = o;
+        }));
+    root.setRequirements({.currentProject = [this](Invocation&) { steps += "project;"; },
+                          .token = [this](Invocation&) { steps += "token;"; }});
   }
 
   Outcome run(const std::vector<std::string>& args) {
+    std::istringstream in;
     std::ostringstream out, err;
-    const int status = runCommand(root, args, out, err);
+    config::UserConfig settings;
+    runtime::Context context{settings, http, in, out, err, "", {}};
+    const int status = runCommand(root, args, context);
     return {status, out.str(), err.str()};
   }
 
+  net::HttpClient http{net::HttpClientOptions{}};
   Command root;
+  std::string steps;
+  PickOptions picked;
   std::string seen;
   int preRunCalls = 0;
 };
@@ -97,6 +140,55 @@ TEST_F(RunCommandTest, EveryEndingHasItsStatusAndText) {
   const auto refused = run({"refuse"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "Error: refused\n");
+}
+
+TEST_F(RunCommandTest, TypedOptionsCarryTheFlagValuesAndWhetherAnOptionalOneWasGiven) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string color;
+    std::int32_t count;
+    std::optional<std::int64_t> limit;
+    bool all;
+  };
+  const Case cases[] = {
+      {{"pick"}, "red", 0, std::nullopt, false},
+      {{"pick", "-c", "blue", "--count=3", "--all"}, "blue", 3, std::nullopt, true},
+      // A value typed out counts as given even when it equals the default.
+      {{"pick", "--limit", "5"}, "red", 0, 5, false},
+      {{"pick", "--limit=-1"}, "red", 0, -1, false},
+  };
+  for (const auto& c : cases) {
+    picked = {};
+    const auto outcome = run(c.args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(picked.color, c.color);
+    EXPECT_EQ(picked.count, c.count);
+    EXPECT_EQ(picked.limit, c.limit);
+    EXPECT_EQ(picked.all, c.all);
+  }
+}
+
+TEST_F(RunCommandTest, StepsRunInTheirOrderAndFlagChecksStopAtTheirStage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string steps;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"pick", "-c", "red", "--count", "9"}, "preRun;project;token;run;", ""},
+      // Checked only when given: the default count 0 is out of range but passes.
+      {{"pick"}, "preRun;project;token;run;", ""},
+      {{"pick", "-c", "green"}, "", "Error: color is red or blue\n"},
+      {{"pick", "--count", "0"}, "preRun;", "Error: count is 1 to 9\n"},
+      {{"pick", "--count", "10", "-c", "Red"}, "", "Error: color is red or blue\n"},
+  };
+  for (const auto& c : cases) {
+    steps.clear();
+    const auto outcome = run(c.args);
+    EXPECT_EQ(outcome.status, c.err.empty() ? 0 : 1) << c.args.back();
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(steps, c.steps) << c.args.back();
+  }
 }
 
 }  // namespace

@@ -4,22 +4,27 @@
 
 #include "platform/member/member_records.h"
 
+namespace plyx::runtime {
+struct Context;
+}
+
 namespace plyx::platform {
 
-// Error style: every call here logs its failure and throws cli::CommandError with the message
-// the command returns to the shell.
+// Error style: every call here throws CallError with the message the command returns to the
+// shell.
 
 /// The platform's user list.
-ListUsersRsp listUsers();
+ListUsersRsp listUsers(const runtime::Context& ctx);
 
 /// The id of the first user of the platform's user list named exactly `userName`.
-std::string getUserIdByUserName(const std::string& userName);
+std::string getUserIdByUserName(const runtime::Context& ctx, const std::string& userName);
 
 /// Binds the user to the project in `role`, whether the user is a member already or not.
-void sendUpdateOrAddMemberRequest(const std::string& projectId, const std::string& userId,
-                                  const std::string& role);
+void sendUpdateOrAddMemberRequest(const runtime::Context& ctx, const std::string& projectId,
+                                  const std::string& userId, const std::string& role);
 
 /// Unbinds the user from the project.
-void removeProjectMember(const std::string& projectId, const std::string& userId);
+void removeProjectMember(const runtime::Context& ctx, const std::string& projectId,
+                         const std::string& userId);
 
 }  // namespace plyx::platform

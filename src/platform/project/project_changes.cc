@@ -1,40 +1,52 @@
 #include "platform/project/project_changes.h"
 
-#include "platform/call_check.h"
-#include "platform/project/project_lookup.h"
-#include "platform/request.h"
+#include "platform/addresses.h"
+#include "platform/call.h"
 #include "platform/request_body.h"
-#include "util/percent_encode.h"
+#include "runtime/context.h"
 
 namespace plyx::platform {
 namespace {
 
-std::string projectAddress(const std::string& projectId) {
-  return projectUrl() + "/" + util::percentEncode(projectId);
+/// The project changes report a failure as "<what><cause>", a transport failure with one
+/// blank more.
+CallMessages changeMessages(const std::string& what) {
+  return {.sendFailed = {what, " "},
+          .badStatus = {what},
+          .form = StatusForm::ErrorCode,
+          .undecodable = {"unmarshal resp body failed, "}};
 }
 
 }  // namespace
 
-std::string createProject(const CreateProjectReq& request) {
-  const auto response = httpsPost(projectUrl(), requestBody(request));
-  returnUnlessStatus(response, {201}, "failed to create project, ");
-  return decodeOrReturn<CreateIdResponse>(response.body, "unmarshal resp body failed, ").Id;
+std::string createProject(const runtime::Context& ctx, const CreateProjectReq& request) {
+  const Call call{
+      .method = "POST", .url = projectUrl(ctx.settings), .body = requestBody(request), .success = {201}};
+  return fetch<CreateIdResponse>(ctx, call, changeMessages("failed to create project, ")).Id;
 }
 
-void updateProject(const std::string& projectId, const UpdateProjectReq& request) {
-  const auto response = httpsPut(projectAddress(projectId), requestBody(request));
-  returnUnlessStatus(response, {200}, "failed to update project, ");
+void updateProject(const runtime::Context& ctx, const std::string& projectId,
+                   const UpdateProjectReq& request) {
+  send(ctx,
+       {.method = "PUT", .url = projectAddress(ctx.settings, projectId), .body = requestBody(request)},
+       changeMessages("failed to update project, "));
 }
 
-void deleteProjectNow(const std::string& projectId) {
-  const auto response =
-      httpsDeleteWithHeaders(projectAddress(projectId), {{"X-Delete-Now", "true"}});
-  returnUnlessStatus(response, {200}, "failed to delete project, ");
+void deleteProjectNow(const runtime::Context& ctx, const std::string& projectId) {
+  send(ctx,
+       {.method = "DELETE",
+        .url = projectAddress(ctx.settings, projectId),
+        .headers = {{"X-Delete-Now", "true"}}},
+       changeMessages("failed to delete project, "));
 }
 
-void transferProject(const std::string& projectId, const TransferProjectReq& request) {
-  const auto response = httpsPost(projectAddress(projectId) + "/transfer", requestBody(request));
-  returnUnlessStatus(response, {200}, "failed to transfer project, ");
+void transferProject(const runtime::Context& ctx, const std::string& projectId,
+                     const TransferProjectReq& request) {
+  send(ctx,
+       {.method = "POST",
+        .url = projectAddress(ctx.settings, projectId) + "/transfer",
+        .body = requestBody(request)},
+       changeMessages("failed to transfer project, "));
 }
 
 std::optional<std::string> findMemberId(const ProjectDetailResponse& detail,

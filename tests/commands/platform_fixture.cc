@@ -39,9 +39,31 @@ nlohmann::json platformState() {
             project("p-5", "twin", "ACTIVE", "alice")}}};
 }
 
-PlatformTest::PlatformTest() : platform(std::make_unique<emulator::Emulator>(platformState())) {}
+PlatformTest::PlatformTest()
+    : platform(std::make_unique<emulator::Emulator>(platformState())),
+      inProcess(platform->caCertPath().string()) {}
 
-RunResult PlatformTest::run(const std::vector<std::string>& args, RunOptions options) const {
+RunResult PlatformTest::run(const std::vector<std::string>& args, RunOptions options) {
+  EXPECT_TRUE(options.env.empty() && options.unsetEnv.empty())
+      << "the environment of an in-process run is the test's own; use runProgram";
+  inProcess.workingFolder = options.cwd.empty() ? plyx.home() : options.cwd;
+  return inProcess.run(args, options.input);
+}
+
+RunResult PlatformTest::runProgram(const std::vector<std::string>& args, RunOptions options) {
+  if (!pendingSetup_.empty()) {
+    for (const auto& setup : pendingSetup_) {
+      const auto done = runProgramAsIs(setup, {});
+      EXPECT_EQ(done.status, 0) << done.err;
+    }
+    pendingSetup_.clear();
+    platform->clearRequests();
+  }
+  return runProgramAsIs(args, std::move(options));
+}
+
+RunResult PlatformTest::runProgramAsIs(const std::vector<std::string>& args,
+                                       RunOptions options) const {
   options.env.emplace("SSL_CERT_FILE", platform->caCertPath().string());
   options.env.emplace("TZ", "UTC");
   // The interface language follows the environment; pin it so runs do not depend on the
@@ -54,19 +76,44 @@ RunResult PlatformTest::run(const std::vector<std::string>& args, RunOptions opt
 }
 
 void PlatformTest::configureAccessKey() {
-  const auto result =
-      run({"config", "add", "-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId,
-           "-e", platform->hostAndPort(), "-m", platform->hostAndPort()});
-  ASSERT_EQ(result.status, 0) << result.err;
-  platform->clearRequests();
+  auto& s = inProcess.settings;
+  s.AK = kAccessKey;
+  s.SK = kSecretKey;
+  configure({"config", "add", "-a", kAccessKey, "-s", kSecretKey});
 }
 
 void PlatformTest::configurePassword(const std::string& password) {
-  const auto result = run({"config", "add", "-u", "bob", "-w", password, "-d", "test-domain", "-r",
-                           kRegion, "-i", kPlatformId, "-e", platform->hostAndPort(), "-m",
-                           platform->hostAndPort()});
-  ASSERT_EQ(result.status, 0) << result.err;
-  platform->clearRequests();
+  auto& s = inProcess.settings;
+  s.UserName = "bob";
+  s.Password = password;
+  s.DomainName = "test-domain";
+  configure({"config", "add", "-u", "bob", "-w", password, "-d", "test-domain"});
+}
+
+// The settings both ways: as the in-process run reads them, and as the program will store
+// them with `config add` (run only when a test first starts the program).
+void PlatformTest::configure(std::vector<std::string> configAdd) {
+  auto& s = inProcess.settings;
+  s.Region = kRegion;
+  s.PlatformId = kPlatformId;
+  s.PLYXEndpoint = platform->hostAndPort();
+  s.IamEndpoint = platform->hostAndPort();
+  for (const char* extra : {"-r", kRegion, "-i", kPlatformId}) configAdd.push_back(extra);
+  for (const char* flag : {"-e", "-m"}) {
+    configAdd.push_back(flag);
+    configAdd.push_back(platform->hostAndPort());
+  }
+  pendingSetup_ = {std::move(configAdd)};
+}
+
+void PlatformTest::makeCurrent(const std::string& projectName) {
+  auto& s = inProcess.settings;
+  s.CurrentProjectName = projectName;
+  s.CurrentProjectPath = "/";
+  for (const auto& project : platform->state().seed()["projects"]) {
+    if (project.value("name", "") == projectName) s.CurrentProjectId = project.value("id", "");
+  }
+  pendingSetup_.push_back({"switch", "project", projectName});
 }
 
 std::vector<emulator::RecordedRequest> PlatformTest::requestsTo(const std::string& method,

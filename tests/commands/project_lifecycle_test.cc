@@ -222,7 +222,7 @@ TEST_F(ProjectLifecycleTest, CommandsWithoutAProjectNameOrCurrentProjectSendNoCh
                                                {"transfer", "project", "-u", "bob"}};
   for (const auto& args : commands) {
     SCOPED_TRACE(args.front());
-    const auto result = run(args, {.input = "genomics\n"});
+    const auto result = runProgram(args, {.input = "genomics\n"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
@@ -254,7 +254,7 @@ TEST_F(ProjectLifecycleTest, DeleteNeedsTheNameRetypedExactly) {
   };
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.name);
-    const auto result = run({"delete", "project", "genomics"}, {.input = c.input});
+    const auto result = runProgram({"delete", "project", "genomics"}, {.input = c.input});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, kPrompt);
     EXPECT_EQ(result.err, c.err);
@@ -281,7 +281,7 @@ TEST_F(ProjectLifecycleTest, DeleteMarksTheProjectInactiveThenDeletesItAtOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform->clearRequests();
-    const auto result = run(c.args, {.input = c.input});
+    const auto result = runProgram(c.args, {.input = c.input});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, std::string(kPrompt) + "delete project successfully!\n");
     const auto puts = requestsTo("PUT", projectPath("/.*"));
@@ -338,13 +338,10 @@ TEST_F(ProjectLifecycleTest, DeleteStopsAtTheFirstRefusedRequest) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, kPrompt);
     EXPECT_THAT(result.err, c.err);
-    // A dropped request may be resent once by the transfer library; never by plyx itself.
-    EXPECT_THAT(requestsTo("PUT", projectPath("/p-1")), SizeIs(AllOf(Ge(1u), Le(2u))));
-    if (c.deletesSent == 0) {
-      EXPECT_THAT(requestsTo("DELETE", projectPath("/p-1")), IsEmpty());
-    } else {
-      EXPECT_THAT(requestsTo("DELETE", projectPath("/p-1")), SizeIs(AllOf(Ge(1u), Le(2u))));
-    }
+    // A change goes out exactly once, even when its connection was kept alive from an
+    // earlier request and the platform dropped it.
+    EXPECT_THAT(requestsTo("PUT", projectPath("/p-1")), SizeIs(1));
+    EXPECT_THAT(requestsTo("DELETE", projectPath("/p-1")), SizeIs(c.deletesSent));
   }
 }
 

@@ -36,7 +36,7 @@ class TokenTest : public PlatformTest {
 
 TEST_F(TokenTest, SignedTokenRequestCarriesTheExactBodyAndSignature) {
   configureAccessKey();
-  ASSERT_EQ(run({"get", "project"}).status, 0);
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
   const auto tokens = requestsTo("POST", kTokenPath);
   ASSERT_THAT(tokens, SizeIs(1));
   EXPECT_EQ(tokens[0].body,
@@ -54,7 +54,7 @@ TEST_F(TokenTest, SignedTokenRequestCarriesTheExactBodyAndSignature) {
 
 TEST_F(TokenTest, PasswordTokenRequestCarriesNoSignature) {
   configurePassword();
-  const auto result = run({"get", "project"}, {.env = {{"LANG", "zh_CN.UTF-8"}}});
+  const auto result = runProgram({"get", "project"}, {.env = {{"LANG", "zh_CN.UTF-8"}}});
   ASSERT_EQ(result.status, 0) << result.err;
   const auto tokens = requestsTo("POST", kTokenPath);
   ASSERT_THAT(tokens, SizeIs(1));
@@ -68,7 +68,7 @@ TEST_F(TokenTest, PasswordTokenRequestCarriesNoSignature) {
 
 TEST_F(TokenTest, OneTokenServesEveryRequestOfARunAndLaterRunsUntilItExpires) {
   configureAccessKey();
-  ASSERT_EQ(run({"get", "project", "genomics"}).status, 0);  // a list and a detail request
+  ASSERT_EQ(runProgram({"get", "project", "genomics"}).status, 0);  // a list and a detail request
   EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
   EXPECT_THAT(requestsTo("GET", ".*/kestrune-projects.*"), SizeIs(2));
 
@@ -81,13 +81,13 @@ TEST_F(TokenTest, OneTokenServesEveryRequestOfARunAndLaterRunsUntilItExpires) {
               MatchesRegex(R"(\{"expiration_time":"[0-9-]+T[0-9:]+Z","content":"[^"]+"\})"));
 
   platform->clearRequests();
-  ASSERT_EQ(run({"get", "project"}).status, 0);
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
   EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
 
   // New settings discard the cached token.
-  ASSERT_EQ(run({"config", "add", "-r", kRegion}).status, 0);
+  ASSERT_EQ(runProgram({"config", "add", "-r", kRegion}).status, 0);
   EXPECT_THAT(cacheFiles(), SizeIs(0));
-  ASSERT_EQ(run({"get", "project"}).status, 0);
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
   EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
 }
 
@@ -96,7 +96,7 @@ TEST_F(TokenTest, CacheFilesAreCheckedAtStartUp) {
   std::ofstream(cacheDir() + "/expired") << R"({"expiration_time":"2001-01-01T00:00:00Z","content":"x"})";
   std::ofstream(cacheDir() + "/garbled") << "{ not json";
   std::ofstream(cacheDir() + "/zoneless") << R"({"expiration_time":"2999-01-01T00:00:00","content":"x"})";
-  ASSERT_EQ(run({"version"}).status, 0);
+  ASSERT_EQ(runProgram({"version"}).status, 0);
   EXPECT_FALSE(fs::exists(cacheDir() + "/expired"));
   EXPECT_TRUE(fs::exists(cacheDir() + "/garbled"));
   EXPECT_TRUE(fs::exists(cacheDir() + "/zoneless"));
@@ -127,12 +127,12 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
       {{"-a", kAccessKey, "-s", kSecretKey, "-r", "Region/../x", "-i", kPlatformId}, "Error: "},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(run({"config", "clear"}).status, 0);
+    ASSERT_EQ(runProgram({"config", "clear"}).status, 0);
     auto args = std::vector<std::string>{"config", "add"};
     args.insert(args.end(), c.settings.begin(), c.settings.end());
-    ASSERT_EQ(run(args).status, 0);
+    ASSERT_EQ(runProgram(args).status, 0);
     platform->clearRequests();
-    const auto result = run({"get", "project"});
+    const auto result = runProgram({"get", "project"});
     EXPECT_EQ(result.status, 1) << c.errStart;
     EXPECT_THAT(result.err, StartsWith(c.errStart));
     EXPECT_THAT(requestsTo("GET", ".*kestrune-projects.*"), SizeIs(0));
@@ -142,7 +142,7 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
 
 TEST_F(TokenTest, AnUntrustedCertificateIsRefused) {
   configureAccessKey();
-  const auto result = run({"get", "project"}, {.env = {{"SSL_CERT_FILE", "/dev/null"}}});
+  const auto result = runProgram({"get", "project"}, {.env = {{"SSL_CERT_FILE", "/dev/null"}}});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.err, StartsWith("Error: unauthorized IAM user information, "));
   EXPECT_THAT(platform->requests(), SizeIs(0));
@@ -151,19 +151,19 @@ TEST_F(TokenTest, AnUntrustedCertificateIsRefused) {
 TEST_F(TokenTest, RequestsGoThroughTheConfiguredProxy) {
   ConnectProxy proxy;
   configureAccessKey();
-  ASSERT_EQ(run({"config", "add", "-p",
+  ASSERT_EQ(runProgram({"config", "add", "-p",
                  "http://user:p:w@127.0.0.1:" + std::to_string(proxy.port())})
                 .status,
             0);
   EXPECT_THAT(settingsText(), Not(HasSubstr("user:p:w")));
-  const auto result = run({"get", "project"});
+  const auto result = runProgram({"get", "project"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(proxy.requestLines(), Not(SizeIs(0)));
   ASSERT_THAT(proxy.authorizations(), Not(SizeIs(0)));
   EXPECT_EQ(proxy.authorizations()[0], "Basic dXNlcjpwOnc=");  // user : p:w
 
-  ASSERT_EQ(run({"config", "add", "-p", "http://secret-user@127.0.0.1:1"}).status, 0);
-  const auto malformed = run({"get", "project"});
+  ASSERT_EQ(runProgram({"config", "add", "-p", "http://secret-user@127.0.0.1:1"}).status, 0);
+  const auto malformed = runProgram({"get", "project"});
   EXPECT_EQ(malformed.status, 1);
   EXPECT_EQ(malformed.out,
             "http proxy http://************@127.0.0.1:1 error, standard format is "

@@ -36,7 +36,7 @@ class ProjectChangeTest : public PlatformTest {
   }
 
   void switchTo(const std::string& name) {
-    ASSERT_EQ(run({"switch", "project", name}).status, 0);
+    makeCurrent(name);
     platform->clearRequests();
   }
 
@@ -47,17 +47,12 @@ class ProjectChangeTest : public PlatformTest {
     return bodies;
   }
 
-  /// Compares the bodies received with the expected ones. The transfer library resends a
-  /// request once when a reused connection is closed without an answer, so the call of a
-  /// `dropped` connection may arrive more than once, each time with the same body.
+  /// Compares the bodies received with the expected ones: a change goes out exactly once,
+  /// also when the platform dropped the kept-alive connection it came on (`dropped`), which a
+  /// transfer library would otherwise answer by sending the change again.
   static void expectSent(const std::vector<std::string>& received,
                          const std::vector<std::string>& expected, bool dropped) {
-    if (!dropped || expected.empty()) {
-      EXPECT_EQ(received, expected);
-      return;
-    }
-    EXPECT_FALSE(received.empty());
-    for (const auto& body : received) EXPECT_EQ(body, expected.back());
+    EXPECT_EQ(received, expected) << (dropped ? "after a dropped connection" : "");
   }
 
   /// The role that binds the user in the project, empty when none or no such project.

@@ -41,14 +41,14 @@ TEST_F(ProjectCommandsTest, ListsProjectsInATableThatWidensWithItsContent) {
 
 TEST_F(ProjectCommandsTest, SwitchMakesTheFirstProjectOfThatNameCurrentWhenActive) {
   configureAccessKey();
-  const auto switched = run({"switch", "project", "genomics"});
+  const auto switched = runProgram({"switch", "project", "genomics"});
   EXPECT_EQ(switched.status, 0) << switched.err;
   EXPECT_EQ(switched.out, "switch to project genomics successfully! \n");
   EXPECT_THAT(settingsText(), HasSubstr("current-project-id = p-1\r\n"));
   EXPECT_THAT(settingsText(), HasSubstr("current-project-name = genomics\r\n"));
   EXPECT_THAT(settingsText(), HasSubstr("current-project-path = /\r\n"));
 
-  const auto current = run({"get", "project", "-c", "ignored"});
+  const auto current = runProgram({"get", "project", "-c", "ignored"});
   EXPECT_EQ(current.status, 0) << current.err;
   EXPECT_THAT(current.out, StartsWith("{\n  \""));
   EXPECT_THAT(current.out, HasSubstr("\"id\": \"p-1\""));
@@ -67,7 +67,7 @@ TEST_F(ProjectCommandsTest, SwitchMakesTheFirstProjectOfThatNameCurrentWhenActiv
   };
   const std::string before = settingsText();
   for (const auto& r : refusals) {
-    const auto result = run({"switch", "project", r.name});
+    const auto result = runProgram({"switch", "project", r.name});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, r.err);
@@ -120,21 +120,23 @@ TEST_F(ProjectCommandsTest, PlatformFailuresNameTheStatusAndBody) {
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.err, "Error: there is no project under this user. please create a project first \n");
 
-  platform->dropRoute("GET", list, 1);
+  // Every time: a read that died on a kept-alive connection may be sent again.
+  platform->dropRoute("GET", list);
   const auto dropped = run({"get", "project"});
+  platform->resetFaults();
   EXPECT_EQ(dropped.status, 1);
-  EXPECT_THAT(dropped.err, StartsWith("Error: failed to get project list, send request failed "));
+  EXPECT_THAT(dropped.err, StartsWith("Error: failed to get project list, get method, send request failed "));
 }
 
 TEST_F(ProjectCommandsTest, ProjectFlagSwitchesForOneRunOnly) {
   configureAccessKey();
-  ASSERT_EQ(run({"switch", "project", "genomics"}).status, 0);
+  ASSERT_EQ(runProgram({"switch", "project", "genomics"}).status, 0);
   const std::string before = settingsText();
-  const auto unknown = run({"get", "app", "--project", "nowhere"});
+  const auto unknown = runProgram({"get", "app", "--project", "nowhere"});
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.err,
             "Error: project nowhere does not exist or you are not a member of project nowhere \n");
-  const auto known = run({"get", "app", "--project", "基因组"});
+  const auto known = runProgram({"get", "app", "--project", "基因组"});
   EXPECT_THAT(known.err, Not(HasSubstr("does not exist")));
   EXPECT_EQ(settingsText(), before);
 }

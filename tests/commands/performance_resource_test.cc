@@ -163,7 +163,7 @@ TEST_F(ResourceCommandsTest, ListAnswersAndFailures) {
   EXPECT_EQ(dropped.status, 1);
   EXPECT_EQ(dropped.out, "");
   EXPECT_THAT(dropped.err, StartsWith("Error: list performance resource statistics failed, error "
-                                      "is send request failed "));
+                                      "is get method, send request failed "));
 
   const auto noType = run({"get", "resource"});
   EXPECT_EQ(noType.status, 1);

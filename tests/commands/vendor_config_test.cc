@@ -50,7 +50,7 @@ class VendorConfigTest : public AdminTest {
     seed("vendor_config", {{"name", name}, {"logo", logo}});
   }
 
-  RunResult runIn(const fs::path& cwd, const std::vector<std::string>& args) const {
+  RunResult runIn(const fs::path& cwd, const std::vector<std::string>& args) {
     RunOptions options;
     options.cwd = cwd.string();
     return run(args, options);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "cli/command_spec.h"
+#include "cli/flag_spec.h"
+#include "cli/invocation.h"
+
+namespace plyx::cli {
+
+// Typed options: a command declares a struct of its option values and binds each member to
+// one flag declaration. The flags of the command and the reading of their values come from
+// the same list, so a handler sees typed members and a misspelt flag name cannot compile
+// into a lookup that fails at run time.
+
+/// One flag bound to a member of the options struct `O`.
+template <class O>
+struct Option {
+  FlagSpec flag;
+  std::function<void(O&, const Invocation&)> read;
+};
+
+template <class O>
+using Options = std::vector<Option<O>>;
+
+namespace detail {
+
+template <class T>
+struct FlagKind;
+template <>
+struct FlagKind<std::string> {
+  static constexpr FlagType type = FlagType::String;
+  static std::string read(const Invocation& inv, const std::string& name) { return inv.str(name); }
+};
+template <>
+struct FlagKind<bool> {
+  static constexpr FlagType type = FlagType::Bool;
+  static bool read(const Invocation& inv, const std::string& name) { return inv.boolean(name); }
+};
+template <>
+struct FlagKind<std::int32_t> {
+  static constexpr FlagType type = FlagType::Int32;
+  static std::int32_t read(const Invocation& inv, const std::string& name) {
+    return static_cast<std::int32_t>(inv.integer(name));
+  }
+};
+template <>
+struct FlagKind<std::int64_t> {
+  static constexpr FlagType type = FlagType::Int64;
+  static std::int64_t read(const Invocation& inv, const std::string& name) {
+    return inv.integer(name);
+  }
+};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+}  // namespace detail
+
+/// Binds `member` to the flag `flag`; the flag's type follows the member's. A member of type
+/// std::optional<T> holds a value only when the flag was given on the command line, so the
+/// handler can tell a value typed out from the default.
+template <class O, class T>
+Option<O> option(T O::*member, FlagSpec flag) {
+  if constexpr (detail::IsOptional<T>::value) {
+    using V = typename T::value_type;
+    flag.type = detail::FlagKind<V>::type;
+    const std::string name = flag.name;
+    return {std::move(flag), [member, name](O& options, const Invocation& inv) {
+              if (inv.changed(name)) options.*member = detail::FlagKind<V>::read(inv, name);
+            }};
+  } else {
+    flag.type = detail::FlagKind<T>::type;
+    const std::string name = flag.name;
+    return {std::move(flag), [member, name](O& options, const Invocation& inv) {
+              options.*member = detail::FlagKind<T>::read(inv, name);
+            }};
+  }
+}
+
+/// The flag declarations of a list of options, in order.
+template <class O>
+std::vector<FlagSpec> flagsOf(const Options<O>& options) {
+  std::vector<FlagSpec> flags;
+  for (const auto& option : options) flags.push_back(option.flag);
+  return flags;
+}
+
+/// The options struct filled from an invocation.
+template <class O>
+O readOptions(const Options<O>& options, const Invocation& inv) {
+  O values{};
+  for (const auto& option : options) option.read(values, inv);
+  return values;
+}
+
+/// A step that receives the typed options.
+template <class O>
+using TypedHandler = std::function<void(Invocation&, const O&)>;
+
+/// Declares a leaf's flags from `options` and makes its run step read them for `run`.
+template <class O>
+CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run) {
+  spec.flags = flagsOf(options);
+  spec.run = [options = std::move(options), run = std::move(run)](Invocation& inv) {
+    run(inv, readOptions(options, inv));
+  };
+  return spec;
+}
+
+}  // namespace plyx::cli

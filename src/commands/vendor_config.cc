@@ -1,0 +1,105 @@
+// get vendor-config / edit vendor-config: the vendor name and logo the platform shows.
+#include <ostream>
+
+#include "cli/options.h"
+#include "commands/command_specs.h"
+#include "net/multipart_form.h"
+#include "platform/vendor_config/image_data_address.h"
+#include "platform/vendor_config/vendor_config_calls.h"
+#include "platform/vendor_config/vendor_logo_file.h"
+#include "platform/vendor_config/vendor_logo_upload.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+#include "util/files.h"
+
+namespace plyx::commands {
+namespace {
+
+using runtime::failLogged;
+
+// Picture files may be read by anyone but never run.
+constexpr mode_t kLogoFileMode = 0644;
+
+struct EditVendorConfigOptions {
+  std::string name;
+  std::string logo;
+};
+
+void getVendorConfig(cli::Invocation& inv) {
+  const auto config = platform::getVendorRsp(inv.context());
+  const auto prefix = platform::matchImageDataPrefix(config.Logo);
+  if (!prefix) failLogged("the vendor logo picture is not an image data address");
+  const auto& [prefixLength, type] = *prefix;
+  std::string bytes;
+  try {
+    bytes = platform::decodeBase64(std::string_view(config.Logo).substr(prefixLength));
+  } catch (const platform::Base64Error& e) {
+    failLogged(std::string("base64 decoding vendor logo picture failed, ") + e.what());
+  }
+  if (auto problem = platform::vendorLogoFileProblem(config.Name, type)) failLogged(*problem);
+  const std::string& folder = inv.context().workingFolder;
+  if (folder.empty()) failLogged("Getwd failed ");
+  const std::string path = (folder == "/" ? "" : folder) + "/" + config.Name + "." + type;
+  try {
+    util::writeFileAtomically(path, bytes, kLogoFileMode);
+  } catch (const std::exception& e) {
+    failLogged(std::string("download vendor logo picture failed, ") + e.what());
+  }
+  inv.out() << "the vendor name is " << config.Name << ", and download the logo picture to " << path
+            << " successfully!\n";
+}
+
+void editVendorConfig(cli::Invocation& inv, const EditVendorConfigOptions& options) {
+  if (!options.logo.empty()) {
+    if (auto problem = platform::vendorLogoPathProblem(options.logo)) failLogged(*problem);
+  }
+  // Read before any call, so that an unreadable picture sends nothing.
+  std::string picture;
+  try {
+    picture = util::readFile(options.logo);
+  } catch (const std::exception& e) {
+    failLogged(std::string("set vendor config failed, error is ") + e.what());
+  }
+  const auto current = platform::getVendorRsp(inv.context());
+  net::MultipartForm form;
+  form.addFile("file", options.logo, platform::vendorLogoContentType(options.logo),
+               std::move(picture));
+  form.addField("name", options.name.empty() ? current.Name : options.name);
+  std::string body;
+  try {
+    body = form.finish();
+  } catch (const std::exception& e) {
+    failLogged(std::string("close vendor config failed, error is ") + e.what());
+  }
+  platform::setVendorConfig(inv.context(), std::move(body), form.contentType());
+  inv.out() << "set vendor config successfully!\n";
+}
+
+}  // namespace
+
+std::vector<cli::CommandSpec> vendorConfigCommands() {
+  using cli::option;
+  using O = EditVendorConfigOptions;
+  return {
+      {.parent = "get",
+       .use = "vendor-config [flags]",
+       .aliases = {"vc"},
+       .shortText = "get the logo and name of vendor",
+       .args = cli::noArgs(),
+       .run = getVendorConfig},
+      cli::withOptions<O>(
+          {.parent = "edit",
+           .use = "vendor-config [flags]",
+           .aliases = {"vc"},
+           .shortText = "update the logo and name of vendor",
+           .args = cli::noArgs()},
+          {option(&O::name, {.name = "name", .shorthand = 'n', .help = "the vendor name"}),
+           option(&O::logo, {.name = "logo",
+                             .shorthand = 'l',
+                             .help = "the local path of the vendor logo picture",
+                             .required = true})},
+          editVendorConfig),
+  };
+}
+
+}  // namespace plyx::commands

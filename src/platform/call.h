@@ -1,0 +1,103 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "net/http_request.h"
+#include "runtime/errors.h"
+
+namespace plyx::runtime {
+struct Context;
+}
+
+namespace plyx::platform {
+
+// Error style: a call that fails throws CallError carrying the message its CallMessages give.
+// Left alone it ends the command as "Error: <message>" with status 1 (the command shell logs
+// it); a caller that reports the failure in its own words catches it and wraps what().
+
+/// A failed platform call, with the message the call's CallMessages made of it.
+class CallError : public runtime::CommandError {
+ public:
+  using runtime::CommandError::CommandError;
+};
+
+/// The ways failure messages name an unexpected answer of the platform.
+enum class StatusForm {
+  ErrorCode,           ///< "error code is <status>, response body is <body>"
+  StatusCodeResponse,  ///< "statusCode is <status>, response is <body>"
+  StatusCodeResp,      ///< "statusCode <status> resp: <body>"
+  BodyOnly,            ///< "<body>"
+};
+
+/// The status part of a failure message; the body is shown through formatJsonLine.
+std::string describeStatus(StatusForm form, int status, const std::string& body);
+
+/// Which words a transport failure comes wrapped in before the call's own message adds its
+/// prefix: those of the general request helpers, or those of the plain GET helper that the
+/// project lookups and the resource list use.
+enum class Transport {
+  Request,  ///< "send request failed <cause>"; "request failed, error is <cause>" unbuilt
+  Get,      ///< "get method, send request failed <cause>"; "get method, request failed, ..."
+};
+
+/// One authenticated platform call: what goes out and which statuses mean success.
+struct Call {
+  std::string method = "GET";
+  std::string url;
+  std::string body;
+  /// Replaces "application/json" when not empty.
+  std::string contentType;
+  /// Extra headers, replacing standard ones of the same name.
+  net::HeaderList headers;
+  std::vector<int> success = {200};
+  Transport transport = Transport::Request;
+};
+
+/// One failure message: the words before and after the cause.
+struct Wording {
+  std::string before;
+  std::string after;
+
+  std::string around(const std::string& cause) const { return before + cause + after; }
+};
+
+/// How the failures of one call read, as data. The cause is the transport error (already in
+/// the words of the call's Transport), describeStatus(form, ...) or the decoder's message.
+struct CallMessages {
+  Wording sendFailed;
+  /// For a request that could not even be built; empty means `sendFailed`.
+  Wording buildFailed;
+  Wording badStatus;
+  StatusForm form = StatusForm::ErrorCode;
+  Wording undecodable;
+};
+
+/// Sends `call` with a token (GetToken) and the standard headers through the context's
+/// client, and returns the answer when its status is one of `call.success`. Throws CallError
+/// for a transport failure or another status. A malformed proxy setting ends the command
+/// with the proxy format message.
+net::HttpResponse send(const runtime::Context& ctx, const Call& call, const CallMessages& messages);
+
+/// Sends without judging: transport failures come back as HttpResponse::error, already in
+/// the words of `call.transport`, and any status as it is.
+net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call);
+
+/// Decodes an answer's body into a record; throws CallError with `messages.undecodable`.
+template <class T>
+T decode(const std::string& body, const CallMessages& messages) {
+  try {
+    return nlohmann::json::parse(body).get<T>();
+  } catch (const std::exception& e) {
+    throw CallError(messages.undecodable.around(e.what()));
+  }
+}
+
+/// send() followed by decode().
+template <class T>
+T fetch(const runtime::Context& ctx, const Call& call, const CallMessages& messages) {
+  return decode<T>(send(ctx, call, messages).body, messages);
+}
+
+}  // namespace plyx::platform

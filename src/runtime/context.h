@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace plyx::config {
+struct UserConfig;
+}
+namespace plyx::net {
+class HttpClient;
+}
+
+namespace plyx::runtime {
+
+/// Everything a command reaches outside itself, handed down from the entry through the
+/// invocation: the settings of this run, the client that talks to the platform, the standard
+/// streams, the working folder and the clock. The entry builds it from the process
+/// (forProcess); tests build their own, so a command runs in-process against a loopback
+/// platform with captured streams.
+struct Context {
+  /// The settings of this run. A command may change them for the run (the --project flag
+  /// makes another project current); the settings file changes only through config calls.
+  config::UserConfig& settings;
+  net::HttpClient& http;
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  /// The folder files are written to; empty when it could not be determined.
+  std::string workingFolder;
+  std::function<std::chrono::system_clock::time_point()> now;
+
+  /// The process's own: the settings read at start-up, the process-wide client, std::cin,
+  /// std::cout and std::cerr, the current folder and the system clock.
+  static Context forProcess();
+};
+
+}  // namespace plyx::runtime

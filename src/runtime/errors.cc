@@ -1,0 +1,21 @@
+#include "runtime/errors.h"
+
+#include "util/logger.h"
+
+namespace plyx::runtime {
+
+void ExitWithError(const std::string& message) { throw ExitRequest(1, "Error: " + message + "\n"); }
+
+void failCommand(const std::string& logText, const std::string& message) {
+  log::Error(logText);
+  ExitWithError(message);
+}
+
+void failLogged(const std::string& message) { failCommand(message, message); }
+
+void returnFailure(const std::string& logText, const std::string& message) {
+  log::Error(logText);
+  throw CommandError(message);
+}
+
+}  // namespace plyx::runtime

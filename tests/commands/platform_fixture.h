@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "emulator/emulator.h"
+#include "in_process_plyx.h"
+#include "support/plyx_runner.h"
+
+namespace plyx::test {
+
+inline constexpr const char* kAccessKey = "EMUTESTAK00000000001";
+inline constexpr const char* kSecretKey = "emuTestSecretKey000000000000000000000001";
+inline constexpr const char* kPlatformId = "test-platform";
+inline constexpr const char* kRegion = "test-region-1";
+
+/// A small platform: user alice (access key pair) and bob (password), and projects of
+/// every kind the project commands distinguish.
+nlohmann::json platformState();
+
+/// A fresh platform emulator, and plyx pointed at it two ways: in-process (run: the command
+/// tree with captured streams, milliseconds per case) and as the built program in a private
+/// HOME (runProgram: for what only a process shows, such as the settings file, the log, the
+/// token cache or the environment).
+class PlatformTest : public ::testing::Test {
+ protected:
+  PlatformTest();
+
+  /// Runs in-process; `options` may give standard input and the working folder (cwd), not
+  /// environment variables.
+  RunResult run(const std::vector<std::string>& args, RunOptions options = {});
+  /// Runs the built program; the configured settings are stored with `config add` first.
+  RunResult runProgram(const std::vector<std::string>& args, RunOptions options = {});
+  /// alice's access key pair and the emulator's address as the settings.
+  void configureAccessKey();
+  /// bob's password credentials instead.
+  void configurePassword(const std::string& password = "Test-Passw0rd");
+  /// Makes the named project current, as `switch project` would, without a request.
+  void makeCurrent(const std::string& projectName);
+  /// Requests the emulator received for a path (a regular expression) since the last clear.
+  std::vector<emulator::RecordedRequest> requestsTo(const std::string& method,
+                                                    const std::string& pathPattern) const;
+  std::string settingsText() const;
+
+  std::unique_ptr<emulator::Emulator> platform;
+  PlyxRunner plyx;
+  InProcessPlyx inProcess;
+
+ private:
+  void configure(std::vector<std::string> configAdd);
+  RunResult runProgramAsIs(const std::vector<std::string>& args, RunOptions options) const;
+
+  /// The commands (`config add`, `switch project`) the program still has to run before its
+  /// first command, so that its settings file says what the in-process settings say.
+  std::vector<std::vector<std::string>> pendingSetup_;
+};
+
+}  // namespace plyx::test
