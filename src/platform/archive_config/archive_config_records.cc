@@ -7,6 +7,7 @@ namespace plyx::platform {
 void from_json(const nlohmann::json& j, ArchiveConfig& config) {
   decodeRecord(j, config);
 }
+
 void from_json(const nlohmann::json& j, ListArchiveConfigResponse& list) {
   decodeRecord(j, list);
 }

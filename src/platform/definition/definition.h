@@ -40,7 +40,8 @@ Record parseDefinition(std::string_view yaml) {
 
 /// As above for a definition wrapped in one top-level key (such as "app"): the record is
 /// decoded from that key's value, found like a field's key; other top-level keys are
-/// ignored, and without the key the record keeps its defaults.
+/// ignored, and without the key the record keeps its defaults. A document that is not a
+/// mapping fails to decode.
 template <DeclaredRecord Record>
 Record parseDefinition(std::string_view yaml, std::string_view wrapperKey) {
   return definition_detail::decode<Record>(definitionJson(yaml), wrapperKey);

@@ -7,6 +7,7 @@ namespace plyx::platform {
 void from_json(const nlohmann::json& j, SystemUserInfo& u) {
   decodeRecord(j, u);
 }
+
 void from_json(const nlohmann::json& j, ListUsersRsp& r) {
   decodeRecord(j, r);
 }
@@ -14,6 +15,7 @@ void from_json(const nlohmann::json& j, ListUsersRsp& r) {
 nlohmann::ordered_json toJson(const ShareProjectReq& r) {
   return encodeRecord(r);
 }
+
 void to_json(nlohmann::ordered_json& j, const ShareProjectReq& r) {
   j = encodeRecord(r);
 }

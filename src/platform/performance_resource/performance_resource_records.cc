@@ -21,15 +21,19 @@ void to_json(nlohmann::ordered_json& j, const UpdatePerformanceResourceReq& requ
 void from_json(const nlohmann::json& j, PerformanceSpec& spec) {
   decodeRecord(j, spec);
 }
+
 void from_json(const nlohmann::json& j, PerformanceResourceRsp& resource) {
   decodeRecord(j, resource);
 }
+
 void from_json(const nlohmann::json& j, ListPerformanceResourceRsp& list) {
   decodeRecord(j, list);
 }
+
 void from_json(const nlohmann::json& j, PerformanceResourcesStatistic& statistic) {
   decodeRecord(j, statistic);
 }
+
 void from_json(const nlohmann::json& j, PerformanceStatisticsResponse& statistics) {
   decodeRecord(j, statistics);
 }
