@@ -30,6 +30,8 @@ struct Column {
   std::size_t startWidth;
   Sizing sizing;
   std::function<std::string(const Row&)> cell;
+  // No "= nullptr" here or below: g++ 12 crashes on that initializer in these aggregates;
+  // an omitted member is empty all the same.
   std::function<std::string(const Row&)> widthText;
 };
 
