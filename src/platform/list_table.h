@@ -9,44 +9,76 @@
 
 namespace plyx::platform {
 
-/// One column of a list table: its header, its starting width, whether rows may widen it
-/// (by the getMaxLen step), and how a row fills its cell.
+/// How the lines of a list table are laid out; the column widths are worked out the same
+/// way for both.
+enum class TableLayout {
+  /// formatListString: each cell padded to its column width, then a tab.
+  Tabbed,
+  /// Each cell padded with blanks to its column width plus two, nothing between cells.
+  Padded,
+};
+
+/// Whether the rows may widen a column.
+enum class Sizing { Fixed, Grows };
+
+/// One column of a list table. A growing column starts at `startWidth` and offers each
+/// row's `widthText` (the cell itself when not given) to getMaxLen, through cellCandidate;
+/// some tables measure the raw value while they show a converted one.
 template <class Row>
 struct Column {
   std::string header;
   std::size_t startWidth;
-  bool grows;
+  Sizing sizing;
   std::function<std::string(const Row&)> cell;
+  // No "= nullptr" here or below: g++ 12 crashes on that initializer in these aggregates;
+  // an omitted member is empty all the same.
+  std::function<std::string(const Row&)> widthText;
 };
 
-/// A list table whose cells are padded with blanks to the column width plus two, measured in
-/// console columns; a longer cell is printed whole. Every line, header included, ends with a
-/// line feed after the padding of its last cell.
+/// A list table declared as data: its layout, its columns, and an optional step that
+/// changes the widths after every row was measured and before any line is written.
 template <class Row>
-std::string renderPaddedTable(const std::vector<Column<Row>>& columns, const std::vector<Row>& rows) {
+struct ListTable {
+  TableLayout layout;
+  std::vector<Column<Row>> columns;
+  std::function<void(std::vector<std::size_t>& widths)> adjustWidths;
+};
+
+namespace list_table_detail {
+
+/// One line in `layout`, ended by a line feed; a cell longer than its width is printed
+/// whole. `widths` and `cells` have the same length.
+std::string formatLine(TableLayout layout, const std::vector<std::size_t>& widths,
+                       const std::vector<std::string>& cells);
+
+}  // namespace list_table_detail
+
+/// The header line, then one line per row in order, once every row has had its say on the
+/// column widths.
+template <class Row>
+std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& rows) {
   std::vector<std::size_t> widths;
-  for (const auto& column : columns) widths.push_back(column.startWidth);
-  std::vector<std::vector<std::string>> cells;
+  std::vector<std::string> header;
+  for (const auto& column : table.columns) {
+    widths.push_back(column.startWidth);
+    header.push_back(column.header);
+  }
+  std::vector<std::vector<std::string>> lines;
+  lines.reserve(rows.size());
   for (const auto& row : rows) {
-    auto& line = cells.emplace_back();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      line.push_back(columns[i].cell(row));
-      if (columns[i].grows) widths[i] = getMaxLen(widths[i], cellCandidate(line.back()));
+    auto& line = lines.emplace_back();
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+      const auto& column = table.columns[i];
+      line.push_back(column.cell(row));
+      if (column.sizing == Sizing::Grows) {
+        const std::string& measured = column.widthText ? column.widthText(row) : line.back();
+        widths[i] = getMaxLen(widths[i], cellCandidate(measured));
+      }
     }
   }
-  auto renderLine = [&](const std::vector<std::string>& line) {
-    std::string out;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      out += line[i];
-      const std::size_t used = DisplayWidth(line[i]);
-      if (used < widths[i] + 2) out.append(widths[i] + 2 - used, ' ');
-    }
-    return out + "\n";
-  };
-  std::vector<std::string> header;
-  for (const auto& column : columns) header.push_back(column.header);
-  std::string out = renderLine(header);
-  for (const auto& line : cells) out += renderLine(line);
+  if (table.adjustWidths) table.adjustWidths(widths);
+  std::string out = list_table_detail::formatLine(table.layout, widths, header);
+  for (const auto& line : lines) out += list_table_detail::formatLine(table.layout, widths, line);
   return out;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/record_fields.h"
 
 namespace plyx::platform {
 
@@ -11,15 +14,25 @@ namespace plyx::platform {
 struct ArchiveConfig {
   std::string RegionId;
   bool CurrentRegion = false;
+
+  static constexpr auto fields = std::tuple{
+      field("region_id", &ArchiveConfig::RegionId),
+      field("current_region", &ArchiveConfig::CurrentRegion),
+  };
 };
 
 struct ListArchiveConfigResponse {
   std::int32_t Count = 0;
   std::vector<ArchiveConfig> Configs;
+
+  static constexpr auto fields = std::tuple{
+      field("count", &ListArchiveConfigResponse::Count),
+      field("configs", &ListArchiveConfigResponse::Configs),
+  };
 };
 
-/// Decoding: absent keys and nulls leave the default; a value of the wrong type throws
-/// nlohmann::json::exception.
+/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
+/// value of the wrong type throws nlohmann::json::exception.
 void from_json(const nlohmann::json& j, ArchiveConfig& config);
 void from_json(const nlohmann::json& j, ListArchiveConfigResponse& list);
 

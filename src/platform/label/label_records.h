@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/record_fields.h"
 
 namespace plyx::platform {
 
@@ -11,11 +14,18 @@ namespace plyx::platform {
 struct CreateLabelReq {
   std::string Name;
   std::string Description;
+
+  static constexpr auto fields = std::tuple{
+      field("name", &CreateLabelReq::Name),
+      field("description", &CreateLabelReq::Description),
+  };
 };
 
 /// Body of a batch deletion of labels.
 struct DeleteLabelReq {
   std::vector<std::string> Ids;
+
+  static constexpr auto fields = std::tuple{field("ids", &DeleteLabelReq::Ids)};
 };
 
 struct LabelResponseItem {
@@ -26,18 +36,36 @@ struct LabelResponseItem {
   std::string Creator;
   std::string CreateTime;
   std::string UpdateTime;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &LabelResponseItem::Id),
+      field("name", &LabelResponseItem::Name),
+      field("description", &LabelResponseItem::Description),
+      field("status", &LabelResponseItem::Status),
+      field("creator", &LabelResponseItem::Creator),
+      field("create_time", &LabelResponseItem::CreateTime),
+      field("update_time", &LabelResponseItem::UpdateTime),
+  };
 };
 
 struct ListLabelResponse {
   std::int32_t Count = 0;
   std::vector<LabelResponseItem> Labels;
+
+  static constexpr auto fields = std::tuple{
+      field("count", &ListLabelResponse::Count),
+      field("labels", &ListLabelResponse::Labels),
+  };
 };
 
+/// Request bodies, keys in field order.
 nlohmann::ordered_json toJson(const CreateLabelReq& request);
 nlohmann::ordered_json toJson(const DeleteLabelReq& request);
+void to_json(nlohmann::ordered_json& j, const CreateLabelReq& request);
+void to_json(nlohmann::ordered_json& j, const DeleteLabelReq& request);
 
-/// Decoding: absent keys and nulls leave the default; a value of the wrong type throws
-/// nlohmann::json::exception.
+/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
+/// value of the wrong type throws nlohmann::json::exception.
 void from_json(const nlohmann::json& j, LabelResponseItem& item);
 void from_json(const nlohmann::json& j, ListLabelResponse& list);
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/record_fields.h"
 
 namespace plyx::platform {
 
@@ -20,21 +23,47 @@ struct SystemUserInfo {
   std::string CreateTime;
   bool PwdStatus = false;
   std::string UpdateTime;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &SystemUserInfo::Id),
+      field("name", &SystemUserInfo::Name),
+      field("role", &SystemUserInfo::Role),
+      field("status", &SystemUserInfo::Status),
+      field("email", &SystemUserInfo::Email),
+      field("phone", &SystemUserInfo::Phone),
+      field("areacode", &SystemUserInfo::AreaCode),
+      field("is_domain_owner", &SystemUserInfo::IsDomainOwner),
+      field("create_time", &SystemUserInfo::CreateTime),
+      field("pwd_status", &SystemUserInfo::PwdStatus),
+      field("update_time", &SystemUserInfo::UpdateTime),
+  };
 };
 
 struct ListUsersRsp {
   std::int32_t Count = 0;
   std::vector<SystemUserInfo> Users;
+
+  static constexpr auto fields = std::tuple{
+      field("count", &ListUsersRsp::Count),
+      field("users", &ListUsersRsp::Users),
+  };
 };
 
 /// Body of a member addition or role change: the role exactly as the user typed it; the
 /// platform judges whether it is valid.
 struct ShareProjectReq {
   std::string Role;
+
+  static constexpr auto fields = std::tuple{field("role", &ShareProjectReq::Role)};
 };
 
+/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
+/// value of the wrong type throws nlohmann::json::exception.
 void from_json(const nlohmann::json& j, SystemUserInfo& u);
 void from_json(const nlohmann::json& j, ListUsersRsp& r);
+
+/// The request body, keys in field order.
+nlohmann::ordered_json toJson(const ShareProjectReq& r);
 void to_json(nlohmann::ordered_json& j, const ShareProjectReq& r);
 
 }  // namespace plyx::platform

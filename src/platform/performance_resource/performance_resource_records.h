@@ -2,16 +2,24 @@
 
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/record_fields.h"
 
 namespace plyx::platform {
 
 struct PerformanceSpec {
   std::string Code;
   std::string Name;
+
+  static constexpr auto fields = std::tuple{
+      field("code", &PerformanceSpec::Code),
+      field("name", &PerformanceSpec::Name),
+  };
 };
 
 /// A purchased performance resource: capacity in GB, billing mode and job quota.
@@ -28,38 +36,77 @@ struct PerformanceResourceRsp {
   std::string CreateTime;
   std::string Status;
   bool Schedulable = false;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &PerformanceResourceRsp::Id),
+      field("name", &PerformanceResourceRsp::Name),
+      field("spec", &PerformanceResourceRsp::Spec),
+      field("az", &PerformanceResourceRsp::Az),
+      field("space", &PerformanceResourceRsp::Space),
+      field("free_space", &PerformanceResourceRsp::FreeSpace),
+      field("charge_mode", &PerformanceResourceRsp::ChargeMode),
+      field("period_num", &PerformanceResourceRsp::PeriodNum),
+      field("job_quota", &PerformanceResourceRsp::JobQuota),
+      field("create_time", &PerformanceResourceRsp::CreateTime),
+      field("status", &PerformanceResourceRsp::Status),
+      field("schedulable", &PerformanceResourceRsp::Schedulable),
+  };
 };
 
 struct ListPerformanceResourceRsp {
   std::vector<PerformanceResourceRsp> Resources;
   std::int32_t Count = 0;
+
+  static constexpr auto fields = std::tuple{
+      field("resources", &ListPerformanceResourceRsp::Resources),
+      field("count", &ListPerformanceResourceRsp::Count),
+  };
 };
 
 struct PerformanceResourcesStatistic {
   std::string Id;
   std::string Name;
   std::int64_t RunningJobCount = 0;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &PerformanceResourcesStatistic::Id),
+      field("name", &PerformanceResourcesStatistic::Name),
+      field("running_job_count", &PerformanceResourcesStatistic::RunningJobCount),
+  };
 };
 
 struct PerformanceStatisticsResponse {
   std::vector<PerformanceResourcesStatistic> PerformanceResources;
   std::int32_t Count = 0;
+
+  static constexpr auto fields = std::tuple{
+      field("performance_resources", &PerformanceStatisticsResponse::PerformanceResources),
+      field("count", &PerformanceStatisticsResponse::Count),
+  };
 };
 
 /// Running-job statistics keyed by resource id; a later entry for an id replaces an earlier.
 using StatisticsById = std::map<std::string, PerformanceResourcesStatistic>;
 StatisticsById keyById(const PerformanceStatisticsResponse& statistics);
 
-/// The changes of an edit; a member without a value is not sent.
+/// The changes of an edit; a member without a value is not sent, and neither is a job
+/// quota of zero (no valid quota).
 struct UpdatePerformanceResourceReq {
   std::optional<std::int32_t> JobQuota;
   std::optional<bool> Schedulable;
+
+  static constexpr auto fields = std::tuple{
+      field("job_quota", &UpdatePerformanceResourceReq::JobQuota, omitUnsetOrZero),
+      field("schedulable", &UpdatePerformanceResourceReq::Schedulable, omitUnset),
+  };
 };
 
+/// The request body, keys in field order.
 nlohmann::ordered_json toJson(const UpdatePerformanceResourceReq& request);
+void to_json(nlohmann::ordered_json& j, const UpdatePerformanceResourceReq& request);
 
-/// Decoding: absent keys and nulls leave the default; a value of the wrong type throws
-/// nlohmann::json::exception.
+/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
+/// value of the wrong type throws nlohmann::json::exception.
 void from_json(const nlohmann::json& j, PerformanceSpec& spec);
 void from_json(const nlohmann::json& j, PerformanceResourceRsp& resource);
 void from_json(const nlohmann::json& j, ListPerformanceResourceRsp& list);

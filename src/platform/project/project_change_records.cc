@@ -1,32 +1,35 @@
 #include "platform/project/project_change_records.h"
 
-#include "platform/json_fields.h"
+#include "platform/record.h"
 
 namespace plyx::platform {
 
+nlohmann::ordered_json toJson(const CreateProjectReq& r) {
+  return encodeRecord(r);
+}
+
+nlohmann::ordered_json toJson(const UpdateProjectReq& r) {
+  return encodeRecord(r);
+}
+
+nlohmann::ordered_json toJson(const TransferProjectReq& r) {
+  return encodeRecord(r);
+}
+
 void to_json(nlohmann::ordered_json& j, const CreateProjectReq& r) {
-  j = nlohmann::ordered_json::object();
-  if (!r.Description.empty()) j["description"] = r.Description;
-  j["name"] = r.Name;
-  j["is_core"] = r.IsCore;
-  j["bucket_name"] = r.BucketName;
-  j["is_new_bucket"] = r.IsNewBucket;
-  j["storage_tenant"] = r.StorageTenant;
+  j = encodeRecord(r);
 }
 
 void to_json(nlohmann::ordered_json& j, const UpdateProjectReq& r) {
-  j = nlohmann::ordered_json::object();
-  if (!r.Description.empty()) j["description"] = r.Description;
-  if (!r.Status.empty()) j["status"] = r.Status;
-  if (!r.Tags.empty()) j["tags"] = r.Tags;
+  j = encodeRecord(r);
 }
 
 void to_json(nlohmann::ordered_json& j, const TransferProjectReq& r) {
-  j = nlohmann::ordered_json{{"user_id", r.UserId}};
+  j = encodeRecord(r);
 }
 
 void from_json(const nlohmann::json& j, CreateIdResponse& r) {
-  readField(j, "id", r.Id);
+  decodeRecord(j, r);
 }
 
 }  // namespace plyx::platform

@@ -1,13 +1,17 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/record_fields.h"
 
 namespace plyx::platform {
 
 /// Body of a project creation. The platform keeps every project on the standard storage
-/// tenant and never creates core projects from the client, so those members are fixed.
+/// tenant and never creates core projects from the client, so those members are fixed. An
+/// empty description is not sent.
 struct CreateProjectReq {
   std::string Description;
   std::string Name;
@@ -15,11 +19,22 @@ struct CreateProjectReq {
   std::string BucketName;
   bool IsNewBucket = false;
   std::string StorageTenant = "TERMINATE";
+
+  static constexpr auto fields = std::tuple{
+      field("description", &CreateProjectReq::Description, omitEmpty),
+      field("name", &CreateProjectReq::Name),
+      field("is_core", &CreateProjectReq::IsCore),
+      field("bucket_name", &CreateProjectReq::BucketName),
+      field("is_new_bucket", &CreateProjectReq::IsNewBucket),
+      field("storage_tenant", &CreateProjectReq::StorageTenant),
+  };
 };
 
 /// What the platform answers to a creation.
 struct CreateIdResponse {
   std::string Id;
+
+  static constexpr auto fields = std::tuple{field("id", &CreateIdResponse::Id)};
 };
 
 /// Body of a project change; only the members that are not empty are sent, so one request
@@ -28,16 +43,30 @@ struct UpdateProjectReq {
   std::string Description;
   std::string Status;
   std::vector<std::string> Tags;
+
+  static constexpr auto fields = std::tuple{
+      field("description", &UpdateProjectReq::Description, omitEmpty),
+      field("status", &UpdateProjectReq::Status, omitEmpty),
+      field("tags", &UpdateProjectReq::Tags, omitEmpty),
+  };
 };
 
 /// Body of a transfer: the platform user id of the new owner.
 struct TransferProjectReq {
   std::string UserId;
+
+  static constexpr auto fields = std::tuple{field("user_id", &TransferProjectReq::UserId)};
 };
 
+/// Request bodies, keys in field order.
+nlohmann::ordered_json toJson(const CreateProjectReq& r);
+nlohmann::ordered_json toJson(const UpdateProjectReq& r);
+nlohmann::ordered_json toJson(const TransferProjectReq& r);
 void to_json(nlohmann::ordered_json& j, const CreateProjectReq& r);
 void to_json(nlohmann::ordered_json& j, const UpdateProjectReq& r);
 void to_json(nlohmann::ordered_json& j, const TransferProjectReq& r);
+
+/// Decoding by the rules of platform/record.h.
 void from_json(const nlohmann::json& j, CreateIdResponse& r);
 
 }  // namespace plyx::platform

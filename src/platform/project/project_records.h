@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/record_fields.h"
 
 namespace plyx::platform {
 
@@ -20,21 +23,50 @@ struct ProjectList {
   std::string UpdateTime;
   std::string ToBeDeletedTime;
   std::string Status;
+
+  static constexpr auto fields = std::tuple{
+      field("role", &ProjectList::Role),
+      field("creator", &ProjectList::Owner),
+      field("size", &ProjectList::Size),
+      field("name", &ProjectList::ProjectName),
+      field("id", &ProjectList::ProjectId),
+      field("kovi_namespace", &ProjectList::KoviNamespace),
+      field("description", &ProjectList::Description),
+      field("create_time", &ProjectList::CreateTime),
+      field("update_time", &ProjectList::UpdateTime),
+      field("delete_time", &ProjectList::ToBeDeletedTime),
+      field("status", &ProjectList::Status),
+  };
 };
 
 struct ProjectListResponse {
   std::int64_t Count = 0;
   std::vector<ProjectList> List;
+
+  static constexpr auto fields = std::tuple{
+      field("count", &ProjectListResponse::Count),
+      field("projects", &ProjectListResponse::List),
+  };
 };
 
 struct BindUser {
   std::string Id;
   std::string Name;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &BindUser::Id),
+      field("name", &BindUser::Name),
+  };
 };
 
 struct ProjectRole {
   std::string RoleType;
   std::vector<BindUser> Users;
+
+  static constexpr auto fields = std::tuple{
+      field("role_type", &ProjectRole::RoleType),
+      field("users", &ProjectRole::Users),
+  };
 };
 
 struct ProjectDetailResponse {
@@ -45,10 +77,20 @@ struct ProjectDetailResponse {
   std::vector<ProjectRole> Roles;
   std::string Role;
   std::string Status;
+
+  static constexpr auto fields = std::tuple{
+      field("qarn_bucket_name", &ProjectDetailResponse::BucketName),
+      field("kovi_namespace", &ProjectDetailResponse::Namespace),
+      field("name", &ProjectDetailResponse::ProjectName),
+      field("id", &ProjectDetailResponse::ProjectId),
+      field("roles", &ProjectDetailResponse::Roles),
+      field("role", &ProjectDetailResponse::Role),
+      field("status", &ProjectDetailResponse::Status),
+  };
 };
 
-/// Decoding: absent keys and nulls leave the default; a value of the wrong type throws
-/// nlohmann::json::exception.
+/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
+/// value of the wrong type throws nlohmann::json::exception.
 void from_json(const nlohmann::json& j, ProjectList& p);
 void from_json(const nlohmann::json& j, ProjectListResponse& r);
 void from_json(const nlohmann::json& j, BindUser& u);

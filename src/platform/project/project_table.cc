@@ -8,17 +8,22 @@ namespace plyx::platform {
 
 std::string renderProjectTable(const ProjectListResponse& list) {
   using P = ProjectList;
-  static const std::vector<Column<P>> columns = {
-      {"Project Name", 12, true, [](const P& p) { return p.ProjectName; }},
-      {"Project Id", 10, true, [](const P& p) { return p.ProjectId; }},
-      {"Owner", 5, true, [](const P& p) { return p.Owner; }},
-      {"Role", 4, true, [](const P& p) { return p.Role; }},
-      {"Status", 6, true, [](const P& p) { return p.Status; }},
-      {"Size", 10, false, [](const P& p) { return formatFileSize(p.Size); }},
-      {"Created", 22, false, [](const P& p) { return transferToLocalTime(p.CreateTime); }},
-      {"Modified", 22, false, [](const P& p) { return transferToLocalTime(p.UpdateTime); }},
+  static const ListTable<P> table{
+      TableLayout::Padded,
+      {
+          {"Project Name", 12, Sizing::Grows, [](const P& p) { return p.ProjectName; }},
+          {"Project Id", 10, Sizing::Grows, [](const P& p) { return p.ProjectId; }},
+          {"Owner", 5, Sizing::Grows, [](const P& p) { return p.Owner; }},
+          {"Role", 4, Sizing::Grows, [](const P& p) { return p.Role; }},
+          {"Status", 6, Sizing::Grows, [](const P& p) { return p.Status; }},
+          {"Size", 10, Sizing::Fixed, [](const P& p) { return formatFileSize(p.Size); }},
+          {"Created", 22, Sizing::Fixed,
+           [](const P& p) { return transferToLocalTime(p.CreateTime); }},
+          {"Modified", 22, Sizing::Fixed,
+           [](const P& p) { return transferToLocalTime(p.UpdateTime); }},
+      },
   };
-  return renderPaddedTable(columns, list.List);
+  return renderTable(table, list.List);
 }
 
 }  // namespace plyx::platform

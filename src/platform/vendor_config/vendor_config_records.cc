@@ -1,12 +1,11 @@
 #include "platform/vendor_config/vendor_config_records.h"
 
-#include "platform/json_fields.h"
+#include "platform/record.h"
 
 namespace plyx::platform {
 
 void from_json(const nlohmann::json& j, VendorConfigResponse& config) {
-  readField(j, "logo", config.Logo);
-  readField(j, "name", config.Name);
+  decodeRecord(j, config);
 }
 
 }  // namespace plyx::platform

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/record_fields.h"
+#include "util/json_yaml.h"
+
+namespace plyx::platform {
+
+// The generic side of records declared with a field table (platform/record_fields.h).
+//
+// Decoding: a key that is absent or null leaves the member's default (inside lists too);
+// keys that no field takes are ignored; a value of the wrong type, including a record or a
+// list given as anything but an object or array, throws nlohmann::json::exception.
+// Encoding writes the fields in table order, an unset std::optional as null, and leaves
+// out the fields whose omit policy says so. Records nest: a member that is itself a
+// declared record, or a list or optional of one, is walked with the same rules.
+
+/// How platform answers are decoded: keys match exactly and leaf values must have the
+/// member's type (as nlohmann::json's get_to judges it).
+struct PlatformDecoding {
+  static const nlohmann::json* find(const nlohmann::json& object, std::string_view key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+  }
+  template <class Member>
+  static void decodeLeaf(const nlohmann::json& value, Member& out) {
+    value.get_to(out);
+  }
+};
+
+namespace record_detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+/// The error nlohmann::json itself raises for a value of the wrong type.
+[[noreturn]] inline void throwWrongType(const char* expected, const nlohmann::json& value) {
+  throw nlohmann::json::type_error::create(
+      302, std::string("type must be ") + expected + ", but is " + value.type_name(), nullptr);
+}
+
+template <class Rules, class Member>
+void decodeValue(const nlohmann::json& value, Member& out);
+
+template <class Rules, class Record, class Entry>
+void decodeField(const nlohmann::json& object, Record& record, const Entry& entry) {
+  if (const nlohmann::json* member = Rules::find(object, entry.key)) {
+    decodeValue<Rules>(*member, record.*(entry.member));
+  }
+}
+
+template <class Rules, class Record>
+void decodeFields(const nlohmann::json& value, Record& record) {
+  if (value.is_null()) return;
+  if (!value.is_object()) throwWrongType("object", value);
+  std::apply([&](const auto&... entries) { (decodeField<Rules>(value, record, entries), ...); },
+             Record::fields);
+}
+
+template <class Rules, class Member>
+void decodeValue(const nlohmann::json& value, Member& out) {
+  if (value.is_null()) return;
+  if constexpr (DeclaredRecord<Member>) {
+    decodeFields<Rules>(value, out);
+  } else if constexpr (IsVector<Member>::value) {
+    if (!value.is_array()) throwWrongType("array", value);
+    Member elements;
+    elements.reserve(value.size());
+    for (const auto& item : value) {
+      typename Member::value_type element{};
+      decodeValue<Rules>(item, element);
+      elements.push_back(std::move(element));
+    }
+    out = std::move(elements);
+  } else if constexpr (IsOptional<Member>::value) {
+    typename Member::value_type inner{};
+    decodeValue<Rules>(value, inner);
+    out = std::move(inner);
+  } else {
+    Rules::decodeLeaf(value, out);
+  }
+}
+
+template <class Member>
+nlohmann::ordered_json encodeValue(const Member& value);
+
+template <class Record, class Entry>
+void encodeField(nlohmann::ordered_json& object, const Record& record, const Entry& entry) {
+  const auto& member = record.*(entry.member);
+  if (!entry.omit(member)) object[std::string(entry.key)] = encodeValue(member);
+}
+
+template <class Record>
+nlohmann::ordered_json encodeFields(const Record& record) {
+  auto object = nlohmann::ordered_json::object();
+  std::apply([&](const auto&... entries) { (encodeField(object, record, entries), ...); },
+             Record::fields);
+  return object;
+}
+
+template <class Member>
+nlohmann::ordered_json encodeValue(const Member& value) {
+  if constexpr (DeclaredRecord<Member>) {
+    return encodeFields(value);
+  } else if constexpr (IsVector<Member>::value) {
+    auto out = nlohmann::ordered_json::array();
+    for (const typename Member::value_type& element : value) out.push_back(encodeValue(element));
+    return out;
+  } else if constexpr (IsOptional<Member>::value) {
+    return value ? encodeValue(*value) : nlohmann::ordered_json(nullptr);
+  } else {
+    return nlohmann::ordered_json(value);
+  }
+}
+
+}  // namespace record_detail
+
+/// Fills `record` from a JSON object by its field table (rules above). `Rules` chooses how
+/// keys are found and leaf values converted; answers of the platform use the default.
+/// Throws nlohmann::json::exception.
+template <class Rules = PlatformDecoding, DeclaredRecord Record>
+void decodeRecord(const nlohmann::json& value, Record& record) {
+  record_detail::decodeFields<Rules>(value, record);
+}
+
+/// The record as a JSON object with its keys in field-table order, for request bodies.
+template <DeclaredRecord Record>
+nlohmann::ordered_json encodeRecord(const Record& record) {
+  return record_detail::encodeFields(record);
+}
+
+/// The record as YAML for files and the console: encoded as above, then written by
+/// util::JsonToYaml (keys sorted by byte value). Text that is not valid UTF-8 is written
+/// with replacement characters instead of failing.
+template <DeclaredRecord Record>
+std::string recordYaml(const Record& record) {
+  return util::JsonToYaml(
+      encodeRecord(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+}  // namespace plyx::platform

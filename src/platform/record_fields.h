@@ -1,0 +1,83 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+namespace plyx::platform {
+
+// A record declares its JSON form once, as a table of (key, member) pairs in member order:
+//
+//   struct BindUser {
+//     std::string Id;
+//     std::string Name;
+//     static constexpr auto fields = std::tuple{field("id", &BindUser::Id),
+//                                               field("name", &BindUser::Name)};
+//   };
+//
+// The generic walkers of platform/record.h read that table to decode answers and
+// definition files and to encode request bodies and YAML. This header stays free of the
+// JSON library so that the records' headers are cheap to include.
+
+/// Writes the member whatever its value: the default for every field.
+struct AlwaysWrite {
+  template <class Member>
+  constexpr bool operator()(const Member&) const {
+    return false;
+  }
+};
+
+/// Leaves out an empty text or list, for change requests where an absent key means "keep
+/// the platform's current value" and an empty one would overwrite it.
+struct OmitEmpty {
+  template <class Member>
+  constexpr bool operator()(const Member& value) const {
+    return value.empty();
+  }
+};
+
+/// Leaves out an optional member that was not set.
+struct OmitUnset {
+  template <class Value>
+  constexpr bool operator()(const std::optional<Value>& value) const {
+    return !value.has_value();
+  }
+};
+
+/// Leaves out an optional number that was not set or is zero, where zero is no valid value
+/// and must never reach the platform.
+struct OmitUnsetOrZero {
+  template <class Value>
+  constexpr bool operator()(const std::optional<Value>& value) const {
+    return !value.has_value() || *value == Value{};
+  }
+};
+
+inline constexpr OmitEmpty omitEmpty{};
+inline constexpr OmitUnset omitUnset{};
+inline constexpr OmitUnsetOrZero omitUnsetOrZero{};
+
+/// One entry of a record's field table: the JSON key, the member it fills, and when the
+/// member is left out of an encoded record.
+template <class Record, class Member, class Omit = AlwaysWrite>
+struct Field {
+  std::string_view key;
+  Member Record::*member;
+  [[no_unique_address]] Omit omit{};
+};
+
+/// Declares a field; `omit` is one of the policies above (members are always written
+/// without one).
+template <class Record, class Member, class Omit = AlwaysWrite>
+constexpr Field<Record, Member, Omit> field(std::string_view key, Member Record::*member,
+                                            Omit omit = {}) {
+  return {key, member, omit};
+}
+
+/// A type that declares its JSON form through a field table.
+template <class T>
+concept DeclaredRecord = requires {
+  std::tuple_size<decltype(T::fields)>::value;
+};
+
+}  // namespace plyx::platform

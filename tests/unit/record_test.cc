@@ -1,0 +1,165 @@
+#include "platform/record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/label/label_records.h"
+#include "platform/member/member_records.h"
+#include "platform/performance_resource/performance_resource_records.h"
+#include "platform/project/project_change_records.h"
+#include "platform/project/project_records.h"
+#include "platform/request_body.h"
+
+namespace plyx::platform {
+namespace {
+
+struct Part {
+  std::string Code;
+  std::int32_t Size = 7;
+
+  bool operator==(const Part&) const = default;
+  static constexpr auto fields = std::tuple{field("code", &Part::Code), field("size", &Part::Size)};
+};
+
+struct Sample {
+  std::string Name = "unnamed";
+  std::int32_t Count = 5;
+  bool Enabled = false;
+  double Ratio = 0;
+  Part Detail;
+  std::vector<Part> Parts;
+  std::vector<std::string> Tags;
+  std::optional<std::string> Note;
+
+  bool operator==(const Sample&) const = default;
+  static constexpr auto fields = std::tuple{
+      field("name", &Sample::Name),       field("count", &Sample::Count),
+      field("enabled", &Sample::Enabled), field("ratio", &Sample::Ratio),
+      field("detail", &Sample::Detail),   field("parts", &Sample::Parts),
+      field("tags", &Sample::Tags),       field("note", &Sample::Note),
+  };
+};
+
+Sample decoded(const std::string& json) {
+  Sample sample;
+  decodeRecord(nlohmann::json::parse(json), sample);
+  return sample;
+}
+
+TEST(DecodeRecord, FillsMembersByKeyAndKeepsDefaultsForAbsentKeysAndNulls) {
+  struct Case {
+    std::string json;
+    Sample expected;
+  };
+  const Case cases[] = {
+      {"{}", {}},
+      {"null", {}},
+      {R"({"name":null,"count":null,"detail":null,"parts":null,"note":null})", {}},
+      {R"({"unknown":[1,{"x":2}],"NAME":"upper case is another key"})", {}},
+      {R"({"name":"a","count":-3,"enabled":true,"ratio":0.25,"tags":["x","y"],"note":"n"})",
+       {.Name = "a", .Count = -3, .Enabled = true, .Ratio = 0.25, .Tags = {"x", "y"}, .Note = "n"}},
+      {R"({"ratio":2})", {.Ratio = 2}},
+      // Nested records keep their own defaults for what the answer leaves out.
+      {R"({"detail":{"code":"c"},"parts":[{"size":1},{},null,{"code":"d","size":null}]})",
+       {.Detail = {"c", 7}, .Parts = {{"", 1}, {"", 7}, {"", 7}, {"d", 7}}}},
+      {R"({"tags":["a",null,"b"]})", {.Tags = {"a", "", "b"}}},
+      {R"({"parts":[]})", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decoded(c.json), c.expected) << c.json;
+}
+
+TEST(DecodeRecord, AValueOfTheWrongTypeIsAnError) {
+  const char* cases[] = {
+      R"({"name":1})",         R"({"name":true})",  R"({"count":"5"})",          R"({"enabled":1})",
+      R"({"enabled":"true"})", R"({"detail":"x"})", R"({"detail":[]})",          R"({"parts":{}})",
+      R"({"parts":["x"]})",    R"({"tags":"x"})",   R"({"tags":[1]})",           R"({"note":{}})",
+      R"([{"name":"a"}])",     R"("text")",         R"({"parts":[{"code":5}]})",
+  };
+  for (const char* json : cases) {
+    EXPECT_THROW(decoded(json), nlohmann::json::exception) << json;
+  }
+  try {
+    decoded(R"({"detail":"x"})");
+  } catch (const nlohmann::json::exception& e) {
+    EXPECT_STREQ(e.what(), "[json.exception.type_error.302] type must be object, but is string");
+  }
+}
+
+TEST(DecodeRecord, PlatformRecordsDecodeThroughGet) {
+  const auto list = nlohmann::json::parse(R"({"count":2,"projects":[
+      {"name":"p","id":"1","creator":"alice","size":12,"delete_time":"t"},{"role":"Viewer"}]})")
+                        .get<ProjectListResponse>();
+  EXPECT_EQ(list.Count, 2);
+  ASSERT_EQ(list.List.size(), 2u);
+  EXPECT_EQ(list.List[0].ProjectName, "p");
+  EXPECT_EQ(list.List[0].Owner, "alice");
+  EXPECT_EQ(list.List[0].Size, 12);
+  EXPECT_EQ(list.List[0].ToBeDeletedTime, "t");
+  EXPECT_EQ(list.List[1].Role, "Viewer");
+  EXPECT_THROW(nlohmann::json::parse(R"({"count":"2"})").get<ProjectListResponse>(),
+               nlohmann::json::exception);
+}
+
+TEST(EncodeRecord, WritesEveryFieldInTableOrder) {
+  const Sample sample{.Name = "n", .Parts = {{"a", 1}}, .Tags = {"t"}};
+  EXPECT_EQ(encodeRecord(sample).dump(),
+            R"({"name":"n","count":5,"enabled":false,"ratio":0.0,"detail":{"code":"","size":7},)"
+            R"("parts":[{"code":"a","size":1}],"tags":["t"],"note":null})");
+  const Sample full{"x", 1, true, 0.5, {"c", 2}, {{"a", 1}, {}}, {"t", "u"}, "note"};
+  EXPECT_EQ(decoded(encodeRecord(full).dump()), full);
+}
+
+TEST(EncodeRecord, RequestBodiesLeaveOutWhatTheirRecordsSay) {
+  struct Case {
+    nlohmann::ordered_json body;
+    std::string text;
+  };
+  const Case cases[] = {
+      {toJson(UpdatePerformanceResourceReq{}), "{}"},
+      {toJson(UpdatePerformanceResourceReq{.JobQuota = 5}), R"({"job_quota":5})"},
+      {toJson(UpdatePerformanceResourceReq{.JobQuota = 0}), "{}"},
+      {toJson(UpdatePerformanceResourceReq{.Schedulable = false}), R"({"schedulable":false})"},
+      {toJson(UpdatePerformanceResourceReq{7, true}), R"({"job_quota":7,"schedulable":true})"},
+      {toJson(UpdateProjectReq{}), "{}"},
+      {toJson(UpdateProjectReq{.Description = "d"}), R"({"description":"d"})"},
+      {toJson(UpdateProjectReq{"", "ACTIVE", {"a"}}), R"({"status":"ACTIVE","tags":["a"]})"},
+      {toJson(CreateProjectReq{.Name = "p"}),
+       R"({"name":"p","is_core":false,"bucket_name":"","is_new_bucket":false,)"
+       R"("storage_tenant":"TERMINATE"})"},
+      {toJson(CreateProjectReq{.Description = "d", .Name = "p", .IsNewBucket = true}),
+       R"({"description":"d","name":"p","is_core":false,"bucket_name":"","is_new_bucket":true,)"
+       R"("storage_tenant":"TERMINATE"})"},
+      {toJson(TransferProjectReq{"u-1"}), R"({"user_id":"u-1"})"},
+      {toJson(ShareProjectReq{"Viewer"}), R"({"role":"Viewer"})"},
+      {toJson(CreateLabelReq{"gpu", ""}), R"({"name":"gpu","description":""})"},
+      {toJson(DeleteLabelReq{}), R"({"ids":[]})"},
+      // The implicit conversion that request helpers rely on gives the same body.
+      {nlohmann::ordered_json(UpdateProjectReq{.Tags = {"x"}}), R"({"tags":["x"]})"},
+      {nlohmann::ordered_json(CreateLabelReq{"a", "b"}), R"({"name":"a","description":"b"})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(requestBody(c.body), c.text);
+}
+
+TEST(RecordYaml, WritesTheEncodedRecordWithSortedKeys) {
+  const Sample sample{.Name = "tool", .Parts = {{"a", 1}}, .Note = "yes"};
+  EXPECT_EQ(recordYaml(sample),
+            "count: 5\n"
+            "detail:\n"
+            "  code: \"\"\n"
+            "  size: 7\n"
+            "enabled: false\n"
+            "name: tool\n"
+            "note: \"yes\"\n"
+            "parts:\n"
+            "- code: a\n"
+            "  size: 1\n"
+            "ratio: 0.0\n"
+            "tags: []\n");
+}
+
+}  // namespace
+}  // namespace plyx::platform
