@@ -12,13 +12,18 @@
 namespace plyx::platform {
 namespace {
 
-const char* unbuiltWords(Transport transport) {
-  return transport == Transport::Get ? "get method, request failed, error is "
-                                     : "request failed, error is ";
-}
+// The words of the request helpers; the plain GET helper of the network layer has its own.
+constexpr const char* kUnbuilt = "request failed, error is ";
+constexpr const char* kUnsent = "send request failed ";
 
-const char* unsentWords(Transport transport) {
-  return transport == Transport::Get ? "get method, send request failed " : "send request failed ";
+// A malformed proxy setting ends the command with the proxy format message.
+template <class Send>
+net::HttpResponse throughProxyCheck(Send&& send) {
+  try {
+    return send();
+  } catch (const net::ProxyFormatError& e) {
+    throw runtime::ExitRequest(e.status(), "", e.text());
+  }
 }
 
 }  // namespace
@@ -37,24 +42,23 @@ std::string describeStatus(StatusForm form, int status, const std::string& body)
 
 net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
   const std::string token = GetToken(ctx);
+  if (call.transport == Transport::Get) {
+    return throughProxyCheck([&] { return net::HttpsGet(ctx.http, call.url, token, call.headers); });
+  }
   std::string error;
   auto request = net::BuildRequest(call.method, call.url, call.body, &error);
   if (!request) {
-    log::Error(unbuiltWords(call.transport), error);
+    log::Error(kUnbuilt, error);
     net::HttpResponse unbuilt;
-    unbuilt.error = unbuiltWords(call.transport) + error;
+    unbuilt.error = kUnbuilt + error;
     return unbuilt;
   }
   net::addRequestHeader(*request, token);
   if (!call.contentType.empty()) request->SetHeader("Content-Type", call.contentType);
   for (const auto& [name, value] : call.headers) request->SetHeader(name, value);
-  net::HttpResponse response;
-  try {
-    response = net::SendRequest(ctx.http, std::move(*request), "");
-  } catch (const net::ProxyFormatError& e) {
-    throw runtime::ExitRequest(e.status(), "", e.text());
-  }
-  if (response.failed()) response.error = unsentWords(call.transport) + response.error;
+  net::HttpResponse response =
+      throughProxyCheck([&] { return net::SendRequest(ctx.http, std::move(*request), ""); });
+  if (response.failed()) response.error = kUnsent + response.error;
   return response;
 }
 
@@ -62,7 +66,8 @@ net::HttpResponse send(const runtime::Context& ctx, const Call& call,
                        const CallMessages& messages) {
   net::HttpResponse response = sendUnchecked(ctx, call);
   if (response.failed()) {
-    const bool unbuilt = response.error.starts_with(unbuiltWords(call.transport));
+    // Only the request helpers' own words tell an unbuilt request from an unsent one.
+    const bool unbuilt = response.error.starts_with(kUnbuilt);
     const bool ownWords = !messages.buildFailed.before.empty() || !messages.buildFailed.after.empty();
     const Wording& wording = unbuilt && ownWords ? messages.buildFailed : messages.sendFailed;
     throw CallError(wording.around(response.error));

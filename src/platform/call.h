@@ -34,12 +34,15 @@ enum class StatusForm {
 /// The status part of a failure message; the body is shown through formatJsonLine.
 std::string describeStatus(StatusForm form, int status, const std::string& body);
 
-/// Which words a transport failure comes wrapped in before the call's own message adds its
-/// prefix: those of the general request helpers, or those of the plain GET helper that the
-/// project lookups and the resource list use.
+/// Which helper sends the call, and so which words a transport failure comes wrapped in
+/// before the call's own message adds its prefix.
 enum class Transport {
-  Request,  ///< "send request failed <cause>"; "request failed, error is <cause>" unbuilt
-  Get,      ///< "get method, send request failed <cause>"; "get method, request failed, ..."
+  /// The request helpers: "send request failed <cause>", or "request failed, error is
+  /// <cause>" for a request that could not be built.
+  Request,
+  /// The plain GET helper of the network layer (net::HttpsGet), which the project lookups
+  /// and the resource list use: "get method, send request failed <cause>".
+  Get,
 };
 
 /// One authenticated platform call: what goes out and which statuses mean success.
