@@ -32,7 +32,7 @@ TEST_F(ArchiveConfigTest, ListShowsOneRowPerRegion) {
                             tabLine({{"cn-north-77", 13}, {"true", 14}}) +
                             tabLine({{"r2", 13}, {"false", 14}});
   for (const char* word : {"archive-config", "ac", "backup-config"}) {
-    const auto result = run({"get", word});
+    const auto result = runProgram({"get", word});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, table) << word;
     EXPECT_EQ(result.err, "");

@@ -94,7 +94,7 @@ TEST_F(LabelCommandsTest, ListWidensColumnsByTheRawTextsAndShowsLocalTimes) {
   // "abc" is 3 bytes: 3 + 2 equals the Label start width 5, which therefore grows to 7.
   seed("labels", nlohmann::json::array({label("l-1", "abc", "alice", "GPU nodes"),
                                         label("label-long-id", "b", "bob", "")}));
-  const auto result = run({"get", "label"});
+  const auto result = runProgram({"get", "label"});
   ASSERT_EQ(result.status, 0) << result.err;
   // Created and Updated are sized by the 20- and 24-byte platform texts, not the shown ones.
   EXPECT_EQ(result.out, tabLine({{"Id", 15},

@@ -70,7 +70,7 @@ TEST_F(MemberCommandsTest, WithoutProjectFlagOrCurrentProjectNothingIsRequested)
   for (const auto& args : commands) {
     SCOPED_TRACE(args.front());
     platform->clearRequests();
-    const auto result = run(args);
+    const auto result = runProgram(args);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,

@@ -57,7 +57,7 @@ class ResourceCommandsTest : public AdminTest {
 };
 
 TEST_F(ResourceCommandsTest, ListJoinsResourcesWithTheirRunningJobs) {
-  const auto result = run({"get", "resource", "--type", "performance"});
+  const auto result = runProgram({"get", "resource", "--type", "performance"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(

@@ -56,6 +56,12 @@ class VendorConfigTest : public AdminTest {
     return run(args, options);
   }
 
+  RunResult runProgramIn(const fs::path& cwd, const std::vector<std::string>& args) {
+    RunOptions options;
+    options.cwd = cwd.string();
+    return runProgram(args, options);
+  }
+
   // What the platform now keeps, read past the client.
   nlohmann::json vendorOnPlatform() {
     httplib::SSLClient client("127.0.0.1", platform->port());
@@ -88,7 +94,7 @@ TEST_F(VendorConfigTest, GetSavesTheLogoAsNameDotTypeInTheWorkingFolder) {
     TempDir cwd;
     const fs::path here = fs::canonical(cwd.path());
     seedVendor(c.name, c.logo);
-    const auto result = runIn(here, {"get", "vc"});
+    const auto result = runProgramIn(here, {"get", "vc"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, "the vendor name is " + c.name + ", and download the logo picture to " +
