@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/http_request.h"
+#include "platform/record.h"
 #include "runtime/errors.h"
 
 namespace plyx::runtime {

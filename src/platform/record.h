@@ -153,4 +153,18 @@ std::string recordYaml(const Record& record) {
       encodeRecord(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
+// The entry points through which nlohmann::json reaches every declared record:
+// `json.get<Record>()` decodes by the platform's rules and `ordered_json(record)` encodes,
+// so no record needs functions of its own.
+
+template <DeclaredRecord Record>
+void from_json(const nlohmann::json& value, Record& record) {
+  decodeRecord(value, record);
+}
+
+template <DeclaredRecord Record>
+void to_json(nlohmann::ordered_json& value, const Record& record) {
+  value = encodeRecord(record);
+}
+
 }  // namespace plyx::platform

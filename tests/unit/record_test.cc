@@ -119,24 +119,24 @@ TEST(EncodeRecord, RequestBodiesLeaveOutWhatTheirRecordsSay) {
     std::string text;
   };
   const Case cases[] = {
-      {toJson(UpdatePerformanceResourceReq{}), "{}"},
-      {toJson(UpdatePerformanceResourceReq{.JobQuota = 5}), R"({"job_quota":5})"},
-      {toJson(UpdatePerformanceResourceReq{.JobQuota = 0}), "{}"},
-      {toJson(UpdatePerformanceResourceReq{.Schedulable = false}), R"({"schedulable":false})"},
-      {toJson(UpdatePerformanceResourceReq{7, true}), R"({"job_quota":7,"schedulable":true})"},
-      {toJson(UpdateProjectReq{}), "{}"},
-      {toJson(UpdateProjectReq{.Description = "d"}), R"({"description":"d"})"},
-      {toJson(UpdateProjectReq{"", "ACTIVE", {"a"}}), R"({"status":"ACTIVE","tags":["a"]})"},
-      {toJson(CreateProjectReq{.Name = "p"}),
+      {encodeRecord(UpdatePerformanceResourceReq{}), "{}"},
+      {encodeRecord(UpdatePerformanceResourceReq{.JobQuota = 5}), R"({"job_quota":5})"},
+      {encodeRecord(UpdatePerformanceResourceReq{.JobQuota = 0}), "{}"},
+      {encodeRecord(UpdatePerformanceResourceReq{.Schedulable = false}), R"({"schedulable":false})"},
+      {encodeRecord(UpdatePerformanceResourceReq{7, true}), R"({"job_quota":7,"schedulable":true})"},
+      {encodeRecord(UpdateProjectReq{}), "{}"},
+      {encodeRecord(UpdateProjectReq{.Description = "d"}), R"({"description":"d"})"},
+      {encodeRecord(UpdateProjectReq{"", "ACTIVE", {"a"}}), R"({"status":"ACTIVE","tags":["a"]})"},
+      {encodeRecord(CreateProjectReq{.Name = "p"}),
        R"({"name":"p","is_core":false,"bucket_name":"","is_new_bucket":false,)"
        R"("storage_tenant":"TERMINATE"})"},
-      {toJson(CreateProjectReq{.Description = "d", .Name = "p", .IsNewBucket = true}),
+      {encodeRecord(CreateProjectReq{.Description = "d", .Name = "p", .IsNewBucket = true}),
        R"({"description":"d","name":"p","is_core":false,"bucket_name":"","is_new_bucket":true,)"
        R"("storage_tenant":"TERMINATE"})"},
-      {toJson(TransferProjectReq{"u-1"}), R"({"user_id":"u-1"})"},
-      {toJson(ShareProjectReq{"Viewer"}), R"({"role":"Viewer"})"},
-      {toJson(CreateLabelReq{"gpu", ""}), R"({"name":"gpu","description":""})"},
-      {toJson(DeleteLabelReq{}), R"({"ids":[]})"},
+      {encodeRecord(TransferProjectReq{"u-1"}), R"({"user_id":"u-1"})"},
+      {encodeRecord(ShareProjectReq{"Viewer"}), R"({"role":"Viewer"})"},
+      {encodeRecord(CreateLabelReq{"gpu", ""}), R"({"name":"gpu","description":""})"},
+      {encodeRecord(DeleteLabelReq{}), R"({"ids":[]})"},
       // The implicit conversion that request helpers rely on gives the same body.
       {nlohmann::ordered_json(UpdateProjectReq{.Tags = {"x"}}), R"({"tags":["x"]})"},
       {nlohmann::ordered_json(CreateLabelReq{"a", "b"}), R"({"name":"a","description":"b"})"},

@@ -31,9 +31,4 @@ struct ListArchiveConfigResponse {
   };
 };
 
-/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
-/// value of the wrong type throws nlohmann::json::exception.
-void from_json(const nlohmann::json& j, ArchiveConfig& config);
-void from_json(const nlohmann::json& j, ListArchiveConfigResponse& list);
-
 }  // namespace plyx::platform

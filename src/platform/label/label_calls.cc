@@ -2,6 +2,7 @@
 
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/record.h"
 #include "platform/request_body.h"
 #include "runtime/context.h"
 
@@ -31,7 +32,7 @@ CallMessages createMessages(const std::string& name) {
 std::string createLabel(const runtime::Context& ctx, const CreateLabelReq& request) {
   const Call call{.method = "POST",
                   .url = systemUrl(ctx.settings, "/labels"),
-                  .body = requestBody(toJson(request)),
+                  .body = requestBody(encodeRecord(request)),
                   .success = {200, 201}};
   return send(ctx, call, createMessages(request.Name)).body;
 }
@@ -44,7 +45,7 @@ void deleteLabels(const runtime::Context& ctx, const DeleteLabelReq& request) {
   send(ctx,
        {.method = "POST",
         .url = systemUrl(ctx.settings, "/labels/batch-delete"),
-        .body = requestBody(toJson(request))},
+        .body = requestBody(encodeRecord(request))},
        kDeleteLabels);
 }
 

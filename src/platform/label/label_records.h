@@ -58,15 +58,4 @@ struct ListLabelResponse {
   };
 };
 
-/// Request bodies, keys in field order.
-nlohmann::ordered_json toJson(const CreateLabelReq& request);
-nlohmann::ordered_json toJson(const DeleteLabelReq& request);
-void to_json(nlohmann::ordered_json& j, const CreateLabelReq& request);
-void to_json(nlohmann::ordered_json& j, const DeleteLabelReq& request);
-
-/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
-/// value of the wrong type throws nlohmann::json::exception.
-void from_json(const nlohmann::json& j, LabelResponseItem& item);
-void from_json(const nlohmann::json& j, ListLabelResponse& list);
-
 }  // namespace plyx::platform

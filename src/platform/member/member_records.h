@@ -57,13 +57,4 @@ struct ShareProjectReq {
   static constexpr auto fields = std::tuple{field("role", &ShareProjectReq::Role)};
 };
 
-/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
-/// value of the wrong type throws nlohmann::json::exception.
-void from_json(const nlohmann::json& j, SystemUserInfo& u);
-void from_json(const nlohmann::json& j, ListUsersRsp& r);
-
-/// The request body, keys in field order.
-nlohmann::ordered_json toJson(const ShareProjectReq& r);
-void to_json(nlohmann::ordered_json& j, const ShareProjectReq& r);
-
 }  // namespace plyx::platform

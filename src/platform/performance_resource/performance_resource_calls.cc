@@ -2,6 +2,7 @@
 
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/record.h"
 #include "platform/request_body.h"
 #include "runtime/context.h"
 #include "util/percent_encode.h"
@@ -45,7 +46,7 @@ void updatePerformanceResource(const runtime::Context& ctx, const std::string& i
   send(ctx,
        {.method = "PUT",
         .url = systemUrl(ctx.settings, "/performance-resources/" + util::percentEncode(id)),
-        .body = requestBody(toJson(request))},
+        .body = requestBody(encodeRecord(request))},
        kUpdateResource);
 }
 

@@ -101,16 +101,4 @@ struct UpdatePerformanceResourceReq {
   };
 };
 
-/// The request body, keys in field order.
-nlohmann::ordered_json toJson(const UpdatePerformanceResourceReq& request);
-void to_json(nlohmann::ordered_json& j, const UpdatePerformanceResourceReq& request);
-
-/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
-/// value of the wrong type throws nlohmann::json::exception.
-void from_json(const nlohmann::json& j, PerformanceSpec& spec);
-void from_json(const nlohmann::json& j, PerformanceResourceRsp& resource);
-void from_json(const nlohmann::json& j, ListPerformanceResourceRsp& list);
-void from_json(const nlohmann::json& j, PerformanceResourcesStatistic& statistic);
-void from_json(const nlohmann::json& j, PerformanceStatisticsResponse& statistics);
-
 }  // namespace plyx::platform

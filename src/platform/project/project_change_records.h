@@ -58,15 +58,4 @@ struct TransferProjectReq {
   static constexpr auto fields = std::tuple{field("user_id", &TransferProjectReq::UserId)};
 };
 
-/// Request bodies, keys in field order.
-nlohmann::ordered_json toJson(const CreateProjectReq& r);
-nlohmann::ordered_json toJson(const UpdateProjectReq& r);
-nlohmann::ordered_json toJson(const TransferProjectReq& r);
-void to_json(nlohmann::ordered_json& j, const CreateProjectReq& r);
-void to_json(nlohmann::ordered_json& j, const UpdateProjectReq& r);
-void to_json(nlohmann::ordered_json& j, const TransferProjectReq& r);
-
-/// Decoding by the rules of platform/record.h.
-void from_json(const nlohmann::json& j, CreateIdResponse& r);
-
 }  // namespace plyx::platform

@@ -89,12 +89,4 @@ struct ProjectDetailResponse {
   };
 };
 
-/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
-/// value of the wrong type throws nlohmann::json::exception.
-void from_json(const nlohmann::json& j, ProjectList& p);
-void from_json(const nlohmann::json& j, ProjectListResponse& r);
-void from_json(const nlohmann::json& j, BindUser& u);
-void from_json(const nlohmann::json& j, ProjectRole& r);
-void from_json(const nlohmann::json& j, ProjectDetailResponse& r);
-
 }  // namespace plyx::platform

@@ -19,8 +19,4 @@ struct VendorConfigResponse {
   };
 };
 
-/// Decoding by the rules of platform/record.h: absent keys and nulls leave the default; a
-/// value of the wrong type throws nlohmann::json::exception.
-void from_json(const nlohmann::json& j, VendorConfigResponse& config);
-
 }  // namespace plyx::platform
