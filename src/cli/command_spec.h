@@ -33,6 +33,9 @@ struct CommandSpec {
   Handler run;
   Handler postRun;                   ///< runs after a successful run step
   Handler preRun;                    ///< runs after the argument rule, before required flags
+  /// Local checks of what the run step will use, after the required flags and before the
+  /// attributes, so that a wrong call is told without a token being fetched.
+  Handler check;
 };
 
 /// What the attributes needsCurrentProject and needsToken do; given to the root by whoever

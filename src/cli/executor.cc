@@ -86,6 +86,7 @@ void runLeaf(const Command& cmd, ParsedFlags flags, runtime::Context& context) {
   if (spec.preRun) spec.preRun(inv);
   checkRequiredFlags(cmd, flags);
   checkFlagValues(cmd, flags, CheckStage::BeforeRun);
+  if (spec.check) spec.check(inv);
   if (!spec.run) {
     throw CommandError("the command " + quoted(cmd.path()) + " is not available in this build yet");
   }

@@ -105,10 +105,17 @@ O readOptions(const Options<O>& options, const Invocation& inv) {
 template <class O>
 using TypedHandler = std::function<void(Invocation&, const O&)>;
 
-/// Declares a leaf's flags from `options` and makes its run step read them for `run`.
+/// Declares a leaf's flags from `options` and makes its run step (and its check step, when
+/// given) read them for `run` (and `check`).
 template <class O>
-CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run) {
+CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run,
+                        TypedHandler<O> check = {}) {
   spec.flags = flagsOf(options);
+  if (check) {
+    spec.check = [options, check = std::move(check)](Invocation& inv) {
+      check(inv, readOptions(options, inv));
+    };
+  }
   spec.run = [options = std::move(options), run = std::move(run)](Invocation& inv) {
     run(inv, readOptions(options, inv));
   };

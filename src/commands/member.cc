@@ -7,7 +7,6 @@
 #include "platform/member/member_calls.h"
 #include "platform/project/project_changes.h"
 #include "platform/project/project_lookup.h"
-#include "platform/token.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 
@@ -35,24 +34,24 @@ cli::Option<MemberOptions> roleOption(const char* help) {
 }
 
 /// The project named by the flag or, without it, the current project.
-std::string validateProjectFlag(const cli::Invocation& inv, const std::string& flag) {
-  const std::string name = flag.empty() ? inv.context().settings.CurrentProjectName : flag;
-  if (name.empty()) {
-    const std::string message =
-        "not in any project currently, please fill in the flag --project or switch to a "
-        "project first";
-    returnFailure(message, message);
-  }
-  return name;
+std::string targetProject(const cli::Invocation& inv, const MemberOptions& options) {
+  return options.project.empty() ? inv.context().settings.CurrentProjectName : options.project;
+}
+
+void validateProjectFlag(cli::Invocation& inv, const MemberOptions& options) {
+  if (!targetProject(inv, options).empty()) return;
+  const std::string message =
+      "not in any project currently, please fill in the flag --project or switch to a "
+      "project first";
+  returnFailure(message, message);
 }
 
 /// Adds the user to the project or changes the role of a member; the user must be a member
 /// exactly when `adding` is false.
 void changeMember(cli::Invocation& inv, const MemberOptions& options, bool adding) {
   const runtime::Context& ctx = inv.context();
-  const std::string projectName = validateProjectFlag(inv, options.project);
+  const std::string projectName = targetProject(inv, options);
   const std::string& userName = inv.args().front();
-  platform::GetToken(ctx);
   const auto project = platform::getProjectInfoByProjectName(ctx, projectName);
   const auto detail = platform::getSpecifiedProject(ctx, project.ProjectId, true, true).second;
   const bool member = platform::findMemberId(detail, userName).has_value();
@@ -86,9 +85,8 @@ void editMember(cli::Invocation& inv, const MemberOptions& options) {
 
 void deleteMember(cli::Invocation& inv, const MemberOptions& options) {
   const runtime::Context& ctx = inv.context();
-  const std::string projectName = validateProjectFlag(inv, options.project);
+  const std::string projectName = targetProject(inv, options);
   const std::string& userName = inv.args().front();
-  platform::GetToken(ctx);
   const auto project = platform::getProjectInfoByProjectName(ctx, projectName);
   const std::string userId = platform::getUserIdByUserName(ctx, userName);
   platform::removeProjectMember(ctx, project.ProjectId, userId);
@@ -103,25 +101,28 @@ std::vector<cli::CommandSpec> memberCommands() {
       cli::withOptions<O>({.parent = "add",
                            .use = kMemberUse,
                            .shortText = "add a member to project",
-                           .args = cli::exactArgs(1)},
+                           .args = cli::exactArgs(1),
+                           .needsToken = true},
                           {memberProjectOption("the name of the project which you want to add member"),
                            roleOption("the role of the member")},
-                          addMember),
+                          addMember, validateProjectFlag),
       cli::withOptions<O>(
           {.parent = "edit",
            .use = kMemberUse,
            .shortText = "modify the role of a member in the project",
-           .args = cli::exactArgs(1)},
+           .args = cli::exactArgs(1),
+           .needsToken = true},
           {memberProjectOption("the name of the project which you want to edit member role"),
            roleOption("the new role of the member")},
-          editMember),
+          editMember, validateProjectFlag),
       cli::withOptions<O>(
           {.parent = "delete",
            .use = kMemberUse,
            .shortText = "delete a member of project",
-           .args = cli::exactArgs(1)},
+           .args = cli::exactArgs(1),
+           .needsToken = true},
           {memberProjectOption("the name of the project which you want to delete member")},
-          deleteMember),
+          deleteMember, validateProjectFlag),
   };
 }
 

@@ -115,7 +115,7 @@ std::vector<cli::CommandSpec> projectCommands() {
        .shortText = "get project list, detail or data policy",
        .args = cli::anyArgs(),
        .needsToken = true,
-       .preRun = checkGetProjectArgs},
+       .check = checkGetProjectArgs},
       {option(&GetProjectOptions::current,
               {.name = "current", .shorthand = 'c', .defaultValue = "false",
                .help = "get current project detail"}),

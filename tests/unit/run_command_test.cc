@@ -83,6 +83,10 @@ class RunCommandTest : public ::testing::Test {
         [this](Invocation&, const PickOptions& o) {
           steps += "run;";
           picked = o;
+        },
+        [this](Invocation&, const PickOptions& o) {
+          steps += "check;";
+          if (o.limit == 0) throw CommandError("a limit of 0 picks nothing");
         }));
     root.setRequirements({.currentProject = [this](Invocation&) { steps += "project;"; },
                           .token = [this](Invocation&) { steps += "token;"; }});
@@ -175,9 +179,10 @@ TEST_F(RunCommandTest, StepsRunInTheirOrderAndFlagChecksStopAtTheirStage) {
     std::string err;
   };
   const Case cases[] = {
-      {{"pick", "-c", "red", "--count", "9"}, "preRun;project;token;run;", ""},
+      {{"pick", "-c", "red", "--count", "9"}, "preRun;check;project;token;run;", ""},
       // Checked only when given: the default count 0 is out of range but passes.
-      {{"pick"}, "preRun;project;token;run;", ""},
+      {{"pick"}, "preRun;check;project;token;run;", ""},
+      {{"pick", "--limit", "0"}, "preRun;check;", "Error: a limit of 0 picks nothing\n"},
       {{"pick", "-c", "green"}, "", "Error: color is red or blue\n"},
       {{"pick", "--count", "0"}, "preRun;", "Error: count is 1 to 9\n"},
       {{"pick", "--count", "10", "-c", "Red"}, "", "Error: color is red or blue\n"},
