@@ -13,6 +13,7 @@
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "commands/version.h"
+#include "commands/version_number.h"
 
 namespace plyx::commands {
 namespace {
@@ -117,7 +118,9 @@ TEST(VersionCommand, PrintsTheBanner) {
   std::ostringstream out, err;
   cli::Invocation inv(version, {}, {}, {}, out, err);
   specs[0].run(inv);
-  EXPECT_EQ(out.str(), "plyx version v1.2.0\n");
+  EXPECT_EQ(out.str(), "plyx version v" PLYX_VERSION "\n");
+  EXPECT_TRUE(std::regex_match(out.str(), std::regex(R"(plyx version v[0-9]+\.[0-9]+\.[0-9]+\n)")))
+      << out.str();
 }
 
 TEST(VersionCommand, RefusesArgumentsWithStatusOne) {
