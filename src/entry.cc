@@ -32,15 +32,31 @@ std::string currentUserName() {
   return entry.pw_name;
 }
 
+// `plyx completion ...` prints scripts made from the command tree alone. Packagers run it
+// at build and install time, under a HOME that is not a user's, so it must not create the
+// settings file, key material, log or token cache that start-up would. The root takes no
+// flag with a value, so the first word that is not a flag is the command word.
+bool isCompletion(const std::vector<std::string>& argvList) {
+  for (std::size_t i = 1; i < argvList.size(); ++i) {
+    const std::string& word = argvList[i];
+    if (word == "--") return false;
+    if (word.size() > 1 && word[0] == '-') continue;
+    return word == "completion";
+  }
+  return false;
+}
+
 }  // namespace
 
 int runEntry(int argc, char** argv) {
   const std::vector<std::string> argvList(argv, argv + argc);
-  try {
-    startUp();
-  } catch (const std::exception& e) {
-    std::cerr << "Error: " << e.what() << "\n";
-    return 2;
+  if (!isCompletion(argvList)) {
+    try {
+      startUp();
+    } catch (const std::exception& e) {
+      std::cerr << "Error: " << e.what() << "\n";
+      return 2;
+    }
   }
 
   log::Info("welcome to plyx cli");

@@ -5,6 +5,7 @@
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "commands/command_specs.h"
+#include "commands/version_number.h"
 #include "util/logger.h"
 
 namespace plyx::commands {
@@ -14,7 +15,7 @@ void Version(cli::Invocation& inv) {
     log::Error("version command doesn't need argument ");
     cli::ExitWithErrorAndUsage(inv.command(), "the version command does not require any argument ");
   }
-  inv.out() << kVersionBanner << "\n";
+  inv.out() << "plyx version v" PLYX_VERSION "\n";
 }
 
 std::vector<cli::CommandSpec> versionCommands() {

@@ -6,10 +6,8 @@ class Invocation;
 
 namespace plyx::commands {
 
-/// What `plyx version` prints; the one place the released version is named.
-inline constexpr const char* kVersionBanner = "plyx version v1.2.0";
-
-/// Run step of `version`: prints the banner, and refuses any positional argument.
+/// Run step of `version`: prints "plyx version v<project version>", and refuses any
+/// positional argument. The version is the one in the project's CMakeLists.txt.
 void Version(cli::Invocation& inv);
 
 }  // namespace plyx::commands

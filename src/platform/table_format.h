@@ -10,9 +10,10 @@ namespace plyx::platform {
 // Error style: formatListString throws util::FatalError on lists of different length (a
 // programming error); the other functions cannot fail.
 
-/// Console columns `text` takes: East Asian wide and fullwidth characters (Han, Hangul,
-/// kana, fullwidth forms, most emoji) count two, combining marks none, everything else one.
-/// A byte that is not part of valid UTF-8 counts one.
+/// Console columns `text` takes, per user-perceived character: East Asian wide and
+/// fullwidth characters (Han, Hangul, kana, fullwidth forms, most emoji) count two, marks
+/// and jamo that join the character before them and zero-width characters none, everything
+/// else one. A byte that is not part of valid UTF-8 counts one.
 size_t DisplayWidth(std::string_view text);
 
 /// One table line: each cell left-aligned and padded with blanks to its width in console

@@ -1,5 +1,6 @@
 #include "util/expiring_cache.h"
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -32,7 +33,12 @@ bool ExpiringCache::live(const Entry& entry, std::int64_t now) {
 
 std::int64_t ExpiringCache::deadlineFor(Duration lifetime) const {
   if (lifetime == Duration::zero()) lifetime = defaultLifetime_;
-  return lifetime > Duration::zero() ? nowNanos() + lifetime.count() : 0;
+  if (lifetime <= Duration::zero()) return 0;
+  // A lifetime reaching past the end of the clock's range keeps the entry to that end
+  // rather than wrapping round to a deadline in the past.
+  const std::int64_t now = nowNanos();
+  const std::int64_t last = std::numeric_limits<std::int64_t>::max();
+  return now > 0 && lifetime.count() > last - now ? last : now + lifetime.count();
 }
 
 void ExpiringCache::Set(const std::string& key, std::string value, Duration lifetime) {

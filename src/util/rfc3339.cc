@@ -16,6 +16,22 @@ bool digits(std::string_view text, std::size_t pos, std::size_t count, int& out)
   return true;
 }
 
+// The system clock counts nanoseconds in 64 bits, which covers 1677 to 2262 only. A later
+// time (services write "9999-12-31" for "never") becomes the clock's last instant and an
+// earlier one its first, instead of wrapping round to the other end of the range.
+std::chrono::system_clock::time_point saturated(std::chrono::sys_seconds whole,
+                                                std::chrono::nanoseconds fraction) {
+  using namespace std::chrono;
+  using Point = system_clock::time_point;
+  constexpr sys_seconds last = floor<seconds>(Point::max());
+  constexpr sys_seconds first = ceil<seconds>(Point::min());
+  if (whole > last) return Point::max();
+  if (whole < first) return Point::min();
+  const Point base = time_point_cast<Point::duration>(whole);
+  if (whole == last && fraction > Point::max() - base) return Point::max();
+  return base + fraction;
+}
+
 }  // namespace
 
 std::optional<std::chrono::system_clock::time_point> parseRfc3339(std::string_view text) {
@@ -58,7 +74,7 @@ std::optional<std::chrono::system_clock::time_point> parseRfc3339(std::string_vi
   if (pos != text.size()) return std::nullopt;
   const year_month_day date{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
   if (!date.ok() || h > 23 || mi > 59 || s > 60) return std::nullopt;
-  return sys_days(date) + hours(h) + minutes(mi) + seconds(s) + fraction - offset;
+  return saturated(sys_days(date) + hours(h) + minutes(mi) + seconds(s) - offset, fraction);
 }
 
 std::string formatRfc3339(std::chrono::system_clock::time_point time) {

@@ -2,7 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "support/plyx_runner.h"
 
@@ -64,6 +68,27 @@ TEST(CompletionTest, ZshAndFishScriptsLoadInTheirShells) {
       {.env = {{"HOME", plyx.home()}}});
   EXPECT_EQ(fishRun.status, 0) << fishRun.err;
   EXPECT_THAT(fishRun.out, HasSubstr("job\t"));
+}
+
+// Packagers generate the scripts while building, under a HOME that belongs to nobody: the
+// completion commands must not leave settings, key material or a log behind.
+TEST(CompletionTest, CompletionCommandsLeaveHomeAndTheProgramFolderEmpty) {
+  PlyxRunner plyx;
+  TempDir home;
+  const std::vector<std::vector<std::string>> commands = {
+      {"completion", "bash"}, {"completion", "zsh"}, {"completion", "fish"},
+      {"completion"},         {"-h", "completion"},  {"completion", "bash", "--help"},
+  };
+  for (const auto& args : commands) {
+    const auto result = plyx.run(args, {.env = {{"HOME", home.path()}}, .cwd = home.path()});
+    EXPECT_EQ(result.status, 0) << args.back() << ": " << result.err;
+    EXPECT_FALSE(result.out.empty()) << args.back();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+  const auto programFolder = std::filesystem::path(plyx.program()).parent_path();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(programFolder),
+                          std::filesystem::directory_iterator()),
+            1);  // the program alone
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -12,7 +13,9 @@
 #include "cli/command.h"
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
+#include "commands/main_command.h"
 #include "commands/version.h"
+#include "commands/version_number.h"
 #include "config/user_config.h"
 #include "net/http_client.h"
 #include "runtime/context.h"
@@ -57,15 +60,101 @@ TEST(CommandSpecs, EveryLeafHangsUnderAKnownGroupOrTheRoot) {
   }
 }
 
-TEST(CommandSpecs, ChildCountsMatchTheTree) {
-  const std::map<std::string, int> expected = {
-      {"", 17},      {"config", 2}, {"get", 12},   {"switch", 1}, {"create", 7}, {"edit", 8},
-      {"delete", 9}, {"docker", 7}, {"import", 3}, {"retry", 2},  {"cancel", 2}, {"transfer", 1},
-      {"add", 1},    {"start", 1},  {"stop", 1},   {"export", 1}};
-  std::map<std::string, int> actual;
-  for (const auto& spec : allCommands()) ++actual[spec.parent];
+void collectPaths(const cli::Command& node, std::vector<std::string>& paths) {
+  paths.push_back(node.path());
+  for (const auto& child : node.children()) collectPaths(*child, paths);
+}
+
+// Every node of the command tree by its full path (aliases aside). A command that appears,
+// disappears or moves shows up here by name.
+TEST(CommandTree, HasExactlyTheseCommands) {
+  const std::vector<std::string> expected = {
+      "plyx",
+      "plyx add",
+      "plyx add member",
+      "plyx cancel",
+      "plyx cancel data-job",
+      "plyx cancel job",
+      "plyx clear",
+      "plyx completion",
+      "plyx completion bash",
+      "plyx completion fish",
+      "plyx completion zsh",
+      "plyx config",
+      "plyx config add",
+      "plyx config clear",
+      "plyx create",
+      "plyx create app",
+      "plyx create archive",
+      "plyx create job",
+      "plyx create label",
+      "plyx create notebook",
+      "plyx create project",
+      "plyx create workflow",
+      "plyx delete",
+      "plyx delete app",
+      "plyx delete archive",
+      "plyx delete data-job",
+      "plyx delete job",
+      "plyx delete label",
+      "plyx delete member",
+      "plyx delete notebook",
+      "plyx delete project",
+      "plyx delete workflow",
+      "plyx docker",
+      "plyx docker images",
+      "plyx docker import",
+      "plyx docker pull",
+      "plyx docker push",
+      "plyx docker rmi",
+      "plyx docker tag",
+      "plyx docker update",
+      "plyx edit",
+      "plyx edit app",
+      "plyx edit archive-region",
+      "plyx edit member",
+      "plyx edit notebook",
+      "plyx edit performance-resource",
+      "plyx edit project",
+      "plyx edit vendor-config",
+      "plyx edit workflow",
+      "plyx export",
+      "plyx export job",
+      "plyx get",
+      "plyx get app",
+      "plyx get archive",
+      "plyx get archive-config",
+      "plyx get data-job",
+      "plyx get job",
+      "plyx get label",
+      "plyx get notebook",
+      "plyx get project",
+      "plyx get resource",
+      "plyx get task",
+      "plyx get vendor-config",
+      "plyx get workflow",
+      "plyx help",
+      "plyx import",
+      "plyx import app",
+      "plyx import data",
+      "plyx import workflow",
+      "plyx retry",
+      "plyx retry data-job",
+      "plyx retry job",
+      "plyx start",
+      "plyx start notebook",
+      "plyx stop",
+      "plyx stop notebook",
+      "plyx switch",
+      "plyx switch project",
+      "plyx transfer",
+      "plyx transfer project",
+      "plyx version",
+  };
+  std::vector<std::string> actual;
+  collectPaths(*NewMainCommand(config::UserConfig{}), actual);
+  std::sort(actual.begin(), actual.end());
   EXPECT_EQ(actual, expected);
-  EXPECT_EQ(allCommands().size() - groupCommands().size(), 60u);
 }
 
 TEST(CommandSpecs, SiblingsNeverShareAWordOrAlias) {
@@ -129,7 +218,10 @@ TEST(VersionCommand, PrintsTheBanner) {
   CapturedRun run;
   cli::Invocation inv(version, {}, {}, {}, run.context);
   specs[0].run(inv);
-  EXPECT_EQ(run.out.str(), "plyx version v1.2.0\n");
+  EXPECT_EQ(run.out.str(), "plyx version v" PLYX_VERSION "\n");
+  EXPECT_TRUE(
+      std::regex_match(run.out.str(), std::regex(R"(plyx version v[0-9]+\.[0-9]+\.[0-9]+\n)")))
+      << run.out.str();
 }
 
 TEST(VersionCommand, RefusesArgumentsWithStatusOne) {

@@ -31,6 +31,21 @@ TEST(DisplayWidth, CountsConsoleColumns) {
       {"\xe4\xb8", 2},          // truncated sequence: each byte one column
       {"\xc0\xaf", 2},          // overlong form is not decoded
       {"\xed\xa0\x80", 3},      // surrogate is not decoded
+      {"abc", 3},
+      {"中文", 4},
+      {"\u1100\u1161\u11a8", 2},          // Hangul jamo L V T: one syllable
+      {"\u1100\u1161", 2},                // Hangul jamo L V
+      {"\u0915\u094d", 1},                // Devanagari ka + virama
+      {"\u0e01\u0e31", 1},                // Thai ko kai + mai han-akat
+      {"\u05e9\u05c1", 1},                // Hebrew shin + shin dot
+      {"a\u200bb", 2},                    // zero width space
+      {"\uff21", 2},                      // fullwidth A
+      {"\uff61", 1},                      // halfwidth ideographic full stop
+      {"\xff\xfe", 2},                    // invalid bytes: one column each
+      {"\xf0\x9f\x98", 3},                // truncated four-byte sequence
+      {"\xe4\xb8?", 3},                   // truncated sequence before an ASCII character
+      {"\U0001f468\u200d\U0001f469", 2},  // man, zero width joiner, woman: one emoji
+      {"a\tb", 3},                        // a control character counts one
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.width) << c.text;
 }

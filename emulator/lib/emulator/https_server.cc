@@ -24,6 +24,10 @@ HttpsServer::HttpsServer(const CertificateFiles& certificates, int port, Handler
   server_->Patch(".*", serve);
   server_->Delete(".*", serve);
   server_->Options(".*", serve);
+  // An answer goes out in several writes (TLS records, headers, then body). With Nagle's
+  // algorithm on, the later writes wait for the client's delayed acknowledgement, about
+  // 40 ms on every request, which would drown the timings tests and benchmarks take.
+  server_->set_tcp_nodelay(true);
 
   if (port == 0) {
     port_ = server_->bind_to_any_port(kHost);
