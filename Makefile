@@ -1,8 +1,10 @@
 # Front door: `make demo`, `make test`, `make build`, `make install PREFIX=...`.
+# Each goal builds only the targets it needs.
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+CMAKE_BUILD = cmake --build $(BUILD_DIR) -j $(JOBS) --target
 
 .PHONY: all deps configure build test demo install clean format
 
@@ -15,16 +17,19 @@ configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@$(CMAKE_BUILD) plyx
 
-test: build
+test: configure
+	@$(CMAKE_BUILD) plyx_test_programs
 	@bash scripts/run-tests $(BUILD_DIR)
 
-demo: build
+demo: configure
+	@$(CMAKE_BUILD) plyx plyx-emulator
 	@bash scripts/demo $(BUILD_DIR)
 
-install: build
-	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+install: configure
+	@$(CMAKE_BUILD) plyx plyx_completions
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
 format:
 	@git ls-files '*.cc' '*.h' | xargs clang-format -i
