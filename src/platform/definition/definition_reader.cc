@@ -14,17 +14,17 @@ namespace {
 
 // Limits that no real definition comes near. Aliases let a small file expand without
 // bound (or refer to themselves), which must end in an error, not in a crash.
-constexpr int kMaxDepth = 100;
+constexpr int kMaxNesting = 100;
 constexpr std::size_t kMaxValues = 1'000'000;
 
-bool isDigit(char c) {
+bool isDecimalDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool isOctalDigit(char c) {
   return c >= '0' && c <= '7';
 }
-bool isHexDigit(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+bool isHexadecimalDigit(char c) {
+  return isDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 template <class Predicate>
@@ -38,7 +38,7 @@ bool allOf(std::string_view text, Predicate predicate) {
 
 std::size_t countDigits(std::string_view text, std::size_t from) {
   std::size_t n = 0;
-  while (from + n < text.size() && isDigit(text[from + n])) ++n;
+  while (from + n < text.size() && isDecimalDigit(text[from + n])) ++n;
   return n;
 }
 
@@ -90,7 +90,7 @@ nlohmann::json plainScalar(const std::string& text) {
     if (auto value = parseNumber<std::uint64_t>(view.substr(2), 8)) return *value;
     return text;
   }
-  if (view.starts_with("0x") && allOf(view.substr(2), isHexDigit)) {
+  if (view.starts_with("0x") && allOf(view.substr(2), isHexadecimalDigit)) {
     if (auto value = parseNumber<std::uint64_t>(view.substr(2), 16)) return *value;
     return text;
   }
@@ -98,7 +98,7 @@ nlohmann::json plainScalar(const std::string& text) {
   // from_chars takes a minus sign but no plus sign.
   const std::string_view number = view.starts_with('+') ? view.substr(1) : view;
   const std::string_view digits = number.starts_with('-') ? number.substr(1) : number;
-  if (allOf(digits, isDigit)) {
+  if (allOf(digits, isDecimalDigit)) {
     if (auto value = parseNumber<std::int64_t>(number)) return *value;
     if (auto value = parseNumber<std::uint64_t>(number)) return *value;
   }
@@ -113,8 +113,8 @@ std::string position(const YAML::Mark& mark) {
 class Converter {
  public:
   nlohmann::json convert(const YAML::Node& node, int depth) {
-    if (depth > kMaxDepth) {
-      fail("the document nests deeper than " + std::to_string(kMaxDepth) + " levels at " +
+    if (depth > kMaxNesting) {
+      fail("the document nests deeper than " + std::to_string(kMaxNesting) + " levels at " +
            position(node.Mark()));
     }
     if (++values_ > kMaxValues) {
