@@ -88,7 +88,7 @@ void runLeaf(const Command& cmd, ParsedFlags flags, runtime::Context& context) {
   checkFlagValues(cmd, flags, CheckStage::BeforeRun);
   if (spec.check) spec.check(inv);
   if (!spec.run) {
-    throw CommandError("the command " + quoted(cmd.path()) + " is not available in this build yet");
+    throw CommandError("the command " + cli::quoted(cmd.path()) + " is not available in this build yet");
   }
   const Requirements& requirements = cmd.root().requirements();
   if (spec.needsCurrentProject && requirements.currentProject) requirements.currentProject(inv);
@@ -110,14 +110,14 @@ std::optional<std::string> checkArgRule(const Command& cmd, std::size_t count) {
       return std::nullopt;
     case ArgRule::Kind::None:
       if (n == 0) return std::nullopt;
-      return quoted(path) + " accepts no arguments.\n" + tail;
+      return cli::quoted(path) + " accepts no arguments.\n" + tail;
     case ArgRule::Kind::Exactly:
       if (n == rule.min) return std::nullopt;
-      return quoted(path) + " requires exactly " + std::to_string(rule.min) + " " +
+      return cli::quoted(path) + " requires exactly " + std::to_string(rule.min) + " " +
              plural(rule.min) + ".\n" + tail;
     case ArgRule::Kind::OneOf:
       if (n == rule.min || n == rule.max) return std::nullopt;
-      return quoted(path) + " requires only " + std::to_string(rule.min) + " or " +
+      return cli::quoted(path) + " requires only " + std::to_string(rule.min) + " or " +
              std::to_string(rule.max) + " " + plural(rule.max) + ".\n" + tail;
   }
   return std::nullopt;

@@ -18,7 +18,7 @@ std::string displayName(const FlagSpec& flag) {
 
 [[noreturn]] void invalidValue(const FlagSpec& flag, const std::string& value,
                                const std::string& why) {
-  throw CommandError("invalid argument " + quoted(value) + " for " + quoted(displayName(flag)) +
+  throw CommandError("invalid argument " + cli::quoted(value) + " for " + cli::quoted(displayName(flag)) +
                      " flag: " + why);
 }
 

@@ -50,7 +50,7 @@ std::vector<std::string> suggestionsFor(const Command& parent, std::string_view 
 
 std::string unknownCommandMessage(const Command& parent, std::string_view typed) {
   std::string message =
-      "unknown command " + quoted(typed) + " for " + quoted(parent.path());
+      "unknown command " + cli::quoted(typed) + " for " + cli::quoted(parent.path());
   const auto suggestions = suggestionsFor(parent, typed);
   if (!suggestions.empty()) {
     message += "\n\nDid you mean this?\n";
