@@ -24,17 +24,18 @@ struct CommandSpec {
   std::string shortText;
   ArgRule args;
   bool projectFlag = false;          ///< carries the shared --project flag and its pre-run step
-  /// Run by the executor right before the run step, in this order: the command works on the
-  /// current project (ends with the switch-project hint when there is none), and it needs a
-  /// token (fetched first, so that missing credentials are reported before anything else).
+  /// Run by the executor before the run step: the command works on the current project
+  /// (ends with the switch-project hint when there is none; before the check step), and it
+  /// needs a token (after the check step, so that missing credentials are reported before
+  /// any request but after the command's own input checks).
   bool needsCurrentProject = false;
   bool needsToken = false;
   std::vector<FlagSpec> flags;       ///< the leaf's own flags, in declaration order
   Handler run;
   Handler postRun;                   ///< runs after a successful run step
   Handler preRun;                    ///< runs after the argument rule, before required flags
-  /// Local checks of what the run step will use, after the required flags and before the
-  /// attributes, so that a wrong call is told without a token being fetched.
+  /// Local checks of what the run step will use, after the required flags and the current
+  /// project and before the token, so that a wrong call is told without a token being fetched.
   Handler check;
 };
 

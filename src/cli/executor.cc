@@ -86,12 +86,12 @@ void runLeaf(const Command& cmd, ParsedFlags flags, runtime::Context& context) {
   if (spec.preRun) spec.preRun(inv);
   checkRequiredFlags(cmd, flags);
   checkFlagValues(cmd, flags, CheckStage::BeforeRun);
-  if (spec.check) spec.check(inv);
   if (!spec.run) {
     throw CommandError("the command " + cli::quoted(cmd.path()) + " is not available in this build yet");
   }
   const Requirements& requirements = cmd.root().requirements();
   if (spec.needsCurrentProject && requirements.currentProject) requirements.currentProject(inv);
+  if (spec.check) spec.check(inv);
   if (spec.needsToken && requirements.token) requirements.token(inv);
   spec.run(inv);
   if (spec.postRun) spec.postRun(inv);

@@ -1,4 +1,15 @@
+// Apps: containerised tools registered in a project.
+#include <ostream>
+
+#include "cli/exit_error.h"
+#include "cli/options.h"
 #include "commands/command_specs.h"
+#include "platform/app/app_calls.h"
+#include "platform/app/app_content.h"
+#include "platform/definition/definition.h"
+#include "platform/input_file.h"
+#include "runtime/errors.h"
+#include "util/logger.h"
 
 namespace plyx::commands {
 
@@ -8,6 +19,51 @@ using cli::stringFlag;
 namespace {
 
 constexpr const char* kAppIdUse = "app ID(name:version:source_kestrune_project_name or app id) ...";
+
+struct CreateAppOptions {
+  std::string yaml;
+  std::string description;
+};
+
+[[noreturn]] void failWithUsage(const cli::Invocation& inv, const std::string& message) {
+  log::Error(message);
+  cli::ExitWithErrorAndUsage(inv.command(), message);
+}
+
+/// The definition file named by the argument or by --yaml, never both.
+std::string definitionPath(const cli::Invocation& inv, const CreateAppOptions& options) {
+  const auto& args = inv.args();
+  if (args.size() > 1) failWithUsage(inv, "only one argument is required for creating an app ");
+  if (args.size() == 1 && !options.yaml.empty()) {
+    failWithUsage(inv, "only one argument or one flag (--yaml) is required for creating an app ");
+  }
+  return args.size() == 1 ? args.front() : options.yaml;
+}
+
+void checkCreateApp(cli::Invocation& inv, const CreateAppOptions& options) {
+  const std::string path = definitionPath(inv, options);
+  if (path.empty()) failWithUsage(inv, "a YAML template is required for creating an app ");
+  if (auto problem = platform::validateFile(path)) {
+    runtime::failLogged("check create app flags failed, " + *problem);
+  }
+}
+
+void createApp(cli::Invocation& inv, const CreateAppOptions& options) {
+  const std::string path = definitionPath(inv, options);
+  platform::AppYamlContent app;
+  try {
+    app = platform::readDefinition<platform::AppYamlContent>(path, "app");
+  } catch (const platform::DefinitionError& e) {
+    runtime::failLogged(e.stage() == platform::DefinitionError::Stage::Read
+                            ? "read file  " + path + " failed " + e.what()
+                            : "failed to unmarshal app " + path + ". error information: " + e.what());
+  }
+  const std::string id =
+      platform::createApp(inv.context(), platform::appForPlatform(std::move(app), options.description));
+  const std::string message = "create app succeed! app id : " + id;
+  inv.out() << message << "\n";
+  log::Info(message);
+}
 
 }  // namespace
 
@@ -21,14 +77,22 @@ std::vector<cli::CommandSpec> appCommands() {
        .flags = {boolFlag("sample", 's', false, "template for app --sample"),
                  stringFlag("label", 'l', "", "filter apps by label"),
                  stringFlag("downloadPath", 'd', "", "download details to the path.")}},
-      {.parent = "create",
-       .use = "app flags ...",
-       .shortText = "create a app with app-template.yaml file",
-       .args = cli::anyArgs(),
-       .projectFlag = true,
-       .flags = {stringFlag("yaml", 'y', "", "file path for app --yaml app.yaml"),
-                 stringFlag("description", 'd', "",
-                            "description for app --description test template")}},
+      cli::withOptions<CreateAppOptions>(
+          {.parent = "create",
+           .use = "app flags ...",
+           .shortText = "create a app with app-template.yaml file",
+           .args = cli::anyArgs(),
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
+          {cli::option(&CreateAppOptions::yaml, {.name = "yaml",
+                                                 .shorthand = 'y',
+                                                 .help = "file path for app --yaml app.yaml"}),
+           cli::option(&CreateAppOptions::description,
+                       {.name = "description",
+                        .shorthand = 'd',
+                        .help = "description for app --description test template"})},
+          createApp, checkCreateApp),
       {.parent = "edit",
        .use = kAppIdUse,
        .shortText = "edit a app template",

@@ -110,7 +110,8 @@ void PlatformTest::makeCurrent(const std::string& projectName) {
   auto& s = inProcess.settings;
   s.CurrentProjectName = projectName;
   s.CurrentProjectPath = "/";
-  for (const auto& project : platform->state().seed()["projects"]) {
+  const nlohmann::json seed = platform->state().seed();
+  for (const auto& project : seed["projects"]) {
     if (project.value("name", "") == projectName) s.CurrentProjectId = project.value("id", "");
   }
   pendingSetup_.push_back({"switch", "project", projectName});

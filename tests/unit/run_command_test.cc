@@ -179,10 +179,10 @@ TEST_F(RunCommandTest, StepsRunInTheirOrderAndFlagChecksStopAtTheirStage) {
     std::string err;
   };
   const Case cases[] = {
-      {{"pick", "-c", "red", "--count", "9"}, "preRun;check;project;token;run;", ""},
+      {{"pick", "-c", "red", "--count", "9"}, "preRun;project;check;token;run;", ""},
       // Checked only when given: the default count 0 is out of range but passes.
-      {{"pick"}, "preRun;check;project;token;run;", ""},
-      {{"pick", "--limit", "0"}, "preRun;check;", "Error: a limit of 0 picks nothing\n"},
+      {{"pick"}, "preRun;project;check;token;run;", ""},
+      {{"pick", "--limit", "0"}, "preRun;project;check;", "Error: a limit of 0 picks nothing\n"},
       {{"pick", "-c", "green"}, "", "Error: color is red or blue\n"},
       {{"pick", "--count", "0"}, "preRun;", "Error: count is 1 to 9\n"},
       {{"pick", "--count", "10", "-c", "Red"}, "", "Error: color is red or blue\n"},

@@ -1,6 +1,7 @@
 #include "emulator/route_groups.h"
 
 #include "emulator/admin_routes.h"
+#include "emulator/app_routes.h"
 #include "emulator/control_routes.h"
 #include "emulator/identity_routes.h"
 #include "emulator/member_routes.h"
@@ -18,6 +19,7 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerProjectLifecycleRoutes(router, backend);
   registerUserRoutes(router, backend);
   registerMemberRoutes(router, backend);
+  registerAppRoutes(router, backend);
 }
 
 }  // namespace emulator

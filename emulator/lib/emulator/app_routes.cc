@@ -1,0 +1,72 @@
+#include "emulator/app_routes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "emulator/replies.h"
+#include "emulator/route_checks.h"
+#include "emulator/seeded_value.h"
+#include "emulator/time_text.h"
+
+namespace emulator {
+namespace {
+
+using nlohmann::json;
+
+std::string newId(const json& apps) {
+  for (std::size_t n = apps.size() + 1;; ++n) {
+    std::string id = "app-" + std::to_string(n);
+    if (std::none_of(apps.begin(), apps.end(),
+                     [&](const json& app) { return app.value("id", "") == id; })) {
+      return id;
+    }
+  }
+}
+
+void createApp(Backend& backend, SeededValue& apps, const Call& call,
+               httplib::Response& response) {
+  const std::string& projectId = call.params.at(1);
+  if (!backend.state.project(projectId)) {
+    replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
+    return;
+  }
+  auto body = objectBody(call, response);
+  if (!body) return;
+  const std::string name = textMember(*body, "name");
+  const std::string version = textMember(*body, "version");
+  if (name.empty() || version.empty()) {
+    replyPlatformError(response, 400, "KS.0400", "an app needs a name and a version");
+    return;
+  }
+  apps.with([&](json& all) {
+    const bool taken = std::any_of(all.begin(), all.end(), [&](const json& app) {
+      return app.value("project_id", "") == projectId && app.value("name", "") == name &&
+             app.value("version", "") == version;
+    });
+    if (taken) {
+      replyPlatformError(response, 409, "KS.0409",
+                         "app " + name + ":" + version + " already exists");
+      return;
+    }
+    json app = *body;
+    app["id"] = newId(all);
+    app["project_id"] = projectId;
+    app["creator"] = call.session->userName;
+    app["create_time"] = formatRfc3339Utc(std::chrono::system_clock::now());
+    all.push_back(app);
+    replyJson(response, 201, json{{"id", app["id"]}});
+  });
+}
+
+}  // namespace
+
+void registerAppRoutes(Router& router, Backend& backend) {
+  auto apps = std::make_shared<SeededValue>(backend.state, "apps", json::array());
+  router.add("POST", platformRoute("/kestrune-projects/([^/]+)/apps"), Access::Platform,
+             [&backend, apps](const Call& call, httplib::Response& response) {
+               createApp(backend, *apps, call, response);
+             });
+}
+
+}  // namespace emulator

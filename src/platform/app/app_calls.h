@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/app/app_records.h"
+
+namespace plyx::runtime {
+struct Context;
+}
+
+namespace plyx::platform {
+
+// Error style: every call here throws CallError with the message the command shows.
+
+/// Registers the app in the current project and returns the id the platform gave it.
+std::string createApp(const runtime::Context& ctx, const AppYamlContent& app);
+
+}  // namespace plyx::platform

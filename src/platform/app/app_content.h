@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/app/app_records.h"
+
+namespace plyx::platform {
+
+/// The prefix the platform keeps before every node label of an app; users write and see the
+/// labels without it.
+inline constexpr const char* kNodeLabelPrefix = "health.";
+
+/// An app definition as the platform takes it: every "[Asset Market]" of the image becomes
+/// "[Velmora]", a non-empty `description` replaces the file's, and every node label gets
+/// the platform's prefix (a label already carrying it gets it twice: the user's text is
+/// kept as written).
+AppYamlContent appForPlatform(AppYamlContent app, const std::string& description);
+
+}  // namespace plyx::platform

@@ -1,0 +1,218 @@
+// create app against the platform emulator: the definition file as read, the request body in
+// key order, the check order and every failure's message.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform_fixture.h"
+
+namespace plyx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr const char* kUsage = "Usage:\n  plyx create app flags ...\n\nFlags:\n";
+
+class AppCommandsTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    configureAccessKey();
+    makeCurrent("genomics");
+  }
+
+  /// Writes `text` to a file of the test's folder and gives its path.
+  std::string file(const std::string& name, const std::string& text) {
+    const std::string path = (fs::path(folder.path()) / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::vector<std::string> sentBodies() const {
+    std::vector<std::string> bodies;
+    for (const auto& r : requestsTo("POST", appsPath)) bodies.push_back(r.body);
+    return bodies;
+  }
+
+  TempDir folder;
+  const std::string appsPath = std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/apps";
+};
+
+TEST_F(AppCommandsTest, CreatePostsTheDefinitionInKeyOrderWithThePlatformsForms) {
+  const std::string path = file("app.yaml", R"(app:
+  Name: bwa
+  version: 1.0
+  summary: aligner
+  description: from the file
+  labels: [genomics, 比对]
+  image: "[Asset Market]/bwa:[Asset Market]"
+  commands:
+    - bwa mem
+  node_labels: [gpu, health.big]
+  resources: {cpu: 2C, memory: 4G, gpu: 1}
+  inputs:
+    - name: reads
+      type: FILE
+      required: true
+      values: [genomics:/reads.fq]
+      concurrent: vars_iter
+  outputs:
+    - name: bam
+      type: FILE
+  unknown_key: ignored
+other: ignored
+)");
+  const std::string expected =
+      R"({"id":null,"name":"bwa","version":"1","summary":"aligner","description":"typed",)"
+      R"("labels":["genomics","比对"],"image":"[Velmora]/bwa:[Velmora]","commands":["bwa mem"],)"
+      R"("node_labels":["health.gpu","health.health.big"],)"
+      R"("resources":{"cpu_type":"","cpu":"2C","memory":"4G","gpu_type":"","gpu":"1"},)"
+      R"("inputs":[{"name":"reads","pattern":"","type":"FILE","required":true,"description":"",)"
+      R"("enum":null,"values":["genomics:/reads.fq"],"concurrent":"vars_iter"}],)"
+      R"("outputs":[{"name":"bam","pattern":"","type":"FILE","required":false,"description":"",)"
+      R"("enum":null,"values":null}],"source_project_name":""})";
+  struct Case {
+    std::vector<std::string> args;
+    std::string body;
+  };
+  const Case cases[] = {
+      {{"create", "app", path, "-d", "typed"}, expected},
+      // An empty --description keeps the file's; --yaml names the file as well.
+      {{"create", "app", "--yaml", path, "--description", ""},
+       std::string(expected).replace(expected.find("typed"), 5, "from the file")},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    // A platform that already keeps one app of another project, seeded anew each round.
+    auto document = platform->state().seed();
+    document["apps"] = {{{"id", "app-1"}, {"project_id", "p-2"}, {"name", "round"},
+                         {"version", std::to_string(++round)}}};
+    platform->state().reset(document);
+    platform->clearRequests();
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "create app succeed! app id : app-2\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(sentBodies(), ElementsAre(c.body));
+  }
+}
+
+TEST_F(AppCommandsTest, CreateChecksTheCallBeforeAnyRequest) {
+  const std::string path = file("app.yaml", "app:\n  name: a\n  version: v1\n");
+  const std::string big = file("big.yaml", std::string(1048577, '#'));
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{"create", "app", path, path}, "only one argument is required for creating an app ", true},
+      {{"create", "app", path, "-y", path},
+       "only one argument or one flag (--yaml) is required for creating an app ", true},
+      {{"create", "app"}, "a YAML template is required for creating an app ", true},
+      {{"create", "app", folder.path()},
+       "check create app flags failed, " + folder.path() + " is not a file", false},
+      {{"create", "app", big}, "check create app flags failed, " + big + " size must less 1MB",
+       false},
+      {{"create", "app", "-y", "/nowhere/app.yaml"},
+       "check create app flags failed, validate filepath /nowhere/app.yaml No such file or "
+       "directory",
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    if (c.usage) {
+      EXPECT_THAT(result.err, StartsWith("Error: " + c.err + "\n" + kUsage));
+    } else {
+      EXPECT_EQ(result.err, "Error: " + c.err + "\n");
+    }
+  }
+  // Not even a token was asked for.
+  EXPECT_THAT(platform->requests(), IsEmpty());
+}
+
+TEST_F(AppCommandsTest, CreateAcceptsAFileOfExactlyOneMebibyte) {
+  std::string text = "app:\n  name: a\n  version: v1\n#";
+  text.resize(1048576, '#');
+  const auto result = run({"create", "app", file("full.yaml", text)});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(sentBodies().size(), 1u);
+}
+
+TEST_F(AppCommandsTest, CreateWithoutACurrentProjectShowsTheSwitchHint) {
+  inProcess.settings.CurrentProjectName.clear();
+  inProcess.settings.CurrentProjectId.clear();
+  const auto result = run({"create", "app"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Error: not in any project currently, please use switch project command to enter "
+            "project first\n");
+  EXPECT_EQ(result.out,
+            "Usage:\n  plyx switch project [flags]\n\nFlags:\n  -h, --help   help for switch\n");
+  EXPECT_THAT(platform->requests(), IsEmpty());
+}
+
+TEST_F(AppCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
+  const std::string good = file("app.yaml", "app:\n  name: a\n  version: v1\n");
+  const std::string noApp = file("none.yaml", "name: a\n");
+  const std::string wrongType = file("wrong.yaml", "app:\n  inputs:\n    - required: maybe\n");
+  const std::string broken = file("broken.yaml", "app: [unclosed\n");
+
+  const auto undecodable = run({"create", "app", wrongType});
+  EXPECT_EQ(undecodable.status, 1);
+  EXPECT_THAT(undecodable.err, StartsWith("Error: failed to unmarshal app " + wrongType +
+                                          ". error information: "));
+  const auto unparsable = run({"create", "app", broken});
+  EXPECT_THAT(unparsable.err, StartsWith("Error: failed to unmarshal app " + broken +
+                                         ". error information: "));
+  EXPECT_THAT(sentBodies(), IsEmpty());
+
+  // Without the "app" key the body holds empty values, and the platform's answer is shown.
+  const auto empty = run({"create", "app", noApp});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err,
+            "Error: create app failed statusCode 400 resp: {\n\t\"error_code\": \"KS.0400\",\n"
+            "\t\"error_msg\": \"an app needs a name and a version\"\n}\n");
+  EXPECT_THAT(sentBodies(),
+              ElementsAre(R"({"id":null,"name":"","version":"","summary":"","description":"",)"
+                          R"("labels":null,"image":"","commands":null,"node_labels":null,)"
+                          R"("resources":{"cpu_type":"","cpu":"","memory":"","gpu_type":"",)"
+                          R"("gpu":""},"inputs":null,"outputs":null,"source_project_name":""})"));
+
+  struct Answer {
+    int status;
+    std::string body;
+    std::string err;
+  };
+  const Answer answers[] = {
+      {200, R"({"id":"x"})", "Error: create app failed statusCode 200 resp: {\n\t\"id\": \"x\"\n}\n"},
+      {500, "", "Error: create app failed statusCode 500 resp: \n"},
+      {201, "not json", ""},
+  };
+  for (const auto& a : answers) {
+    platform->resetFaults();
+    platform->failRoute("POST", appsPath, a.status, a.body, 1);
+    const auto result = run({"create", "app", good});
+    EXPECT_EQ(result.status, 1);
+    if (a.err.empty()) {
+      EXPECT_THAT(result.err, StartsWith("Error: unmarshal createAppResp failed "));
+    } else {
+      EXPECT_EQ(result.err, a.err);
+    }
+  }
+
+  platform->resetFaults();
+  platform->dropRoute("POST", appsPath);
+  const auto dropped = runProgram({"create", "app", good});
+  EXPECT_EQ(dropped.status, 1);
+  EXPECT_THAT(dropped.err, StartsWith("Error: send create app request failed send request failed "));
+}
+
+}  // namespace
+}  // namespace plyx::test
