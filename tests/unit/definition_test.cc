@@ -59,13 +59,13 @@ struct Definition {
   };
 };
 
-struct Case {
+struct DefinitionCase {
   std::string yaml;
   Definition expected;
 };
 
 TEST(ParseDefinition, MatchesKeysExactlyThenIgnoringCase) {
-  const Case cases[] = {
+  const DefinitionCase cases[] = {
       {"name: a\nsource_project_name: p\n", {.Name = "a", .SourceProjectName = "p"}},
       {"NAME: a\nSource_Project_Name: p\n", {.Name = "a", .SourceProjectName = "p"}},
       // The exact spelling wins wherever it stands.
@@ -82,11 +82,11 @@ TEST(ParseDefinition, MatchesKeysExactlyThenIgnoringCase) {
       {"Resources: {CPU: 2C, Gpu: 1}\nINPUTS:\n- NAME: in\n  Required: true\n",
        {.Resources = {"2C", 1}, .Inputs = {{"in", true, {}}}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
+  for (const DefinitionCase& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
 }
 
 TEST(ParseDefinition, TakesScalarsWhereTextIsExpectedInTheirTextForm) {
-  const Case cases[] = {
+  const DefinitionCase cases[] = {
       {"version: 1.0", {.Version = "1"}},
       {"version: 1.50", {.Version = "1.5"}},
       {"version: 10", {.Version = "10"}},
@@ -112,11 +112,11 @@ TEST(ParseDefinition, TakesScalarsWhereTextIsExpectedInTheirTextForm) {
       {"inputs: [{name: 1, values: [0.10]}]", {.Inputs = {{"1", false, {"0.1"}}}}},
       {"resources: {cpu: 0.5, gpu: 2}", {.Resources = {"0.5", 2}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
+  for (const DefinitionCase& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
 }
 
 TEST(ParseDefinition, NullsAndEmptyDocumentsLeaveDefaults) {
-  const Case cases[] = {
+  const DefinitionCase cases[] = {
       {"", {}},
       {"# only a comment\n", {}},
       {"id: null\nname: ~\nversion:\nlabels: null\nresources: ~\ninputs: [~]\n",
@@ -125,11 +125,11 @@ TEST(ParseDefinition, NullsAndEmptyDocumentsLeaveDefaults) {
       {"id: 12", {.Id = "12"}},
       {"labels: []", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
+  for (const DefinitionCase& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
 }
 
 TEST(ParseDefinition, TakesTheValueUnderTheWrapperKey) {
-  const Case cases[] = {
+  const DefinitionCase cases[] = {
       {"app:\n  name: a\n  version: 1.0\nworkflow: {name: other}\n", {.Name = "a", .Version = "1"}},
       {"App: {name: a}", {.Name = "a"}},
       {"workflow: {name: other}", {}},
@@ -137,7 +137,7 @@ TEST(ParseDefinition, TakesTheValueUnderTheWrapperKey) {
       {"", {}},
       {"name: top-level keys are not the definition", {}},
   };
-  for (const Case& c : cases) {
+  for (const DefinitionCase& c : cases) {
     EXPECT_EQ(parseDefinition<Definition>(c.yaml, "app"), c.expected) << c.yaml;
   }
   // Unwrapped, the wrapper is one more unknown key.
