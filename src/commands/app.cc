@@ -4,10 +4,14 @@
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "config/user_config.h"
 #include "platform/app/app_calls.h"
 #include "platform/app/app_content.h"
+#include "platform/app/app_reference.h"
+#include "platform/current_project.h"
 #include "platform/definition/definition.h"
 #include "platform/input_file.h"
+#include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/logger.h"
 
@@ -65,6 +69,31 @@ void createApp(cli::Invocation& inv, const CreateAppOptions& options) {
   log::Info(message);
 }
 
+// The argument count comes first, even before the current project.
+void checkDeleteApp(cli::Invocation& inv) {
+  if (inv.args().size() != 1) {
+    failWithUsage(inv, "only one argument is required for the delete app command ");
+  }
+  platform::validateProjectAndConfig(inv.context().settings);
+}
+
+void deleteApp(cli::Invocation& inv) {
+  const std::string& argument = inv.args().front();
+  const auto reference =
+      platform::parseAppReference(argument, inv.context().settings.CurrentProjectName);
+  if (!reference) {
+    failWithUsage(inv, "parameter " + argument + " check failed for the delete app command ");
+  }
+  std::string id;
+  try {
+    id = platform::resolveAppId(inv.context(), *reference);
+  } catch (const platform::AppNotFound& e) {
+    runtime::failLogged(e.what());
+  }
+  platform::deleteApp(inv.context(), id);
+  inv.out() << "delete app success,app id : " << id << "\n";
+}
+
 }  // namespace
 
 std::vector<cli::CommandSpec> appCommands() {
@@ -110,7 +139,10 @@ std::vector<cli::CommandSpec> appCommands() {
        .use = kAppIdUse,
        .shortText = "delete a app template",
        .args = cli::anyArgs(),
-       .projectFlag = true},
+       .projectFlag = true,
+       .needsToken = true,
+       .run = deleteApp,
+       .check = checkDeleteApp},
       {.parent = "import",
        .use = "app <app-name:version:source_project_name> [flags]\n"
               "  plyx import app <app-id:source_project_name> [flags]",

@@ -216,3 +216,114 @@ TEST_F(AppCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
 
 }  // namespace
 }  // namespace plyx::test
+
+namespace plyx::test {
+namespace {
+
+/// An app of the platform's state, as the emulator keeps it.
+nlohmann::json storedApp(const std::string& id, const std::string& project, const std::string& name,
+                         const std::string& version, const std::string& source) {
+  return {{"id", id},
+          {"project_id", project},
+          {"name", name},
+          {"version", version},
+          {"source_project_name", source}};
+}
+
+class DeleteAppTest : public AppCommandsTest {
+ protected:
+  void SetUp() override {
+    AppCommandsTest::SetUp();
+    seedApps();
+  }
+
+  /// The same apps anew (each seed differs from the last by an app of another project, so
+  /// the emulator takes it).
+  void seedApps() {
+    auto document = platform->state().seed();
+    document["apps"] = {storedApp("app-own", "p-1", "bwa", "1", ""),
+                        storedApp("app-copy", "p-1", "bwa", "1", "基因组"),
+                        storedApp("app-twin", "p-1", "bwa", "1", "genomics"),
+                        storedApp("app-other", "p-2", "bwa", "1", ""),
+                        storedApp("round-" + std::to_string(++rounds_), "p-2", "x", "1", "")};
+    platform->state().reset(document);
+    platform->clearRequests();
+  }
+
+
+  std::vector<std::string> deleted() const {
+    std::vector<std::string> paths;
+    for (const auto& r : requestsTo("DELETE", appsPath + "/.*")) paths.push_back(r.path);
+    return paths;
+  }
+
+  int rounds_ = 0;
+};
+
+TEST_F(DeleteAppTest, DeletesTheAppAnIdOrANameReferenceNames) {
+  struct Case {
+    std::string reference;
+    std::string id;
+  };
+  const Case cases[] = {
+      {"app-twin", "app-twin"},  // an id is taken as it is
+      {"bwa:1", "app-own"},      // made here: no source project
+      {"bwa:1:基因组", "app-copy"},
+      // Named after the current project, an app made here comes first in the list.
+      {"bwa:1:genomics", "app-own"},
+  };
+  for (const auto& c : cases) {
+    seedApps();
+    const auto result = run({"delete", "app", c.reference});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "delete app success,app id : " + c.id + "\n");
+    EXPECT_THAT(deleted(), ElementsAre(appsPath + "/" + c.id)) << c.reference;
+  }
+  // The name and version go out as query values, encoded.
+  platform->clearRequests();
+  run({"delete", "app", "a&b:1 0"});
+  const auto lookups = requestsTo("GET", appsPath);
+  ASSERT_EQ(lookups.size(), 1u);
+  EXPECT_EQ(lookups[0].query, "name=a%26b&version=1%200");
+}
+
+TEST_F(DeleteAppTest, RefusalsAndFailures) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{"delete", "app"}, "only one argument is required for the delete app command ", true},
+      {{"delete", "app", "a", "b"}, "only one argument is required for the delete app command ",
+       true},
+      {{"delete", "app", "a:b:c:d"}, "parameter a:b:c:d check failed for the delete app command ",
+       true},
+      {{"delete", "app", "bwa:2"}, "get app with params bwa:2:genomics not exist", false},
+      {{"delete", "app", "nothing"},
+       "delete app failed statusCode 404 resp: {\n\t\"error_code\": \"KS.0404\",\n"
+       "\t\"error_msg\": \"app nothing does not exist\"\n}",
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 1);
+    if (c.usage) {
+      EXPECT_THAT(result.err, StartsWith("Error: " + c.err + "\nUsage:\n  plyx delete app ID"));
+    } else {
+      EXPECT_EQ(result.err, "Error: " + c.err + "\n");
+    }
+  }
+  EXPECT_THAT(deleted(), ElementsAre(appsPath + "/nothing"));
+
+  // Without arguments the count is refused before the missing current project.
+  inProcess.settings.CurrentProjectName.clear();
+  const auto noProject = run({"delete", "app"});
+  EXPECT_THAT(noProject.err,
+              StartsWith("Error: only one argument is required for the delete app command "));
+  const auto noProjectWithId = run({"delete", "app", "app-own"});
+  EXPECT_THAT(noProjectWithId.err, StartsWith("Error: not in any project currently"));
+}
+
+}  // namespace
+}  // namespace plyx::test

@@ -24,13 +24,16 @@ std::string newId(const json& apps) {
   }
 }
 
+bool knownProject(Backend& backend, const std::string& projectId, httplib::Response& response) {
+  if (backend.state.project(projectId)) return true;
+  replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
+  return false;
+}
+
 void createApp(Backend& backend, SeededValue& apps, const Call& call,
                httplib::Response& response) {
   const std::string& projectId = call.params.at(1);
-  if (!backend.state.project(projectId)) {
-    replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-    return;
-  }
+  if (!knownProject(backend, projectId, response)) return;
   auto body = objectBody(call, response);
   if (!body) return;
   const std::string name = textMember(*body, "name");
@@ -59,6 +62,42 @@ void createApp(Backend& backend, SeededValue& apps, const Call& call,
   });
 }
 
+// The apps of the project in creation order; "name" and "version" query values filter.
+void listApps(Backend& backend, SeededValue& apps, const Call& call, httplib::Response& response) {
+  const std::string& projectId = call.params.at(1);
+  if (!knownProject(backend, projectId, response)) return;
+  apps.with([&](json& all) {
+    json listed = json::array();
+    for (const auto& app : all) {
+      if (app.value("project_id", "") != projectId) continue;
+      bool wanted = true;
+      for (const char* key : {"name", "version"}) {
+        if (call.request.has_param(key) && app.value(key, "") != call.request.get_param_value(key)) {
+          wanted = false;
+        }
+      }
+      if (wanted) listed.push_back(app);
+    }
+    replyJson(response, 200, json{{"apps", listed}, {"count", listed.size()}});
+  });
+}
+
+void deleteApp(Backend& backend, SeededValue& apps, const Call& call, httplib::Response& response) {
+  const std::string& projectId = call.params.at(1);
+  const std::string& appId = call.params.at(2);
+  if (!knownProject(backend, projectId, response)) return;
+  apps.with([&](json& all) {
+    for (auto it = all.begin(); it != all.end(); ++it) {
+      if (it->value("project_id", "") == projectId && it->value("id", "") == appId) {
+        all.erase(it);
+        replyJson(response, 200, json::object());
+        return;
+      }
+    }
+    replyPlatformError(response, 404, "KS.0404", "app " + appId + " does not exist");
+  });
+}
+
 }  // namespace
 
 void registerAppRoutes(Router& router, Backend& backend) {
@@ -66,6 +105,14 @@ void registerAppRoutes(Router& router, Backend& backend) {
   router.add("POST", platformRoute("/kestrune-projects/([^/]+)/apps"), Access::Platform,
              [&backend, apps](const Call& call, httplib::Response& response) {
                createApp(backend, *apps, call, response);
+             });
+  router.add("GET", platformRoute("/kestrune-projects/([^/]+)/apps"), Access::Platform,
+             [&backend, apps](const Call& call, httplib::Response& response) {
+               listApps(backend, *apps, call, response);
+             });
+  router.add("DELETE", platformRoute("/kestrune-projects/([^/]+)/apps/([^/]+)"), Access::Platform,
+             [&backend, apps](const Call& call, httplib::Response& response) {
+               deleteApp(backend, *apps, call, response);
              });
 }
 

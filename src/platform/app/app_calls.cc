@@ -3,8 +3,10 @@
 #include "config/user_config.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/query.h"
 #include "platform/request_body.h"
 #include "runtime/context.h"
+#include "util/percent_encode.h"
 
 namespace plyx::platform {
 namespace {
@@ -14,6 +16,17 @@ const CallMessages kCreateApp{.sendFailed = {"send create app request failed "},
                               .badStatus = {"create app failed "},
                               .form = StatusForm::StatusCodeResp,
                               .undecodable = {"unmarshal createAppResp failed "}};
+
+const CallMessages kListAppsByName{.sendFailed = {"send get app request failed "},
+                                   .buildFailed = {"get app request failed, error is "},
+                                   .badStatus = {"get app failed "},
+                                   .form = StatusForm::StatusCodeResp,
+                                   .undecodable = {"unmarshal getAppResp failed "}};
+
+const CallMessages kDeleteApp{.sendFailed = {"send delete app request failed "},
+                              .buildFailed = {"delete app request failed, error is "},
+                              .badStatus = {"delete app failed "},
+                              .form = StatusForm::StatusCodeResp};
 
 std::string appsUrl(const runtime::Context& ctx) {
   return getWorkflowAddr(ctx.settings, ctx.settings.CurrentProjectId) + "/apps";
@@ -25,6 +38,17 @@ std::string createApp(const runtime::Context& ctx, const AppYamlContent& app) {
   const Call call{
       .method = "POST", .url = appsUrl(ctx), .body = requestBody(encodeRecord(app)), .success = {201}};
   return fetch<CreateAppResp>(ctx, call, kCreateApp).Id;
+}
+
+GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& name,
+                                        const std::string& version) {
+  const std::string query = Query().add("name", name).add("version", version).str();
+  return fetch<GetAppListResp>(ctx, {.url = appsUrl(ctx) + query}, kListAppsByName);
+}
+
+void deleteApp(const runtime::Context& ctx, const std::string& appId) {
+  send(ctx, {.method = "DELETE", .url = appsUrl(ctx) + "/" + util::percentEncode(appId)},
+       kDeleteApp);
 }
 
 }  // namespace plyx::platform

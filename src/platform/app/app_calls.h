@@ -15,4 +15,11 @@ namespace plyx::platform {
 /// Registers the app in the current project and returns the id the platform gave it.
 std::string createApp(const runtime::Context& ctx, const AppYamlContent& app);
 
+/// The apps of the current project with this name and version.
+GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& name,
+                                        const std::string& version);
+
+/// Removes the app `appId` from the current project.
+void deleteApp(const runtime::Context& ctx, const std::string& appId);
+
 }  // namespace plyx::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -103,6 +104,46 @@ struct AppYamlContent {
       field("outputs", &AppYamlContent::Outputs),
       field("source_project_name", &AppYamlContent::SourceProjectName),
   };
+};
+
+/// One app of the project's app list.
+struct AppListContent {
+  std::string Id;
+  std::string Name;
+  std::string Version;
+  std::string Summary;
+  std::string Description;
+  std::vector<std::string> Labels;
+  std::string Timeout;
+  std::string CreateTime;
+  std::string UpdateTime;
+  std::string UserName;
+  std::string SourceResourceId;
+  std::string SourceProjectName;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &AppListContent::Id),
+      field("name", &AppListContent::Name),
+      field("version", &AppListContent::Version),
+      field("summary", &AppListContent::Summary),
+      field("description", &AppListContent::Description),
+      field("labels", &AppListContent::Labels),
+      field("timeout", &AppListContent::Timeout),
+      field("create_time", &AppListContent::CreateTime),
+      field("update_time", &AppListContent::UpdateTime),
+      field("user_name", &AppListContent::UserName),
+      field("source_resource_id", &AppListContent::SourceResourceId),
+      field("source_project_name", &AppListContent::SourceProjectName),
+  };
+};
+
+/// The project's app list; "count" is the platform's total.
+struct GetAppListResp {
+  std::vector<AppListContent> Apps;
+  std::int64_t Count = 0;
+
+  static constexpr auto fields = std::tuple{field("apps", &GetAppListResp::Apps),
+                                            field("count", &GetAppListResp::Count)};
 };
 
 /// The answer to a created app.

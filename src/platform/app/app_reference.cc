@@ -1,0 +1,45 @@
+#include "platform/app/app_reference.h"
+
+#include "config/user_config.h"
+#include "platform/app/app_calls.h"
+#include "runtime/context.h"
+
+namespace plyx::platform {
+
+std::optional<AppReference> parseAppReference(const std::string& text,
+                                              const std::string& currentProject) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = text.find(':', start);
+    parts.push_back(text.substr(start, colon - start));
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  if (parts.size() == 1) return AppReference{.id = text};
+  if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+  return AppReference{.byName = true,
+                      .name = parts[0],
+                      .version = parts[1],
+                      .sourceProject = parts.size() == 3 ? parts[2] : currentProject};
+}
+
+std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+                                                   const AppReference& reference) {
+  const auto list = listAppsByNameAndVersion(ctx, reference.name, reference.version);
+  const std::string& current = ctx.settings.CurrentProjectName;
+  if (list.Count != 0) {
+    for (const auto& app : list.Apps) {
+      const bool sameSource = app.SourceProjectName == reference.sourceProject;
+      const bool madeHere = app.SourceProjectName.empty() && reference.sourceProject == current;
+      if (sameSource || madeHere) return app.Id;
+    }
+  }
+  throw AppNotFound("get app with params " + reference.name + ":" + reference.version + ":" +
+                    reference.sourceProject + " not exist");
+}
+
+std::string resolveAppId(const runtime::Context& ctx, const AppReference& reference) {
+  return reference.byName ? GetAppIdByNameVersionAndSrcProjectName(ctx, reference) : reference.id;
+}
+
+}  // namespace plyx::platform

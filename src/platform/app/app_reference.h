@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace plyx::runtime {
+struct Context;
+}
+
+namespace plyx::platform {
+
+/// An app named on the command line: its platform id (text without ":"), or its name and
+/// version with an optional source project, joined by ":".
+struct AppReference {
+  bool byName = false;
+  std::string id;                ///< the id form
+  std::string name;
+  std::string version;
+  std::string sourceProject;     ///< the current project's name when the text gives none
+};
+
+/// Splits `text` at every ":": no ":" is an id, two or three parts the name forms (the source
+/// project defaulting to `currentProject`); any other count gives nothing.
+std::optional<AppReference> parseAppReference(const std::string& text,
+                                              const std::string& currentProject);
+
+/// No app of the project matches a name reference.
+class AppNotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The id of the first app of the current project with the reference's name and version that
+/// came from its source project (an app made in the current project has no source project).
+/// Throws AppNotFound ("get app with params <name>:<version>:<source> not exist") or
+/// CallError.
+std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+                                                   const AppReference& reference);
+
+/// The id of the app a reference names: the id form as it is, the name forms resolved.
+std::string resolveAppId(const runtime::Context& ctx, const AppReference& reference);
+
+}  // namespace plyx::platform
