@@ -7,10 +7,12 @@
 #include "config/user_config.h"
 #include "platform/app/app_calls.h"
 #include "platform/app/app_content.h"
+#include "platform/app/app_import.h"
 #include "platform/app/app_reference.h"
 #include "platform/current_project.h"
 #include "platform/definition/definition.h"
 #include "platform/input_file.h"
+#include "platform/json_format.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/logger.h"
@@ -94,6 +96,21 @@ void deleteApp(cli::Invocation& inv) {
   inv.out() << "delete app success,app id : " << id << "\n";
 }
 
+struct ImportAppOptions {
+  std::string rename;
+};
+
+void importApp(cli::Invocation& inv, const ImportAppOptions& options) {
+  const std::string answer = platform::importApp(inv.context(), inv.args().front(), options.rename);
+  std::string shown;
+  try {
+    shown = answer.empty() ? "" : platform::IndentJson(answer, "  ");
+  } catch (const platform::JsonIndentError& e) {
+    throw runtime::CommandError(e.what());
+  }
+  inv.out() << "import app finished! result is: \n" << shown << "\n";
+}
+
 }  // namespace
 
 std::vector<cli::CommandSpec> appCommands() {
@@ -143,13 +160,18 @@ std::vector<cli::CommandSpec> appCommands() {
        .needsToken = true,
        .run = deleteApp,
        .check = checkDeleteApp},
-      {.parent = "import",
-       .use = "app <app-name:version:source_project_name> [flags]\n"
-              "  plyx import app <app-id:source_project_name> [flags]",
-       .shortText = "import a app to current project",
-       .args = cli::exactArgs(1),
-       .projectFlag = true,
-       .flags = {stringFlag("rename", 'r', "", "rename the destination app")}},
+      cli::withOptions<ImportAppOptions>(
+          {.parent = "import",
+           .use = "app <app-name:version:source_project_name> [flags]\n"
+                  "  plyx import app <app-id:source_project_name> [flags]",
+           .shortText = "import a app to current project",
+           .args = cli::exactArgs(1),
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
+          {cli::option(&ImportAppOptions::rename,
+                       {.name = "rename", .shorthand = 'r', .help = "rename the destination app"})},
+          importApp),
   };
 }
 

@@ -35,6 +35,7 @@ std::string describeStatus(StatusForm form, int status, const std::string& body)
     case StatusForm::ErrorCode: return "error code is " + code + ", response body is " + text;
     case StatusForm::StatusCodeResponse: return "statusCode is " + code + ", response is " + text;
     case StatusForm::StatusCodeResp: return "statusCode " + code + " resp: " + text;
+    case StatusForm::StatusCodeIsResp: return "statusCode is " + code + ", resp: " + text;
     case StatusForm::BodyOnly: return text;
   }
   return text;

@@ -29,6 +29,7 @@ enum class StatusForm {
   ErrorCode,           ///< "error code is <status>, response body is <body>"
   StatusCodeResponse,  ///< "statusCode is <status>, response is <body>"
   StatusCodeResp,      ///< "statusCode <status> resp: <body>"
+  StatusCodeIsResp,    ///< "statusCode is <status>, resp: <body>"
   BodyOnly,            ///< "<body>"
 };
 

@@ -327,3 +327,98 @@ TEST_F(DeleteAppTest, RefusalsAndFailures) {
 
 }  // namespace
 }  // namespace plyx::test
+
+namespace plyx::test {
+namespace {
+
+class ImportAppTest : public AppCommandsTest {
+ protected:
+  void SetUp() override {
+    AppCommandsTest::SetUp();
+    auto document = platform->state().seed();
+    document["apps"] = {storedApp("src-1", "p-2", "bwa", "1", ""),
+                        storedApp("src-2", "p-2", "bwa", "1", "genomics"),
+                        storedApp("src-3", "p-2", "gatk", "4", "")};
+    platform->state().reset(document);
+    platform->clearRequests();
+  }
+
+  std::vector<std::string> imports() const {
+    std::vector<std::string> bodies;
+    for (const auto& r : requestsTo("POST", appsPath + "/batch-import")) bodies.push_back(r.body);
+    return bodies;
+  }
+};
+
+TEST_F(ImportAppTest, ImportsByIdOrByNameUnderTheSourceOrANewName) {
+  // The platform's answer comes re-indented with two blanks per level.
+  auto answer = [](const std::string& appId, const std::string& sourceId) {
+    return "import app finished! result is: \n{\n  \"results\": [\n    {\n      \"app_id\": \"" +
+           appId + "\",\n      \"source_app_id\": \"" + sourceId +
+           "\",\n      \"status\": \"SUCCESS\"\n    }\n  ]\n}\n";
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string body;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"import", "app", "src-3:基因组"},
+       R"({"source_project_id":"p-2","import_apps":[{"destination_app_name":"gatk",)"
+       R"("destination_app_version":"4","source_app_id":"src-3"}]})",
+       answer("app-4", "src-3")},
+      // By name in the source project, whose own apps carry no source project.
+      {{"import", "app", "bwa:1:基因组", "--rename", "bwa-copy"},
+       R"({"source_project_id":"p-2","import_apps":[{"destination_app_name":"bwa-copy",)"
+       R"("destination_app_version":"1","source_app_id":"src-1"}]})",
+       answer("app-5", "src-1")},
+  };
+  for (const auto& c : cases) {
+    platform->clearRequests();
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_THAT(imports(), ElementsAre(c.body));
+  }
+}
+
+TEST_F(ImportAppTest, PartlyDoneIsASuccessAndFailuresAreNamed) {
+  // The second import of the same app finds it there already: 207, printed, status 0.
+  ASSERT_EQ(run({"import", "app", "src-3:基因组"}).status, 0);
+  const auto again = run({"import", "app", "src-3:基因组"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_THAT(again.out, StartsWith("import app finished! result is: \n{\n  \"results\""));
+  EXPECT_THAT(again.out, ::testing::HasSubstr("\"status\": \"FAILED\""));
+
+  struct Case {
+    std::string reference;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"src-3", "the argument src-3 format error, see 'plyx import app --help'. "},
+      {"a:b:c:d", "the argument a:b:c:d format error, see 'plyx import app --help'. "},
+      {"src-3:nowhere",
+       "project nowhere does not exist or you are not a member of project nowhere "},
+      {"bwa:9:基因组",
+       "failed to get the app based on its name and version. error information: get app with "
+       "params bwa:9:基因组 not exist "},
+      {"src-9:基因组",
+       "get app result failed, statusCode is 404, resp: {\n\t\"error_code\": \"KS.0404\",\n"
+       "\t\"error_msg\": \"app src-9 does not exist\"\n}"},
+  };
+  for (const auto& c : cases) {
+    platform->clearRequests();
+    const auto result = run({"import", "app", c.reference});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
+    EXPECT_THAT(imports(), IsEmpty()) << c.reference;
+  }
+
+  platform->failRoute("POST", appsPath + "/batch-import", 500, "boom", 1);
+  const auto refused = run({"import", "app", "src-1:基因组"});
+  EXPECT_EQ(refused.err,
+            "Error: failed to import app, error code is 500, response body is boom\n");
+}
+
+}  // namespace
+}  // namespace plyx::test

@@ -98,6 +98,72 @@ void deleteApp(Backend& backend, SeededValue& apps, const Call& call, httplib::R
   });
 }
 
+void getApp(Backend& backend, SeededValue& apps, const Call& call, httplib::Response& response) {
+  const std::string& projectId = call.params.at(1);
+  const std::string& appId = call.params.at(2);
+  if (!knownProject(backend, projectId, response)) return;
+  apps.with([&](json& all) {
+    for (const auto& app : all) {
+      if (app.value("project_id", "") == projectId && app.value("id", "") == appId) {
+        replyJson(response, 200, app);
+        return;
+      }
+    }
+    replyPlatformError(response, 404, "KS.0404", "app " + appId + " does not exist");
+  });
+}
+
+// Copies each named app of the source project; 207 when any of them could not be copied.
+void importApps(Backend& backend, SeededValue& apps, const Call& call,
+                httplib::Response& response) {
+  const std::string& projectId = call.params.at(1);
+  if (!knownProject(backend, projectId, response)) return;
+  auto body = objectBody(call, response);
+  if (!body) return;
+  const std::string sourceId = textMember(*body, "source_project_id");
+  const auto source = backend.state.project(sourceId);
+  const auto wanted = body->find("import_apps");
+  if (!source || wanted == body->end() || !wanted->is_array()) {
+    replyPlatformError(response, 400, "KS.0400",
+                       "an import needs a source project and a list of apps");
+    return;
+  }
+  apps.with([&](json& all) {
+    json results = json::array();
+    bool partly = false;
+    for (const auto& item : *wanted) {
+      const std::string appId = item.is_object() ? textMember(item, "source_app_id") : "";
+      const std::string name = item.is_object() ? textMember(item, "destination_app_name") : "";
+      const std::string version =
+          item.is_object() ? textMember(item, "destination_app_version") : "";
+      const auto original = std::find_if(all.begin(), all.end(), [&](const json& app) {
+        return app.value("project_id", "") == sourceId && app.value("id", "") == appId;
+      });
+      const bool taken = std::any_of(all.begin(), all.end(), [&](const json& app) {
+        return app.value("project_id", "") == projectId && app.value("name", "") == name &&
+               app.value("version", "") == version;
+      });
+      if (original == all.end() || taken) {
+        partly = true;
+        results.push_back({{"source_app_id", appId},
+                           {"status", "FAILED"},
+                           {"error_msg", taken ? "the app exists already" : "no such app"}});
+        continue;
+      }
+      json copy = *original;
+      copy["id"] = newId(all);
+      copy["project_id"] = projectId;
+      copy["name"] = name;
+      copy["version"] = version;
+      copy["source_project_name"] = source->name;
+      copy["source_resource_id"] = appId;
+      all.push_back(copy);
+      results.push_back({{"source_app_id", appId}, {"status", "SUCCESS"}, {"app_id", copy["id"]}});
+    }
+    replyJson(response, partly ? 207 : 200, json{{"results", results}});
+  });
+}
+
 }  // namespace
 
 void registerAppRoutes(Router& router, Backend& backend) {
@@ -109,6 +175,14 @@ void registerAppRoutes(Router& router, Backend& backend) {
   router.add("GET", platformRoute("/kestrune-projects/([^/]+)/apps"), Access::Platform,
              [&backend, apps](const Call& call, httplib::Response& response) {
                listApps(backend, *apps, call, response);
+             });
+  router.add("POST", platformRoute("/kestrune-projects/([^/]+)/apps/batch-import"),
+             Access::Platform, [&backend, apps](const Call& call, httplib::Response& response) {
+               importApps(backend, *apps, call, response);
+             });
+  router.add("GET", platformRoute("/kestrune-projects/([^/]+)/apps/([^/]+)"), Access::Platform,
+             [&backend, apps](const Call& call, httplib::Response& response) {
+               getApp(backend, *apps, call, response);
              });
   router.add("DELETE", platformRoute("/kestrune-projects/([^/]+)/apps/([^/]+)"), Access::Platform,
              [&backend, apps](const Call& call, httplib::Response& response) {

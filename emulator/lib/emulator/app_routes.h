@@ -6,8 +6,8 @@
 namespace emulator {
 
 /// A project's apps under /kestrune-projects/<project id>/apps: create (a name and version
-/// unique in the project), list (filtered by the "name" and "version" query values) and
-/// delete. Seeded from the state document member "apps", a list of app
+/// unique in the project), list (filtered by the "name" and "version" query values), read,
+/// delete, and import from another project. Seeded from the state document member "apps", a list of app
 /// objects that carry their "project_id".
 void registerAppRoutes(Router& router, Backend& backend);
 

@@ -28,8 +28,21 @@ const CallMessages kDeleteApp{.sendFailed = {"send delete app request failed "},
                               .badStatus = {"delete app failed "},
                               .form = StatusForm::StatusCodeResp};
 
+const CallMessages kGetApp{.sendFailed = {"send get app request failed "},
+                           .buildFailed = {"get app request failed, error is "},
+                           .badStatus = {"get app result failed, "},
+                           .form = StatusForm::StatusCodeIsResp};
+
+const CallMessages kImportApps{.sendFailed = {"import app failed, "},
+                               .badStatus = {"failed to import app, "},
+                               .form = StatusForm::ErrorCode};
+
+std::string appsUrl(const runtime::Context& ctx, const std::string& projectId) {
+  return getWorkflowAddr(ctx.settings, projectId) + "/apps";
+}
+
 std::string appsUrl(const runtime::Context& ctx) {
-  return getWorkflowAddr(ctx.settings, ctx.settings.CurrentProjectId) + "/apps";
+  return appsUrl(ctx, ctx.settings.CurrentProjectId);
 }
 
 }  // namespace
@@ -40,10 +53,24 @@ std::string createApp(const runtime::Context& ctx, const AppYamlContent& app) {
   return fetch<CreateAppResp>(ctx, call, kCreateApp).Id;
 }
 
-GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& name,
-                                        const std::string& version) {
+GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
+                                        const std::string& name, const std::string& version) {
   const std::string query = Query().add("name", name).add("version", version).str();
-  return fetch<GetAppListResp>(ctx, {.url = appsUrl(ctx) + query}, kListAppsByName);
+  return fetch<GetAppListResp>(ctx, {.url = appsUrl(ctx, projectId) + query}, kListAppsByName);
+}
+
+std::string getAppRes(const runtime::Context& ctx, const std::string& projectId,
+                      const std::string& appId) {
+  return send(ctx, {.url = appsUrl(ctx, projectId) + "/" + util::percentEncode(appId)}, kGetApp)
+      .body;
+}
+
+std::string importApps(const runtime::Context& ctx, const ImportAppsReq& request) {
+  const Call call{.method = "POST",
+                  .url = appsUrl(ctx) + "/batch-import",
+                  .body = requestBody(encodeRecord(request)),
+                  .success = {200, 207}};
+  return send(ctx, call, kImportApps).body;
 }
 
 void deleteApp(const runtime::Context& ctx, const std::string& appId) {

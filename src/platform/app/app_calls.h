@@ -15,9 +15,17 @@ namespace plyx::platform {
 /// Registers the app in the current project and returns the id the platform gave it.
 std::string createApp(const runtime::Context& ctx, const AppYamlContent& app);
 
-/// The apps of the current project with this name and version.
-GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& name,
-                                        const std::string& version);
+/// The apps of the project `projectId` with this name and version.
+GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
+                                        const std::string& name, const std::string& version);
+
+/// The platform's answer for one app of the project `projectId`, as it came.
+std::string getAppRes(const runtime::Context& ctx, const std::string& projectId,
+                      const std::string& appId);
+
+/// Copies apps of another project into the current one; the answer (status 200, or 207 when
+/// only some were copied) as it came.
+std::string importApps(const runtime::Context& ctx, const ImportAppsReq& request);
 
 /// Removes the app `appId` from the current project.
 void deleteApp(const runtime::Context& ctx, const std::string& appId);

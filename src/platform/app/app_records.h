@@ -146,6 +146,30 @@ struct GetAppListResp {
                                             field("count", &GetAppListResp::Count)};
 };
 
+/// One app to copy in an import.
+struct ImportAppReq {
+  std::string DestinationAppName;
+  std::string DestinationAppVersion;
+  std::string SourceAppId;
+
+  static constexpr auto fields = std::tuple{
+      field("destination_app_name", &ImportAppReq::DestinationAppName),
+      field("destination_app_version", &ImportAppReq::DestinationAppVersion),
+      field("source_app_id", &ImportAppReq::SourceAppId),
+  };
+};
+
+/// Body of an import of apps from another project into the current one.
+struct ImportAppsReq {
+  std::string SourceProjectId;
+  std::vector<ImportAppReq> ImportApps;
+
+  static constexpr auto fields = std::tuple{
+      field("source_project_id", &ImportAppsReq::SourceProjectId),
+      field("import_apps", &ImportAppsReq::ImportApps),
+  };
+};
+
 /// The answer to a created app.
 struct CreateAppResp {
   std::string Id;

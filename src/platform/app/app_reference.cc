@@ -24,9 +24,11 @@ std::optional<AppReference> parseAppReference(const std::string& text,
 }
 
 std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+                                                   const std::string& projectId,
+                                                   const std::string& projectName,
                                                    const AppReference& reference) {
-  const auto list = listAppsByNameAndVersion(ctx, reference.name, reference.version);
-  const std::string& current = ctx.settings.CurrentProjectName;
+  const auto list = listAppsByNameAndVersion(ctx, projectId, reference.name, reference.version);
+  const std::string& current = projectName;
   if (list.Count != 0) {
     for (const auto& app : list.Apps) {
       const bool sameSource = app.SourceProjectName == reference.sourceProject;
@@ -39,7 +41,9 @@ std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
 }
 
 std::string resolveAppId(const runtime::Context& ctx, const AppReference& reference) {
-  return reference.byName ? GetAppIdByNameVersionAndSrcProjectName(ctx, reference) : reference.id;
+  if (!reference.byName) return reference.id;
+  return GetAppIdByNameVersionAndSrcProjectName(ctx, ctx.settings.CurrentProjectId,
+                                                ctx.settings.CurrentProjectName, reference);
 }
 
 }  // namespace plyx::platform

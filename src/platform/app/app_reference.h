@@ -32,14 +32,17 @@ class AppNotFound : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The id of the first app of the current project with the reference's name and version that
-/// came from its source project (an app made in the current project has no source project).
-/// Throws AppNotFound ("get app with params <name>:<version>:<source> not exist") or
-/// CallError.
+/// The id of the first app of the project `projectId` with the reference's name and version
+/// that came from its source project, or that was made there (no source project) when the
+/// source project is `projectName`, the name of the project searched. Throws AppNotFound
+/// ("get app with params <name>:<version>:<source> not exist") or CallError.
 std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+                                                   const std::string& projectId,
+                                                   const std::string& projectName,
                                                    const AppReference& reference);
 
-/// The id of the app a reference names: the id form as it is, the name forms resolved.
+/// The id of the app a reference names in the current project: the id form as it is, the
+/// name forms resolved.
 std::string resolveAppId(const runtime::Context& ctx, const AppReference& reference);
 
 }  // namespace plyx::platform
