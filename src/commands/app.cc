@@ -8,11 +8,14 @@
 #include "platform/app/app_calls.h"
 #include "platform/app/app_content.h"
 #include "platform/app/app_import.h"
+#include "platform/app/app_records.h"
 #include "platform/app/app_reference.h"
+#include "platform/call.h"
 #include "platform/current_project.h"
 #include "platform/definition/definition.h"
 #include "platform/input_file.h"
 #include "platform/json_format.h"
+#include "platform/key_value_args.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/logger.h"
@@ -96,6 +99,88 @@ void deleteApp(cli::Invocation& inv) {
   inv.out() << "delete app success,app id : " << id << "\n";
 }
 
+struct EditAppOptions {
+  std::string yaml;
+  std::string summary;
+  std::string description;
+  std::string commands;
+  std::string image;
+  std::string labels;
+  std::string nodeLabels;
+};
+
+constexpr const char* kMarket = "[Asset Market]";
+
+void checkEditApp(cli::Invocation& inv, const EditAppOptions& o) {
+  const bool changes = !o.yaml.empty() || !o.summary.empty() || !o.description.empty() ||
+                       !o.commands.empty() || !o.image.empty() || !o.labels.empty() ||
+                       !o.nodeLabels.empty();
+  if (!changes) failWithUsage(inv, "at least one flag is required for the edit app command ");
+  if (inv.args().size() != 1) failWithUsage(inv, "edit app command needs only one arguments");
+  if (o.yaml.empty()) return;
+  if (auto problem = platform::validateFile(o.yaml)) {
+    runtime::failLogged("failed to check the flags for the edit app command, " + *problem + " ");
+  }
+}
+
+/// The app the argument names; a catalogue app named by name cannot be edited.
+std::string editedAppId(cli::Invocation& inv) {
+  const std::string& argument = inv.args().front();
+  const auto& settings = inv.context().settings;
+  const auto reference = platform::parseAppReference(argument, settings.CurrentProjectName);
+  if (!reference) failWithUsage(inv, "check edit app flags failed " + argument);
+  if (reference->byName && reference->sourceProject == kMarket) {
+    runtime::failLogged(std::string(kMarket) + " app can not be edit");
+  }
+  try {
+    return platform::resolveAppId(inv.context(), *reference);
+  } catch (const platform::AppNotFound& e) {
+    runtime::failLogged(e.what());
+  }
+}
+
+/// The definition to change: the file's, or the app's own as the platform keeps it.
+platform::AppYamlContent editedDefinition(cli::Invocation& inv, const EditAppOptions& o,
+                                          const std::string& id) {
+  if (o.yaml.empty()) {
+    std::string body;
+    try {
+      body = platform::getAppRes(inv.context(), inv.context().settings.CurrentProjectId, id);
+    } catch (const platform::CallError& e) {
+      runtime::failLogged(std::string("get app detail failed, error is ") + e.what());
+    }
+    return platform::jsonToAppYaml(body);
+  }
+  try {
+    return platform::readDefinition<platform::AppYamlContent>(o.yaml, "app");
+  } catch (const platform::DefinitionError& e) {
+    runtime::failLogged("edit app to api failed, " +
+                        (e.stage() == platform::DefinitionError::Stage::Read
+                             ? "read file  " + o.yaml + " failed " + e.what()
+                             : "app Unmarshal  " + o.yaml + " failed " + e.what()));
+  }
+}
+
+void editApp(cli::Invocation& inv, const EditAppOptions& o) {
+  const std::string id = editedAppId(inv);
+  platform::AppYamlContent app = editedDefinition(inv, o, id);
+  app.Id = id;
+  if (!o.description.empty()) app.Description = o.description;
+  if (!o.summary.empty()) app.Summary = o.summary;
+  if (!o.image.empty()) app.Image = o.image;
+  if (!o.commands.empty()) app.Commands = platform::getSpiltList(o.commands);
+  if (!o.labels.empty()) app.Labels = platform::getSpiltList(o.labels);
+  if (!o.nodeLabels.empty()) app.NodeLabels = platform::getSpiltList(o.nodeLabels);
+  platform::prefixNodeLabels(app);
+  try {
+    platform::editApp(inv.context(), app);
+  } catch (const platform::CallError& e) {
+    runtime::failLogged(std::string("edit app to api failed, ") + e.what());
+  }
+  inv.out() << "edit app succeed!\n";
+  log::Info("edit app succeed!");
+}
+
 struct ImportAppOptions {
   std::string rename;
 };
@@ -139,19 +224,29 @@ std::vector<cli::CommandSpec> appCommands() {
                         .shorthand = 'd',
                         .help = "description for app --description test template"})},
           createApp, checkCreateApp),
-      {.parent = "edit",
-       .use = kAppIdUse,
-       .shortText = "edit a app template",
-       .args = cli::anyArgs(),
-       .projectFlag = true,
-       .flags = {stringFlag("yaml", 'y', "", "yaml path for app --yaml app.yaml"),
-                 stringFlag("summary", 's', "", "short description for app --summary app summary"),
-                 stringFlag("description", 'd', "",
-                            "description for app --description test template"),
-                 stringFlag("commands", 'c', "", "commands  for app --commands ll;ls"),
-                 stringFlag("image", 'i', "", "image for app --image kovi_repo:tag"),
-                 stringFlag("labels", 'l', "", "labels for app --labels a;b"),
-                 stringFlag("nodeLabels", 'n', "", "nodeLabels for app --nodeLabels label")}},
+      [] {
+        using O = EditAppOptions;
+        auto text = [](std::string O::*member, const char* name, char shorthand, const char* help) {
+          return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
+        };
+        return cli::withOptions<O>(
+            {.parent = "edit",
+             .use = kAppIdUse,
+             .shortText = "edit a app template",
+             .args = cli::anyArgs(),
+             .projectFlag = true,
+             .needsCurrentProject = true,
+             .needsToken = true},
+            {text(&O::yaml, "yaml", 'y', "yaml path for app --yaml app.yaml"),
+             text(&O::summary, "summary", 's', "short description for app --summary app summary"),
+             text(&O::description, "description", 'd',
+                  "description for app --description test template"),
+             text(&O::commands, "commands", 'c', "commands  for app --commands ll;ls"),
+             text(&O::image, "image", 'i', "image for app --image kovi_repo:tag"),
+             text(&O::labels, "labels", 'l', "labels for app --labels a;b"),
+             text(&O::nodeLabels, "nodeLabels", 'n', "nodeLabels for app --nodeLabels label")},
+            editApp, checkEditApp);
+      }(),
       {.parent = "delete",
        .use = kAppIdUse,
        .shortText = "delete a app template",

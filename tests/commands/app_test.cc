@@ -422,3 +422,110 @@ TEST_F(ImportAppTest, PartlyDoneIsASuccessAndFailuresAreNamed) {
 
 }  // namespace
 }  // namespace plyx::test
+
+namespace plyx::test {
+namespace {
+
+class EditAppTest : public AppCommandsTest {
+ protected:
+  void SetUp() override {
+    AppCommandsTest::SetUp();
+    auto stored = storedApp("app-own", "p-1", "bwa", "1", "");
+    stored.update({{"summary", "s"},
+                   {"description", "d"},
+                   {"labels", {"x"}},
+                   {"image", "genomics/bwa:1"},
+                   {"commands", {"bwa"}},
+                   {"node_labels", {"health.gpu", "health.health.big"}},
+                   {"resources", {{"cpu", "1C"}}},
+                   {"creator", "alice"}});
+    auto document = platform->state().seed();
+    document["apps"] = {stored, storedApp("app-market", "p-1", "tool", "2", "[Asset Market]")};
+    platform->state().reset(document);
+    platform->clearRequests();
+  }
+
+  std::vector<std::string> puts() const {
+    std::vector<std::string> bodies;
+    for (const auto& r : requestsTo("PUT", appsPath + "/.*")) bodies.push_back(r.path + " " + r.body);
+    return bodies;
+  }
+};
+
+TEST_F(EditAppTest, ChangesTheFlaggedFieldsOfTheAppAsReadOrOfAFile) {
+  const std::string path =
+      file("edit.yaml", "app:\n  id: elsewhere\n  name: bwa\n  version: '1'\n  node_labels: [ssd]\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string body;
+  };
+  const Case cases[] = {
+      // Read back: one prefix removed, then put back on; only the labels change.
+      {{"edit", "app", "app-own", "--labels", "a;b;"},
+       R"({"id":"app-own","name":"bwa","version":"1","summary":"s","description":"d",)"
+       R"("labels":["a","b"],"image":"genomics/bwa:1","commands":["bwa"],)"
+       R"("node_labels":["health.gpu","health.health.big"],)"
+       R"("resources":{"cpu_type":"","cpu":"1C","memory":"","gpu_type":"","gpu":""},)"
+       R"("inputs":null,"outputs":null,"source_project_name":""})"},
+      // The file's id gives way to the argument's; the market marker stays in an edit.
+      {{"edit", "app", "bwa:1", "-y", path, "-i", "[Asset Market]/x:1", "-n", "n1;n2"},
+       R"({"id":"app-own","name":"bwa","version":"1","summary":"","description":"",)"
+       R"("labels":null,"image":"[Asset Market]/x:1","commands":null,)"
+       R"("node_labels":["health.n1","health.n2"],)"
+       R"("resources":{"cpu_type":"","cpu":"","memory":"","gpu_type":"","gpu":""},)"
+       R"("inputs":null,"outputs":null,"source_project_name":""})"},
+  };
+  for (const auto& c : cases) {
+    platform->clearRequests();
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "edit app succeed!\n");
+    EXPECT_THAT(puts(), ElementsAre(appsPath + "/app-own " + c.body));
+  }
+}
+
+TEST_F(EditAppTest, RefusalsAndFailures) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{"edit", "app", "app-own", "--commands", ""},
+       "at least one flag is required for the edit app command ", true},
+      {{"edit", "app", "-s", "x"}, "edit app command needs only one arguments", true},
+      {{"edit", "app", "a:b:c:d", "-s", "x"}, "check edit app flags failed a:b:c:d", true},
+      {{"edit", "app", "tool:2:[Asset Market]", "-s", "x"}, "[Asset Market] app can not be edit",
+       false},
+      {{"edit", "app", "app-own", "-y", "/nowhere.yaml"},
+       "failed to check the flags for the edit app command, validate filepath /nowhere.yaml No "
+       "such file or directory ",
+       false},
+      {{"edit", "app", "bwa:9", "-s", "x"}, "get app with params bwa:9:genomics not exist", false},
+      {{"edit", "app", "missing", "-s", "x"},
+       "get app detail failed, error is get app result failed, statusCode is 404, resp: {\n"
+       "\t\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"app missing does not exist\"\n}",
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 1);
+    if (c.usage) {
+      EXPECT_THAT(result.err, StartsWith("Error: " + c.err + "\nUsage:\n  plyx edit app ID"));
+    } else {
+      EXPECT_EQ(result.err, "Error: " + c.err + "\n");
+    }
+  }
+  EXPECT_THAT(puts(), IsEmpty());
+
+  const std::string broken = file("broken.yaml", "app:\n  required: [\n");
+  const auto unreadable = run({"edit", "app", "app-own", "-y", broken});
+  EXPECT_THAT(unreadable.err, StartsWith("Error: edit app to api failed, app Unmarshal  " + broken +
+                                         " failed "));
+  platform->failRoute("PUT", appsPath + "/app-own", 500, "boom", 1);
+  const auto refused = run({"edit", "app", "app-own", "-s", "x"});
+  EXPECT_EQ(refused.err, "Error: edit app to api failed, edit app failed statusCode 500 resp: boom\n");
+}
+
+}  // namespace
+}  // namespace plyx::test

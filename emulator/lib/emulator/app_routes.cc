@@ -113,6 +113,27 @@ void getApp(Backend& backend, SeededValue& apps, const Call& call, httplib::Resp
   });
 }
 
+// The body replaces the app's definition; where it keeps the app stays.
+void putApp(Backend& backend, SeededValue& apps, const Call& call, httplib::Response& response) {
+  const std::string& projectId = call.params.at(1);
+  const std::string& appId = call.params.at(2);
+  if (!knownProject(backend, projectId, response)) return;
+  auto body = objectBody(call, response);
+  if (!body) return;
+  apps.with([&](json& all) {
+    for (auto& app : all) {
+      if (app.value("project_id", "") != projectId || app.value("id", "") != appId) continue;
+      json changed = *body;
+      changed["id"] = appId;
+      changed["project_id"] = projectId;
+      app = changed;
+      replyJson(response, 200, json::object());
+      return;
+    }
+    replyPlatformError(response, 404, "KS.0404", "app " + appId + " does not exist");
+  });
+}
+
 // Copies each named app of the source project; 207 when any of them could not be copied.
 void importApps(Backend& backend, SeededValue& apps, const Call& call,
                 httplib::Response& response) {
@@ -183,6 +204,10 @@ void registerAppRoutes(Router& router, Backend& backend) {
   router.add("GET", platformRoute("/kestrune-projects/([^/]+)/apps/([^/]+)"), Access::Platform,
              [&backend, apps](const Call& call, httplib::Response& response) {
                getApp(backend, *apps, call, response);
+             });
+  router.add("PUT", platformRoute("/kestrune-projects/([^/]+)/apps/([^/]+)"), Access::Platform,
+             [&backend, apps](const Call& call, httplib::Response& response) {
+               putApp(backend, *apps, call, response);
              });
   router.add("DELETE", platformRoute("/kestrune-projects/([^/]+)/apps/([^/]+)"), Access::Platform,
              [&backend, apps](const Call& call, httplib::Response& response) {

@@ -23,6 +23,11 @@ const CallMessages kListAppsByName{.sendFailed = {"send get app request failed "
                                    .form = StatusForm::StatusCodeResp,
                                    .undecodable = {"unmarshal getAppResp failed "}};
 
+const CallMessages kEditApp{.sendFailed = {"send edit app request failed "},
+                            .buildFailed = {"edit app request failed, error is "},
+                            .badStatus = {"edit app failed "},
+                            .form = StatusForm::StatusCodeResp};
+
 const CallMessages kDeleteApp{.sendFailed = {"send delete app request failed "},
                               .buildFailed = {"delete app request failed, error is "},
                               .badStatus = {"delete app failed "},
@@ -51,6 +56,14 @@ std::string createApp(const runtime::Context& ctx, const AppYamlContent& app) {
   const Call call{
       .method = "POST", .url = appsUrl(ctx), .body = requestBody(encodeRecord(app)), .success = {201}};
   return fetch<CreateAppResp>(ctx, call, kCreateApp).Id;
+}
+
+void editApp(const runtime::Context& ctx, const AppYamlContent& app) {
+  send(ctx,
+       {.method = "PUT",
+        .url = appsUrl(ctx) + "/" + util::percentEncode(app.Id.value_or("")),
+        .body = requestBody(encodeRecord(app))},
+       kEditApp);
 }
 
 GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,

@@ -15,6 +15,9 @@ namespace plyx::platform {
 /// Registers the app in the current project and returns the id the platform gave it.
 std::string createApp(const runtime::Context& ctx, const AppYamlContent& app);
 
+/// Replaces the definition of the app `app.Id` of the current project.
+void editApp(const runtime::Context& ctx, const AppYamlContent& app);
+
 /// The apps of the project `projectId` with this name and version.
 GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
                                         const std::string& name, const std::string& version);
