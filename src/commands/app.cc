@@ -1,29 +1,34 @@
 // Apps: containerised tools registered in a project.
+#include <filesystem>
 #include <ostream>
 
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/command_specs.h"
 #include "config/user_config.h"
+#include "net/language.h"
 #include "platform/app/app_calls.h"
 #include "platform/app/app_content.h"
 #include "platform/app/app_import.h"
 #include "platform/app/app_records.h"
 #include "platform/app/app_reference.h"
+#include "platform/app/app_table.h"
+#include "platform/app/app_template.h"
 #include "platform/call.h"
 #include "platform/current_project.h"
 #include "platform/definition/definition.h"
 #include "platform/input_file.h"
 #include "platform/json_format.h"
 #include "platform/key_value_args.h"
+#include "platform/privilege_checks.h"
+#include "platform/project/project_lookup.h"
+#include "platform/record.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
+#include "util/files.h"
 #include "util/logger.h"
 
 namespace plyx::commands {
-
-using cli::boolFlag;
-using cli::stringFlag;
 
 namespace {
 
@@ -99,6 +104,110 @@ void deleteApp(cli::Invocation& inv) {
   inv.out() << "delete app success,app id : " << id << "\n";
 }
 
+// Where the public catalogue's apps say they came from.
+constexpr const char* kMarket = "[Asset Market]";
+
+struct GetAppOptions {
+  bool sample = false;
+  std::string label;
+  std::string downloadPath;
+};
+
+// Downloaded definitions may be read by the group, never run.
+constexpr mode_t kDownloadMode = 0640;
+
+void checkGetApp(cli::Invocation& inv, const GetAppOptions& o) {
+  const auto count = inv.args().size();
+  if (count > 1 || (count == 1 && o.sample)) {
+    failWithUsage(inv, "get app command needs only one arguments");
+  }
+}
+
+void showAppList(cli::Invocation& inv, const GetAppOptions& o) {
+  const auto& settings = inv.context().settings;
+  std::string body;
+  try {
+    body = platform::getAppRes(inv.context(), settings.CurrentProjectId, "");
+  } catch (const platform::CallError& e) {
+    runtime::failLogged(std::string("get app list failed, error is ") + e.what());
+  }
+  const auto list = platform::decode<platform::GetAppListResp>(
+      body, {.undecodable = {"unmarshal getAppResp failed "}});
+  log::Info("get app list succeed");
+  inv.out() << platform::renderAppTable(list, settings.CurrentProjectName, o.label);
+}
+
+/// `folder` + "/app_<name>_<version>.yaml", refused when the name or version would make the
+/// file land outside the folder.
+std::string downloadFile(const std::string& folder, const platform::AppYamlContent& app) {
+  for (const std::string& part : {app.Name, app.Version}) {
+    if (part.find('/') != std::string::npos || part.find('\0') != std::string::npos) {
+      runtime::failLogged("the app name or version cannot be part of a file name: " + part);
+    }
+  }
+  return folder + "/app_" + app.Name + "_" + app.Version + ".yaml";
+}
+
+void showAppDetail(cli::Invocation& inv, const GetAppOptions& o) {
+  const std::string& argument = inv.args().front();
+  const auto& settings = inv.context().settings;
+  const auto reference = platform::parseAppReference(argument, settings.CurrentProjectName);
+  if (!reference) failWithUsage(inv, "check get app flags failed " + argument);
+  std::string id = reference->id;
+  if (reference->byName) {
+    try {
+      id = platform::resolveAppId(inv.context(), *reference);
+    } catch (const std::runtime_error& e) {
+      runtime::failLogged(
+          std::string("failed to get the app based on its name and version. error information: ") +
+          e.what() + " ");
+    }
+    inv.out() << "get current app id : " << id << "\n";
+  }
+  std::string body;
+  try {
+    body = platform::getAppRes(inv.context(), settings.CurrentProjectId, id);
+  } catch (const platform::CallError& e) {
+    runtime::failLogged(std::string("get app detail failed, error is ") + e.what());
+  }
+  platform::AppYaml yaml{platform::jsonToAppYaml(body)};
+  if (o.downloadPath.empty()) {
+    log::Info("get app detail successfully!");
+    inv.out() << platform::recordYaml(yaml) << "\n";
+    return;
+  }
+  std::error_code error;
+  const std::string folder = std::filesystem::absolute(o.downloadPath, error).string();
+  if (error) runtime::failLogged(error.message());
+  if (yaml.App.SourceProjectName == kMarket) {
+    runtime::failLogged("the app does not support download detail");
+  }
+  yaml.App.Id.reset();
+  const std::string path = downloadFile(folder, yaml.App);
+  try {
+    util::writeFileAtomically(path, platform::recordYaml(yaml), kDownloadMode);
+  } catch (const std::exception& e) {
+    runtime::failLogged(e.what());
+  }
+  inv.out() << "download app detail successfully!\n";
+}
+
+void getApp(cli::Invocation& inv, const GetAppOptions& o) {
+  const auto& ctx = inv.context();
+  if (!o.downloadPath.empty()) {
+    const auto refusal = platform::verifyUserRolePrivilege(ctx.settings, "download",
+                                                           platform::getProjectListResponse(ctx));
+    if (refusal) failWithUsage(inv, *refusal);
+  }
+  if (inv.args().empty() && o.sample) {
+    inv.out() << platform::appTemplate(net::getSystemLanguage()) << "\n";
+  } else if (inv.args().empty()) {
+    showAppList(inv, o);
+  } else {
+    showAppDetail(inv, o);
+  }
+}
+
 struct EditAppOptions {
   std::string yaml;
   std::string summary;
@@ -108,8 +217,6 @@ struct EditAppOptions {
   std::string labels;
   std::string nodeLabels;
 };
-
-constexpr const char* kMarket = "[Asset Market]";
 
 void checkEditApp(cli::Invocation& inv, const EditAppOptions& o) {
   const bool changes = !o.yaml.empty() || !o.summary.empty() || !o.description.empty() ||
@@ -200,14 +307,24 @@ void importApp(cli::Invocation& inv, const ImportAppOptions& options) {
 
 std::vector<cli::CommandSpec> appCommands() {
   return {
-      {.parent = "get",
-       .use = kAppIdUse,
-       .shortText = "get a app template or description...",
-       .args = cli::anyArgs(),
-       .projectFlag = true,
-       .flags = {boolFlag("sample", 's', false, "template for app --sample"),
-                 stringFlag("label", 'l', "", "filter apps by label"),
-                 stringFlag("downloadPath", 'd', "", "download details to the path.")}},
+      cli::withOptions<GetAppOptions>(
+          {.parent = "get",
+           .use = kAppIdUse,
+           .shortText = "get a app template or description...",
+           .args = cli::anyArgs(),
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
+          {cli::option(&GetAppOptions::sample, {.name = "sample",
+                                                .shorthand = 's',
+                                                .defaultValue = "false",
+                                                .help = "template for app --sample"}),
+           cli::option(&GetAppOptions::label,
+                       {.name = "label", .shorthand = 'l', .help = "filter apps by label"}),
+           cli::option(&GetAppOptions::downloadPath, {.name = "downloadPath",
+                                                      .shorthand = 'd',
+                                                      .help = "download details to the path."})},
+          getApp, checkGetApp),
       cli::withOptions<CreateAppOptions>(
           {.parent = "create",
            .use = "app flags ...",

@@ -54,9 +54,11 @@ std::string formatLine(TableLayout layout, const std::vector<std::size_t>& width
 }  // namespace list_table_detail
 
 /// The header line, then one line per row in order, once every row has had its say on the
-/// column widths.
+/// column widths. Rows for which `shown` says no are measured but not printed (a filtered
+/// list keeps the widths of the whole one).
 template <class Row>
-std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& rows) {
+std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& rows,
+                        const std::function<bool(const Row&)>& shown = {}) {
   std::vector<std::size_t> widths;
   std::vector<std::string> header;
   for (const auto& column : table.columns) {
@@ -65,7 +67,9 @@ std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& row
   }
   std::vector<std::vector<std::string>> lines;
   lines.reserve(rows.size());
+  std::vector<bool> printed;
   for (const auto& row : rows) {
+    printed.push_back(!shown || shown(row));
     auto& line = lines.emplace_back();
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
       const auto& column = table.columns[i];
@@ -78,7 +82,9 @@ std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& row
   }
   if (table.adjustWidths) table.adjustWidths(widths);
   std::string out = list_table_detail::formatLine(table.layout, widths, header);
-  for (const auto& line : lines) out += list_table_detail::formatLine(table.layout, widths, line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (printed[i]) out += list_table_detail::formatLine(table.layout, widths, lines[i]);
+  }
   return out;
 }
 

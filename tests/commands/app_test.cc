@@ -529,3 +529,127 @@ TEST_F(EditAppTest, RefusalsAndFailures) {
 
 }  // namespace
 }  // namespace plyx::test
+
+namespace plyx::test {
+namespace {
+
+class GetAppTest : public AppCommandsTest {
+ protected:
+  void SetUp() override {
+    AppCommandsTest::SetUp();
+    auto bwa = storedApp("app-1", "p-1", "bwa", "1", "");
+    bwa.update({{"labels", {"x", "y"}},
+                {"user_name", "alice"},
+                {"create_time", "2024-03-05T06:07:08Z"},
+                {"update_time", "2024-03-05T06:07:08.5Z"},
+                {"node_labels", {"health.gpu", "health.health.big", "ssd"}},
+                {"image", "genomics/bwa:1"}});
+    auto market = storedApp("app-22", "p-1", "gatk", "4.1", "[Asset Market]");
+    market.update({{"user_name", "bob"}});
+    auto document = platform->state().seed();
+    document["apps"] = {bwa, market};
+    platform->state().reset(document);
+    platform->clearRequests();
+  }
+};
+
+TEST_F(GetAppTest, ListsEveryAppOrThoseWithAFilteredLabel) {
+  // Widths over both apps, even when one is hidden; each column printed 2 wider: id 2 -> 7 ->
+  // 8; label 5 meets "x,y" (3 + 2) and grows to 7; user_name stays 9, then 10 after the pass.
+  const std::string header =
+      "id        name    version  label    source_kestrune_project_name  user_name   "
+      "create_time             update_time             \n";
+  const std::string bwaLine =
+      "app-1     bwa     1        x,y      genomics                      alice       "
+      "2024-03-05 06:07:08     2024-03-05 06:07:08     \n";
+  const std::string gatkLine =
+      "app-22    gatk    4.1               [Asset Market]                bob         "
+      "--                      --                      \n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"get", "app"}, header + bwaLine + gatkLine},
+      {{"get", "app", "-l", "z;y"}, header + bwaLine},
+      {{"get", "app", "--label", "z"}, header},
+  };
+  for (const auto& c : cases) {
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+  }
+}
+
+TEST_F(GetAppTest, ShowsOneAppAsADefinitionOrWritesItToAFile) {
+  const std::string yaml =
+      "app:\n  commands: null\n  description: \"\"\n  id: app-1\n  image: genomics/bwa:1\n"
+      "  inputs: null\n  labels:\n  - x\n  - \"y\"\n  name: bwa\n  node_labels:\n  - gpu\n"
+      "  - health.big\n  - ssd\n  outputs: null\n  resources:\n    cpu: \"\"\n    cpu_type: \"\"\n"
+      "    gpu: \"\"\n    gpu_type: \"\"\n    memory: \"\"\n  source_project_name: \"\"\n"
+      "  summary: \"\"\n  version: \"1\"\n";
+  const auto byId = run({"get", "app", "app-1"});
+  EXPECT_EQ(byId.status, 0) << byId.err;
+  EXPECT_EQ(byId.out, yaml + "\n");
+  const auto byName = run({"get", "app", "bwa:1"});
+  EXPECT_EQ(byName.out, "get current app id : app-1\n" + yaml + "\n");
+
+  const auto downloaded = run({"get", "app", "app-1", "-d", folder.path()});
+  EXPECT_EQ(downloaded.status, 0) << downloaded.err;
+  EXPECT_EQ(downloaded.out, "download app detail successfully!\n");
+  const std::string path = folder.path() + "/app_bwa_1.yaml";
+  EXPECT_EQ(readFileText(path), std::string(yaml).replace(yaml.find("id: app-1"), 9, "id: null"));
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const auto market = run({"get", "app", "app-22", "-d", folder.path()});
+  EXPECT_EQ(market.status, 1);
+  EXPECT_EQ(market.err, "Error: the app does not support download detail\n");
+}
+
+TEST_F(GetAppTest, TemplatesRefusalsAndFailures) {
+  const auto english = run({"get", "app", "--sample"});
+  EXPECT_EQ(english.status, 0) << english.err;
+  EXPECT_THAT(english.out, StartsWith("app:\n  name: 'demo-app'"));
+  const auto chinese = runProgram({"get", "app", "-s"}, {.env = {{"LANG", "zh_CN.UTF-8"}}});
+  EXPECT_EQ(chinese.status, 0) << chinese.err;
+  EXPECT_THAT(chinese.out, StartsWith("# "));
+  EXPECT_THAT(chinese.out, ::testing::HasSubstr("\napp:\n  name: 'demo-app'"));
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"get", "app", "a", "b"}, {"get", "app", "a", "--sample"}}) {
+    const auto result = run(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err,
+                StartsWith("Error: get app command needs only one arguments\nUsage:\n  plyx get app"));
+  }
+  const auto fourParts = run({"get", "app", "a:b:c:d"});
+  EXPECT_THAT(fourParts.err, StartsWith("Error: check get app flags failed a:b:c:d\nUsage:"));
+  const auto unknown = run({"get", "app", "bwa:2"});
+  EXPECT_EQ(unknown.err,
+            "Error: failed to get the app based on its name and version. error information: get "
+            "app with params bwa:2:genomics not exist \n");
+  // A viewer of the current project may not download, not even the template.
+  auto document = platform->state().seed();
+  for (auto& project : document["projects"]) {
+    if (project["id"] == "p-1") {
+      project["roles"] = {{{"role_type", "Owner"}, {"users", {{{"id", "u-bob"}, {"name", "bob"}}}}},
+                          {{"role_type", "Viewer"},
+                           {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}}};
+    }
+  }
+  platform->state().reset(document);
+  const auto viewer = run({"get", "app", "--sample", "-d", folder.path()});
+  EXPECT_EQ(viewer.status, 1);
+  EXPECT_EQ(viewer.out, "");
+  EXPECT_THAT(viewer.err, StartsWith("Error: download file failed, viewer cannot download file\n"
+                                     "Usage:\n  plyx get app"));
+
+  platform->failRoute("GET", appsPath, 500, "boom", 1);
+  const auto failed = run({"get", "app"});
+  EXPECT_EQ(failed.err, "Error: get app list failed, error is get app result failed, statusCode "
+                        "is 500, resp: boom\n");
+}
+
+}  // namespace
+}  // namespace plyx::test

@@ -74,8 +74,10 @@ GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::
 
 std::string getAppRes(const runtime::Context& ctx, const std::string& projectId,
                       const std::string& appId) {
-  return send(ctx, {.url = appsUrl(ctx, projectId) + "/" + util::percentEncode(appId)}, kGetApp)
-      .body;
+  // An empty id reads the whole list.
+  const std::string url =
+      appsUrl(ctx, projectId) + (appId.empty() ? "" : "/" + util::percentEncode(appId));
+  return send(ctx, {.url = url}, kGetApp).body;
 }
 
 std::string importApps(const runtime::Context& ctx, const ImportAppsReq& request) {

@@ -22,7 +22,8 @@ void editApp(const runtime::Context& ctx, const AppYamlContent& app);
 GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
                                         const std::string& name, const std::string& version);
 
-/// The platform's answer for one app of the project `projectId`, as it came.
+/// The platform's answer for one app of the project `projectId` (its list when `appId` is
+/// empty), as it came.
 std::string getAppRes(const runtime::Context& ctx, const std::string& projectId,
                       const std::string& appId);
 

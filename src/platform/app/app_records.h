@@ -170,6 +170,13 @@ struct ImportAppsReq {
   };
 };
 
+/// An app definition file: the definition under the key "app".
+struct AppYaml {
+  AppYamlContent App;
+
+  static constexpr auto fields = std::tuple{field("app", &AppYaml::App)};
+};
+
 /// The answer to a created app.
 struct CreateAppResp {
   std::string Id;

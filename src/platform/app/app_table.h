@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/app/app_records.h"
+
+namespace plyx::platform {
+
+/// The app list as `get app` prints it: widths measured over every app, lines only for the
+/// apps carrying one of the labels of `labelFilter` (";"-separated; empty shows every app).
+/// An app made in the current project shows `currentProject` as its source project.
+std::string renderAppTable(const GetAppListResp& list, const std::string& currentProject,
+                           const std::string& labelFilter);
+
+}  // namespace plyx::platform
