@@ -55,8 +55,9 @@ void createApp(Backend& backend, SeededValue& apps, const Call& call,
     json app = *body;
     app["id"] = newId(all);
     app["project_id"] = projectId;
-    app["creator"] = call.session->userName;
+    app["user_name"] = call.session->userName;
     app["create_time"] = formatRfc3339Utc(std::chrono::system_clock::now());
+    app["update_time"] = app["create_time"];
     all.push_back(app);
     replyJson(response, 201, json{{"id", app["id"]}});
   });
@@ -126,6 +127,10 @@ void putApp(Backend& backend, SeededValue& apps, const Call& call, httplib::Resp
       json changed = *body;
       changed["id"] = appId;
       changed["project_id"] = projectId;
+      for (const char* kept : {"user_name", "create_time", "source_resource_id"}) {
+        if (app.contains(kept)) changed[kept] = app[kept];
+      }
+      changed["update_time"] = formatRfc3339Utc(std::chrono::system_clock::now());
       app = changed;
       replyJson(response, 200, json::object());
       return;
