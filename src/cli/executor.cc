@@ -1,5 +1,6 @@
 #include "cli/executor.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "cli/command.h"
@@ -55,13 +56,15 @@ Located locate(const Command& root, const std::vector<std::string>& args) {
 
 std::string plural(int n) { return n == 1 ? "argument" : "arguments"; }
 
+bool wasGiven(const ParsedFlags& flags, const std::string& name) {
+  return std::find(flags.changed.begin(), flags.changed.end(), name) != flags.changed.end();
+}
+
 void checkRequiredFlags(const Command& cmd, const ParsedFlags& flags) {
   std::string missing;
   for (const auto& flag : cmd.flags()) {
     if (!flag.required) continue;
-    bool given = false;
-    for (const auto& name : flags.changed) given = given || name == flag.name;
-    if (!given) missing += (missing.empty() ? "\"" : ", \"") + flag.name + "\"";
+    if (!wasGiven(flags, flag.name)) missing += (missing.empty() ? "\"" : ", \"") + flag.name + "\"";
   }
   if (!missing.empty()) throw CommandError("required flag(s) " + missing + " not set");
 }
@@ -70,9 +73,7 @@ void checkRequiredFlags(const Command& cmd, const ParsedFlags& flags) {
 void checkFlagValues(const Command& cmd, const ParsedFlags& flags, CheckStage stage) {
   for (const auto& flag : cmd.flags()) {
     if (flag.check.kind == FlagCheck::Kind::None || flag.check.stage != stage) continue;
-    bool given = false;
-    for (const auto& name : flags.changed) given = given || name == flag.name;
-    if (!given) continue;
+    if (!wasGiven(flags, flag.name)) continue;
     const std::string problem = flag.check.problem(flags.values.at(flag.name));
     if (!problem.empty()) throw CommandError(problem);
   }

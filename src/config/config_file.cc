@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "util/text_replace.h"
+
 namespace plyx::config {
 
 namespace {
@@ -31,12 +33,6 @@ std::optional<std::pair<size_t, size_t>> findReference(const std::string& value)
     }
   }
   return std::nullopt;
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ std::string ConfigFile::expandReferences(const std::string& section, std::string
       const KeyValues& own = contents_.data.find(section)->second;
       if (auto raw = own.find(name); raw != own.end()) replacement = raw->second;
     }
-    replaceAll(value, matched, replacement.value_or(""));
+    util::replaceAll(value, matched, replacement.value_or(""));
   }
   return value;
 }

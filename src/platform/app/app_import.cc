@@ -9,23 +9,9 @@
 #include "runtime/errors.h"
 
 namespace plyx::platform {
-namespace {
-
-std::vector<std::string> splitAtColons(const std::string& text) {
-  std::vector<std::string> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t colon = text.find(':', start);
-    parts.push_back(text.substr(start, colon - start));
-    if (colon == std::string::npos) return parts;
-    start = colon + 1;
-  }
-}
-
-}  // namespace
-
 std::string importApp(const runtime::Context& ctx, const std::string& source,
                       const std::string& rename) {
-  const std::vector<std::string> parts = splitAtColons(source);
+  const std::vector<std::string> parts = splitAppReference(source);
   if (parts.size() != 2 && parts.size() != 3) {
     throw runtime::CommandError("the argument " + source +
                                 " format error, see 'plyx import app --help'. ");

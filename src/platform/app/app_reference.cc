@@ -6,15 +6,19 @@
 
 namespace plyx::platform {
 
-std::optional<AppReference> parseAppReference(const std::string& text,
-                                              const std::string& currentProject) {
+std::vector<std::string> splitAppReference(const std::string& text) {
   std::vector<std::string> parts;
   for (std::size_t start = 0;;) {
     const std::size_t colon = text.find(':', start);
     parts.push_back(text.substr(start, colon - start));
-    if (colon == std::string::npos) break;
+    if (colon == std::string::npos) return parts;
     start = colon + 1;
   }
+}
+
+std::optional<AppReference> parseAppReference(const std::string& text,
+                                              const std::string& currentProject) {
+  const std::vector<std::string> parts = splitAppReference(text);
   if (parts.size() == 1) return AppReference{.id = text};
   if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
   return AppReference{.byName = true,

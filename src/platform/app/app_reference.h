@@ -21,6 +21,9 @@ struct AppReference {
   std::string sourceProject;     ///< the current project's name when the text gives none
 };
 
+/// The parts of an app reference: `text` split at every ":", empty parts kept.
+std::vector<std::string> splitAppReference(const std::string& text);
+
 /// Splits `text` at every ":": no ":" is an id, two or three parts the name forms (the source
 /// project defaulting to `currentProject`); any other count gives nothing.
 std::optional<AppReference> parseAppReference(const std::string& text,
