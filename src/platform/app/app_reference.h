@@ -5,29 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/named_reference.h"
+
 namespace plyx::runtime {
 struct Context;
 }
 
 namespace plyx::platform {
 
-/// An app named on the command line: its platform id (text without ":"), or its name and
-/// version with an optional source project, joined by ":".
-struct AppReference {
-  bool byName = false;
-  std::string id;                ///< the id form
-  std::string name;
-  std::string version;
-  std::string sourceProject;     ///< the current project's name when the text gives none
-};
+/// An app named on the command line (see NamedReference).
+using AppReference = NamedReference;
 
-/// The parts of an app reference: `text` split at every ":", empty parts kept.
-std::vector<std::string> splitAppReference(const std::string& text);
+inline std::vector<std::string> splitAppReference(const std::string& text) {
+  return splitReference(text);
+}
 
-/// Splits `text` at every ":": no ":" is an id, two or three parts the name forms (the source
-/// project defaulting to `currentProject`); any other count gives nothing.
-std::optional<AppReference> parseAppReference(const std::string& text,
-                                              const std::string& currentProject);
+inline std::optional<AppReference> parseAppReference(const std::string& text,
+                                                     const std::string& currentProject) {
+  return parseNamedReference(text, currentProject);
+}
 
 /// No app of the project matches a name reference.
 class AppNotFound : public std::runtime_error {

@@ -1,0 +1,280 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/app/app_records.h"
+#include "platform/record_fields.h"
+
+namespace plyx::platform {
+
+// The records of workflows. Definition files, request bodies and YAML output share them;
+// members keep the key order of the platform's bodies (every key sent, absent texts as "",
+// absent lists as null).
+
+/// Task-level resources of a workflow or job task; every value is text ("0.5C", "2G", ...).
+/// A blank value takes the level below (job task over workflow task over app), which the
+/// platform resolves: the client sends the four values as they stand.
+struct WorkflowResources {
+  std::string Cpu;
+  std::string Memory;
+  std::string GpuType;
+  std::string Gpu;
+
+  static constexpr auto fields = std::tuple{
+      field("cpu", &WorkflowResources::Cpu),
+      field("memory", &WorkflowResources::Memory),
+      field("gpu_type", &WorkflowResources::GpuType),
+      field("gpu", &WorkflowResources::Gpu),
+  };
+};
+
+/// The values given to one input of a task's app. A value "${<task>.<output>}" takes the
+/// output of another task of the workflow, which then runs first.
+struct WorkflowAppParameter {
+  std::string Name;
+  std::optional<std::vector<std::string>> Values;
+
+  static constexpr auto fields = std::tuple{
+      field("name", &WorkflowAppParameter::Name),
+      field("values", &WorkflowAppParameter::Values),
+  };
+};
+
+/// A task of a workflow definition file. "app_id" is the app's id or
+/// "<name>::<version>[::<source project>]"; the app's name, version and source project are
+/// written by downloads for the reader and never sent.
+struct WorkFlowYamlTask {
+  std::string TaskName;
+  std::string AppId;
+  std::string AppName;
+  std::string AppVersion;
+  std::string AppSrcProjectName;
+  std::string DisplayName;
+  WorkflowResources Resources;
+  std::optional<std::vector<WorkflowAppParameter>> Inputs;
+  std::string OutputDir;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &WorkFlowYamlTask::TaskName),
+      field("app_id", &WorkFlowYamlTask::AppId),
+      field("app_name", &WorkFlowYamlTask::AppName),
+      field("app_version", &WorkFlowYamlTask::AppVersion),
+      field("app_src_project_name", &WorkFlowYamlTask::AppSrcProjectName),
+      field("display_name", &WorkFlowYamlTask::DisplayName),
+      field("resources", &WorkFlowYamlTask::Resources),
+      field("inputs", &WorkFlowYamlTask::Inputs),
+      field("output_dir", &WorkFlowYamlTask::OutputDir),
+  };
+};
+
+/// The content of a workflow definition file (under its "workflow" key). The source
+/// project is written by downloads and never sent. An empty id is left out of the YAML, so
+/// a downloaded file ties itself to no workflow.
+struct WorkflowYamlContent {
+  std::string WorkflowId;
+  std::string Name;
+  std::string Version;
+  std::string Summary;
+  std::string Description;
+  std::optional<std::vector<std::string>> Labels;
+  std::int64_t Timeout = 0;
+  std::string OutputDir;
+  std::optional<std::vector<WorkFlowYamlTask>> Tasks;
+  std::string SourceProjectName;
+
+  static constexpr auto fields = std::tuple{
+      field("workflow_id", &WorkflowYamlContent::WorkflowId, omitEmpty),
+      field("name", &WorkflowYamlContent::Name),
+      field("version", &WorkflowYamlContent::Version),
+      field("summary", &WorkflowYamlContent::Summary),
+      field("description", &WorkflowYamlContent::Description),
+      field("labels", &WorkflowYamlContent::Labels),
+      field("timeout", &WorkflowYamlContent::Timeout),
+      field("output_dir", &WorkflowYamlContent::OutputDir),
+      field("tasks", &WorkflowYamlContent::Tasks),
+      field("source_project_name", &WorkflowYamlContent::SourceProjectName),
+  };
+};
+
+/// A workflow definition file: the definition under the key "workflow".
+struct WorkflowYaml {
+  WorkflowYamlContent Workflow;
+
+  static constexpr auto fields = std::tuple{field("workflow", &WorkflowYaml::Workflow)};
+};
+
+/// A task as the create and edit requests carry it.
+struct WorkFlowTaskReq {
+  std::string TaskName;
+  std::string AppId;
+  std::string DisplayName;
+  WorkflowResources Resources;
+  std::optional<std::vector<WorkflowAppParameter>> Inputs;
+  std::string OutputDir;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &WorkFlowTaskReq::TaskName),
+      field("app_id", &WorkFlowTaskReq::AppId),
+      field("display_name", &WorkFlowTaskReq::DisplayName),
+      field("resources", &WorkFlowTaskReq::Resources),
+      field("inputs", &WorkFlowTaskReq::Inputs),
+      field("output_dir", &WorkFlowTaskReq::OutputDir),
+  };
+};
+
+/// The body of the create and edit requests. An absent timeout goes out as 0: the client
+/// adds no default of its own.
+struct WorkflowDto {
+  std::string WorkflowId;
+  std::string Name;
+  std::string Version;
+  std::string Summary;
+  std::int64_t Timeout = 0;
+  std::string Description;
+  std::optional<std::vector<std::string>> Labels;
+  std::string OutputDir;
+  std::optional<std::vector<WorkFlowTaskReq>> Tasks;
+
+  static constexpr auto fields = std::tuple{
+      field("workflow_id", &WorkflowDto::WorkflowId),
+      field("name", &WorkflowDto::Name),
+      field("version", &WorkflowDto::Version),
+      field("summary", &WorkflowDto::Summary),
+      field("timeout", &WorkflowDto::Timeout),
+      field("description", &WorkflowDto::Description),
+      field("labels", &WorkflowDto::Labels),
+      field("output_dir", &WorkflowDto::OutputDir),
+      field("tasks", &WorkflowDto::Tasks),
+  };
+};
+
+/// The answer to a created workflow.
+struct CreateWorkflowResp {
+  std::string Id;
+
+  static constexpr auto fields = std::tuple{field("id", &CreateWorkflowResp::Id)};
+};
+
+/// One workflow of the project's workflow list.
+struct WorkflowListContent {
+  std::string Id;
+  std::string Name;
+  std::string Version;
+  std::string Summary;
+  std::string Description;
+  std::vector<std::string> Labels;
+  std::string CreateTime;
+  std::string UpdateTime;
+  std::string UserName;
+  std::string SourceResourceId;
+  std::string SourceProjectName;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &WorkflowListContent::Id),
+      field("name", &WorkflowListContent::Name),
+      field("version", &WorkflowListContent::Version),
+      field("summary", &WorkflowListContent::Summary),
+      field("description", &WorkflowListContent::Description),
+      field("labels", &WorkflowListContent::Labels),
+      field("create_time", &WorkflowListContent::CreateTime),
+      field("update_time", &WorkflowListContent::UpdateTime),
+      field("user_name", &WorkflowListContent::UserName),
+      field("source_resource_id", &WorkflowListContent::SourceResourceId),
+      field("source_project_name", &WorkflowListContent::SourceProjectName),
+  };
+};
+
+/// The project's workflow list; "count" is the platform's total.
+struct GetWorkflowListResp {
+  std::vector<WorkflowListContent> Workflows;
+  std::int64_t Count = 0;
+
+  static constexpr auto fields = std::tuple{field("workflows", &GetWorkflowListResp::Workflows),
+                                            field("count", &GetWorkflowListResp::Count)};
+};
+
+/// The app a task of a read workflow runs, with the app's parameters.
+struct WorkflowDetailAppInfo {
+  std::string AppId;
+  std::string AppName;
+  std::string AppVersion;
+  std::string AppSrcProjectName;
+  std::vector<AppInputParameter> AppInputParameters;
+  std::vector<AppOutputParameter> AppOutputParameters;
+
+  static constexpr auto fields = std::tuple{
+      field("app_id", &WorkflowDetailAppInfo::AppId),
+      field("app_name", &WorkflowDetailAppInfo::AppName),
+      field("app_version", &WorkflowDetailAppInfo::AppVersion),
+      field("app_src_project_name", &WorkflowDetailAppInfo::AppSrcProjectName),
+      field("app_input_parameters", &WorkflowDetailAppInfo::AppInputParameters),
+      field("app_output_parameters", &WorkflowDetailAppInfo::AppOutputParameters),
+  };
+};
+
+/// A task of a read workflow.
+struct WorkFlowTaskRes {
+  std::string TaskName;
+  std::string DisplayName;
+  WorkflowResources Resources;
+  std::optional<std::vector<WorkflowAppParameter>> Inputs;
+  std::string OutputDir;
+  WorkflowDetailAppInfo AppInfo;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &WorkFlowTaskRes::TaskName),
+      field("display_name", &WorkFlowTaskRes::DisplayName),
+      field("resources", &WorkFlowTaskRes::Resources),
+      field("inputs", &WorkFlowTaskRes::Inputs),
+      field("output_dir", &WorkFlowTaskRes::OutputDir),
+      field("app_info", &WorkFlowTaskRes::AppInfo),
+  };
+};
+
+/// One workflow as the platform answers it.
+struct WorkflowDetail {
+  std::string Id;
+  std::string Name;
+  std::string Version;
+  std::string Summary;
+  std::string Description;
+  std::int64_t Timeout = 0;
+  std::optional<std::vector<std::string>> Labels;
+  std::string OutputDir;
+  std::optional<std::vector<WorkFlowTaskRes>> Tasks;
+  std::string SourceProjectName;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &WorkflowDetail::Id),
+      field("name", &WorkflowDetail::Name),
+      field("version", &WorkflowDetail::Version),
+      field("summary", &WorkflowDetail::Summary),
+      field("description", &WorkflowDetail::Description),
+      field("timeout", &WorkflowDetail::Timeout),
+      field("labels", &WorkflowDetail::Labels),
+      field("output_dir", &WorkflowDetail::OutputDir),
+      field("tasks", &WorkflowDetail::Tasks),
+      field("source_project_name", &WorkflowDetail::SourceProjectName),
+  };
+};
+
+/// Body of an import of one workflow of another project into the current one.
+struct ImportWorkflowReq {
+  std::string SourceProjectId;
+  std::string DestinationWorkflowName;
+  std::string DestinationWorkflowVersion;
+  std::string SourceWorkflowId;
+
+  static constexpr auto fields = std::tuple{
+      field("source_project_id", &ImportWorkflowReq::SourceProjectId),
+      field("destination_workflow_name", &ImportWorkflowReq::DestinationWorkflowName),
+      field("destination_workflow_version", &ImportWorkflowReq::DestinationWorkflowVersion),
+      field("source_workflow_id", &ImportWorkflowReq::SourceWorkflowId),
+  };
+};
+
+}  // namespace plyx::platform

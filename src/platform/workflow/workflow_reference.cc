@@ -1,0 +1,32 @@
+#include "platform/workflow/workflow_reference.h"
+
+#include "config/user_config.h"
+#include "platform/workflow/workflow_calls.h"
+#include "runtime/context.h"
+#include "util/logger.h"
+
+namespace plyx::platform {
+
+std::string GetWorkflowIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+                                                        const std::string& projectId,
+                                                        const std::string& projectName,
+                                                        const WorkflowReference& reference) {
+  const auto list =
+      listWorkflowsByNameAndVersion(ctx, projectId, reference.name, reference.version);
+  if (list.Count != 0) {
+    for (const auto& workflow : list.Workflows) {
+      if (matchesSource(workflow.SourceProjectName, reference, projectName)) return workflow.Id;
+    }
+  }
+  const std::string parts = describeReference(reference);
+  log::Error("get workflow with params " + parts + " not exist");
+  throw WorkflowNotFound("failed to get any workflow using the parameter " + parts + " ");
+}
+
+std::string resolveWorkflowId(const runtime::Context& ctx, const WorkflowReference& reference) {
+  if (!reference.byName) return reference.id;
+  return GetWorkflowIdByNameVersionAndSrcProjectName(ctx, ctx.settings.CurrentProjectId,
+                                                     ctx.settings.CurrentProjectName, reference);
+}
+
+}  // namespace plyx::platform

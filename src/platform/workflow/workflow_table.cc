@@ -1,0 +1,12 @@
+#include "platform/workflow/workflow_table.h"
+
+#include "platform/tool_table.h"
+
+namespace plyx::platform {
+
+std::string renderWorkflowTable(const GetWorkflowListResp& list, const std::string& currentProject,
+                                const std::string& labelFilter) {
+  return renderToolTable(list.Workflows, currentProject, labelFilter);
+}
+
+}  // namespace plyx::platform
