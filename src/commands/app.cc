@@ -4,6 +4,7 @@
 
 #include "cli/exit_error.h"
 #include "cli/options.h"
+#include "commands/command_failures.h"
 #include "commands/command_specs.h"
 #include "config/user_config.h"
 #include "net/language.h"
@@ -17,6 +18,7 @@
 #include "platform/call.h"
 #include "platform/current_project.h"
 #include "platform/definition/definition.h"
+#include "platform/download_file.h"
 #include "platform/input_file.h"
 #include "platform/json_format.h"
 #include "platform/key_value_args.h"
@@ -25,7 +27,6 @@
 #include "platform/record.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
-#include "util/files.h"
 #include "util/logger.h"
 
 namespace plyx::commands {
@@ -38,11 +39,6 @@ struct CreateAppOptions {
   std::string yaml;
   std::string description;
 };
-
-[[noreturn]] void failWithUsage(const cli::Invocation& inv, const std::string& message) {
-  log::Error(message);
-  cli::ExitWithErrorAndUsage(inv.command(), message);
-}
 
 /// The definition file named by the argument or by --yaml, never both.
 std::string definitionPath(const cli::Invocation& inv, const CreateAppOptions& options) {
@@ -113,9 +109,6 @@ struct GetAppOptions {
   std::string downloadPath;
 };
 
-// Downloaded definitions may be read by the group, never run.
-constexpr mode_t kDownloadMode = 0640;
-
 void checkGetApp(cli::Invocation& inv, const GetAppOptions& o) {
   const auto count = inv.args().size();
   if (count > 1 || (count == 1 && o.sample)) {
@@ -135,17 +128,6 @@ void showAppList(cli::Invocation& inv, const GetAppOptions& o) {
       body, {.undecodable = {"unmarshal getAppResp failed "}});
   log::Info("get app list succeed");
   inv.out() << platform::renderAppTable(list, settings.CurrentProjectName, o.label);
-}
-
-/// `folder` + "/app_<name>_<version>.yaml", refused when the name or version would make the
-/// file land outside the folder.
-std::string downloadFile(const std::string& folder, const platform::AppYamlContent& app) {
-  for (const std::string& part : {app.Name, app.Version}) {
-    if (part.find('/') != std::string::npos || part.find('\0') != std::string::npos) {
-      runtime::failLogged("the app name or version cannot be part of a file name: " + part);
-    }
-  }
-  return folder + "/app_" + app.Name + "_" + app.Version + ".yaml";
 }
 
 void showAppDetail(cli::Invocation& inv, const GetAppOptions& o) {
@@ -183,9 +165,10 @@ void showAppDetail(cli::Invocation& inv, const GetAppOptions& o) {
     runtime::failLogged("the app does not support download detail");
   }
   yaml.App.Id.reset();
-  const std::string path = downloadFile(folder, yaml.App);
   try {
-    util::writeFileAtomically(path, platform::recordYaml(yaml), kDownloadMode);
+    const std::string path =
+        platform::downloadFilePath(folder, "app", yaml.App.Name, yaml.App.Version);
+    platform::writeDownloadFile(path, platform::recordYaml(yaml));
   } catch (const std::exception& e) {
     runtime::failLogged(e.what());
   }

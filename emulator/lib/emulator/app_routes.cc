@@ -192,7 +192,7 @@ void importApps(Backend& backend, SeededValue& apps, const Call& call,
 
 }  // namespace
 
-void registerAppRoutes(Router& router, Backend& backend) {
+std::shared_ptr<SeededValue> registerAppRoutes(Router& router, Backend& backend) {
   auto apps = std::make_shared<SeededValue>(backend.state, "apps", json::array());
   router.add("POST", platformRoute("/kestrune-projects/([^/]+)/apps"), Access::Platform,
              [&backend, apps](const Call& call, httplib::Response& response) {
@@ -218,6 +218,7 @@ void registerAppRoutes(Router& router, Backend& backend) {
              [&backend, apps](const Call& call, httplib::Response& response) {
                deleteApp(backend, *apps, call, response);
              });
+  return apps;
 }
 
 }  // namespace emulator

@@ -8,6 +8,7 @@
 #include "emulator/project_lifecycle_routes.h"
 #include "emulator/project_routes.h"
 #include "emulator/user_routes.h"
+#include "emulator/workflow_routes.h"
 
 namespace emulator {
 
@@ -19,7 +20,7 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerProjectLifecycleRoutes(router, backend);
   registerUserRoutes(router, backend);
   registerMemberRoutes(router, backend);
-  registerAppRoutes(router, backend);
+  registerWorkflowRoutes(router, backend, registerAppRoutes(router, backend));
 }
 
 }  // namespace emulator

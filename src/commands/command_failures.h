@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "cli/exit_error.h"
+#include "cli/invocation.h"
+#include "util/logger.h"
+
+namespace plyx::commands {
+
+/// Logs `message` at level ERROR, then ends the command with it and the command's usage.
+[[noreturn]] inline void failWithUsage(const cli::Invocation& inv, const std::string& message) {
+  log::Error(message);
+  cli::ExitWithErrorAndUsage(inv.command(), message);
+}
+
+}  // namespace plyx::commands
