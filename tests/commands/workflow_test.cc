@@ -203,7 +203,9 @@ TEST_F(WorkflowCommandsTest, CreateChecksTheCallBeforeAnyRequest) {
 TEST_F(WorkflowCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
   const std::string quoted = file("quoted.yaml", "workflow:\n  name: a\n  timeout: '1440'\n");
   const std::string broken = file("broken.yaml", "workflow: [unclosed\n");
-  for (const auto& path : {quoted, broken}) {
+  // A fraction is no timeout: refused, not cut to 1.
+  const std::string fraction = file("fraction.yaml", "workflow:\n  name: a\n  timeout: 1.5\n");
+  for (const auto& path : {quoted, broken, fraction}) {
     const auto result = run({"create", "workflow", path});
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, StartsWith("Error: workflow Unmarshal  " + path + " failed "));

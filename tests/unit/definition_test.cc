@@ -154,6 +154,11 @@ TEST(ParseDefinition, ContentThatDoesNotFitIsADecodeFailure) {
       {"retries: abc", nullptr,
        "[json.exception.type_error.302] type must be number, but is string"},
       {"retries: '3'", nullptr, ""},
+      // An integer member is never cut to fit.
+      {"retries: 1.5", nullptr, "[json.exception.type_error.302] type must be a whole number, but is 1.5"},
+      {"retries: 2147483648", nullptr,
+       "[json.exception.out_of_range.406] number 2147483648 is out of range"},
+      {"retries: 18446744073709551615", nullptr, ""},
       {"inputs: [{required: yes}]", nullptr, ""},
       {"inputs: [{required: 'true'}]", nullptr, ""},
       {"name: [a]", nullptr, "[json.exception.type_error.302] type must be string, but is array"},

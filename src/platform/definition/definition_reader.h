@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace plyx::platform {
 
@@ -49,9 +51,32 @@ nlohmann::json definitionJson(std::string_view yaml);
 /// object or an array.
 std::string definitionText(const nlohmann::json& value);
 
+/// The value of an integer member: a JSON integer within the member's range. A fraction
+/// (1.5) or a number beyond the range is a decoding failure, never silently cut to fit.
+/// Throws nlohmann::json::exception.
+template <class Integer>
+Integer definitionInteger(const nlohmann::json& value) {
+  if (!value.is_number()) {
+    throw nlohmann::json::type_error::create(
+        302, std::string("type must be number, but is ") + value.type_name(), nullptr);
+  }
+  if (!value.is_number_integer()) {
+    throw nlohmann::json::type_error::create(
+        302, "type must be a whole number, but is " + value.dump(), nullptr);
+  }
+  const bool fits = value.is_number_unsigned() ? std::in_range<Integer>(value.get<std::uint64_t>())
+                                               : std::in_range<Integer>(value.get<std::int64_t>());
+  if (!fits) {
+    throw nlohmann::json::out_of_range::create(406, "number " + value.dump() + " is out of range",
+                                               nullptr);
+  }
+  return static_cast<Integer>(value.get<std::int64_t>());
+}
+
 /// How definition documents are decoded by the field tables of platform/record.h: a key
 /// matches a field by its exact name, otherwise by its name ignoring ASCII case; a number
-/// or boolean where the record holds text is taken in its text form (definitionText).
+/// or boolean where the record holds text is taken in its text form (definitionText); an
+/// integer member takes only an integer in its range (definitionInteger).
 /// Where a field's name appears in several spellings and none is exact, the spelling last
 /// in byte order wins, whatever the order in the file, so the outcome does not depend on
 /// how the YAML was laid out.
@@ -61,6 +86,8 @@ struct DefinitionDecoding {
   static void decodeLeaf(const nlohmann::json& value, Member& out) {
     if constexpr (std::is_same_v<Member, std::string>) {
       out = definitionText(value);
+    } else if constexpr (std::is_integral_v<Member> && !std::is_same_v<Member, bool>) {
+      out = definitionInteger<Member>(value);
     } else {
       value.get_to(out);
     }
