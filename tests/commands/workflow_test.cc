@@ -452,10 +452,10 @@ TEST_F(GetWorkflowTest, TemplatesRefusalsAndFailures) {
        "get workflow by name and version failed, error is failed to get any workflow using the "
        "parameter chain:2:genomics ",
        false},
-      // Made in another project: not found under the current project's name.
-      {{"get", "workflow", "x:1"},
+      // Only a copy from another project has this name: not found under the current one's.
+      {{"get", "workflow", "copy:2"},
        "get workflow by name and version failed, error is failed to get any workflow using the "
-       "parameter x:1:genomics ",
+       "parameter copy:2:genomics ",
        false},
       {{"get", "workflow", "nothing"},
        "get workflow detail failed, error is get workflow result failed, statusCode is 404, "
