@@ -18,7 +18,7 @@ using nlohmann::json;
 constexpr const char* kDefaultLoginCommand =
     "docker login -u emulator-user -p emulator-password registry.invalid";
 
-std::string now() { return formatRfc3339Utc(std::chrono::system_clock::now()); }
+std::string catalogueTimeNow() { return formatRfc3339Utc(std::chrono::system_clock::now()); }
 
 std::string newImageId(const json& images) {
   for (std::size_t n = images.size() + 1;; ++n) {
@@ -60,8 +60,8 @@ json& catalogueEntry(json& all, const std::string& projectId, const std::string&
                  {"chip_type", ""},
                  {"description", ""},
                  {"source_project_name", source},
-                 {"create_time", now()},
-                 {"update_time", now()},
+                 {"create_time", catalogueTimeNow()},
+                 {"update_time", catalogueTimeNow()},
                  {"tags", json::array()}});
   return all.back();
 }
@@ -76,7 +76,7 @@ void putTag(json& image, const json& tag) {
     }
   }
   tags.push_back(tag);
-  image["update_time"] = now();
+  image["update_time"] = catalogueTimeNow();
 }
 
 void copyChanges(const json& body, json& image) {
@@ -101,7 +101,7 @@ void registerImage(Backend& backend, SeededValue& images, const Call& call,
   images.with([&](json& all) {
     json& image = catalogueEntry(all, project->id, name, project->name);
     copyChanges(*body, image);
-    putTag(image, {{"tag", tag}, {"size", 0}, {"create_time", now()}, {"update_time", now()}});
+    putTag(image, {{"tag", tag}, {"size", 0}, {"create_time", catalogueTimeNow()}, {"update_time", catalogueTimeNow()}});
     replyJson(response, 201, json{{"id", image["id"]}});
   });
 }
@@ -164,7 +164,7 @@ void updateImage(Backend& backend, SeededValue& images, const Call& call,
       return;
     }
     copyChanges(*body, *image);
-    (*image)["update_time"] = now();
+    (*image)["update_time"] = catalogueTimeNow();
     replyJson(response, 200, json::object());
   });
 }
