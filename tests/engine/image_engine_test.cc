@@ -69,7 +69,8 @@ class ImageEngineTest : public PlatformTest {
     EXPECT_EQ(status, 200) << manifest;
     if (status != 200) return 0;
     std::size_t bytes = 0;
-    for (const auto& layer : nlohmann::json::parse(manifest).at("layers")) {
+    const auto parsed = nlohmann::json::parse(manifest);
+    for (const auto& layer : parsed.at("layers")) {
       const std::string digest = layer.at("digest");
       const auto [blobStatus, blob] = services->registry("/v2/ns-genomics/" + name + "/blobs/" + digest);
       EXPECT_EQ(blobStatus, 200);
