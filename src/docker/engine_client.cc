@@ -197,8 +197,11 @@ EngineClient::Answer EngineClient::request(const std::string& method, const std:
   const CURLcode code = curl_easy_perform(easy);
   if (transfer.sinkFailure) std::rethrow_exception(transfer.sinkFailure);
   if (code != CURLE_OK) {
+    // Over a socket, the transfer library's own text would name a "localhost port 80" that
+    // plays no part.
+    const bool ownText = errorText[0] != '\0' && endpoint_.socketPath.empty();
     throw EngineError("cannot reach the container engine at " + endpoint_.host + ": " +
-                      (errorText[0] != '\0' ? errorText : curl_easy_strerror(code)));
+                      (ownText ? errorText : curl_easy_strerror(code)));
   }
   return {statusOf(easy), std::move(transfer.body)};
 }

@@ -21,6 +21,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 std::string sha256Digest(const std::string& bytes) {
   unsigned char hash[SHA256_DIGEST_LENGTH];
@@ -161,8 +163,9 @@ TEST_F(ImageEngineTest, ARefusedPushEndsWithTheRegistrysErrorAndRegistersNothing
   useLoginCommand(wrongPassword);
   const auto result = run({"docker", "push", local});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.err, HasSubstr("Error: display err: "));
-  EXPECT_THAT(result.err, HasSubstr("authentication required"));
+  EXPECT_THAT(result.err, StartsWith("The push refers to repository [genomics/" + prefix + "]\n"));
+  EXPECT_THAT(result.err, EndsWith(": Preparing\nError: display err: unauthorized: "
+                                   "authentication required\n"));
   EXPECT_THAT(result.out + result.err, Not(HasSubstr(wrongPassword)));
   EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
   EXPECT_EQ(services->registry("/v2/ns-genomics/" + prefix + "/tags/list").first, 404);
@@ -182,8 +185,9 @@ TEST_F(ImageEngineTest, EngineFailuresEndTheCommandWithTheirCause) {
   platform->state().reset(state);
   result = run({"docker", "pull", prefix + ":v1"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.err, HasSubstr("Error: failed to pull the image, "));
-  EXPECT_THAT(result.err, HasSubstr("manifest unknown"));
+  // The engine refuses before its progress starts, naming the registry itself.
+  EXPECT_EQ(result.err, "Error: failed to pull the image, manifest for " + registered(prefix) +
+                            ":v1 not found: manifest unknown: manifest unknown\n");
   EXPECT_FALSE(services->hasImage(prefix + ":v1"));
 
   // No engine behind the address.
@@ -191,8 +195,19 @@ TEST_F(ImageEngineTest, EngineFailuresEndTheCommandWithTheirCause) {
   docker::bindDefaultImageOperations();
   result = run({"docker", "tag", "a:1", "b:1"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.err, HasSubstr("Error: failed to tag a:1 as b:1, cannot reach the container "
-                                    "engine at unix://" + services->engineSocket() + ".none: "));
+  EXPECT_EQ(result.err, "Error: failed to tag a:1 as b:1, cannot reach the container engine at "
+                        "unix://" + services->engineSocket() + ".none: Couldn't connect to server\n");
+
+  // A registry that refuses the credentials before anything moves.
+  ScopedEnvironment back({{"DOCKER_HOST", services->engineHost()}});
+  docker::bindDefaultImageOperations();
+  const std::string local = prefix + ":v3";
+  ASSERT_EQ(services->importImage(local, "pulled with a wrong password\n"), "");
+  ASSERT_EQ(run({"docker", "push", local}).status, 0);
+  useLoginCommand("Wrong-Pass-2");
+  result = run({"docker", "pull", local});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Error: failed to pull the image, unauthorized: authentication required\n");
 }
 
 // The password reaches the engine alone: not the output, the log, the settings or any other

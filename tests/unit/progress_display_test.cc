@@ -125,5 +125,36 @@ TEST(ProgressDisplay, ShowsTheRegistryAddressAsTheProjectName) {
             "built\n");
 }
 
+// A pull of a one-layer image from 127.0.0.1:5577/ns-genomics/tiny:v1, as the engine sent it.
+const std::string kPullStream =
+    "{\"status\":\"Pulling from ns-genomics/tiny\",\"id\":\"v1\"}\r\n"
+    "{\"status\":\"Pulling fs layer\",\"progressDetail\":{},\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Downloading\",\"progressDetail\":{\"current\":3678,\"total\":300353},\"progress\":\"[\\u003e                                                  ]  3.678kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Download complete\",\"progressDetail\":{},\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":32768,\"total\":300353},\"progress\":\"[=====\\u003e                                             ]  32.77kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":163840,\"total\":300353},\"progress\":\"[===========================\\u003e                       ]  163.8kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":300353,\"total\":300353},\"progress\":\"[==================================================\\u003e]  300.4kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":300353,\"total\":300353},\"progress\":\"[==================================================\\u003e]  300.4kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Pull complete\",\"progressDetail\":{},\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Digest: sha256:2589fa6831eafec3d3fd56467c3ba441d75d5c4eafcf9275661c376e4a47dcb5\"}\r\n"
+    "{\"status\":\"Status: Downloaded newer image for 127.0.0.1:5577/ns-genomics/tiny:v1\"}\r\n";
+
+TEST(ProgressDisplay, ShowsAPullStepByStep) {
+  const std::string expected =
+      "v1: Pulling from genomics/tiny\n"
+      "6053e89e6f74: Pulling fs layer\n"
+      "6053e89e6f74: Download complete\n"
+      "6053e89e6f74: Pull complete\n"
+      "Digest: sha256:2589fa6831eafec3d3fd56467c3ba441d75d5c4eafcf9275661c376e4a47dcb5\n"
+      "Status: Downloaded newer image for genomics/tiny:v1\n";
+  EXPECT_EQ(shown(kPullStream, false, 5).first, expected);
+  // On a terminal the layer keeps one line, ending at its last state.
+  const std::string terminal = shown(kPullStream, true).first;
+  EXPECT_EQ(terminal.find("v1: Pulling from genomics/tiny\n\n\x1b[1A"), 0u);
+  EXPECT_NE(terminal.find("\x1b[1A\x1b[2K\r6053e89e6f74: Extracting [=====>"), std::string::npos);
+  EXPECT_NE(terminal.find("\x1b[2K\r6053e89e6f74: Pull complete \r\x1b[1BDigest: "),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace plyx::docker
