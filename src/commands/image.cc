@@ -269,13 +269,10 @@ void deleteImageTag(cli::Invocation& inv) {
   inv.out() << "untagged: " << inv.args().front() << "\n";
 }
 
-cli::Option<PushImageOptions> pushFlag(std::string PushImageOptions::*member, const char* name,
-                                       char shorthand, const char* help) {
-  return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
-}
-
-cli::Option<UpdateImageOptions> updateFlag(std::string UpdateImageOptions::*member,
-                                           const char* name, char shorthand, const char* help) {
+/// A text flag of an options struct.
+template <class O>
+cli::Option<O> textFlag(std::string O::*member, const char* name, char shorthand,
+                        const char* help) {
   return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
 }
 
@@ -296,12 +293,8 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "list the images of a project",
            .args = cli::anyArgs(),
            .projectFlag = true},
-          {cli::option(&ListImagesOptions::type, {.name = "type",
-                                                  .shorthand = 't',
-                                                  .help = "list the specified type of images"}),
-           cli::option(&ListImagesOptions::name, {.name = "name",
-                                                  .shorthand = 'n',
-                                                  .help = "list the tags of the specified image"})},
+          {textFlag(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
+           textFlag(&ListImagesOptions::name, "name", 'n', "list the tags of the specified image")},
           listImages),
       {.parent = "docker",
        .use = "pull <project-name>/<image-name>:<tag-name> [flags]",
@@ -315,10 +308,10 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "push the image to a project",
            .args = cli::exactArgs(1),
            .projectFlag = true},
-          {pushFlag(&PushImageOptions::type, "type", 't', "tag the type of image"),
-           pushFlag(&PushImageOptions::description, "description", 'd',
+          {textFlag(&PushImageOptions::type, "type", 't', "tag the type of image"),
+           textFlag(&PushImageOptions::description, "description", 'd',
                     "tag the description of image"),
-           pushFlag(&PushImageOptions::chip, "chip", 'c', "the chip type of image")},
+           textFlag(&PushImageOptions::chip, "chip", 'c', "the chip type of image")},
           pushImage),
       {.parent = "docker",
        .use = "rmi <project-name/image-name:tag-name> [flags]",
@@ -333,10 +326,10 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "update the description or type of image in the current project",
            .args = cli::exactArgs(1),
            .projectFlag = true},
-          {updateFlag(&UpdateImageOptions::type, "type", 't', "the type of image"),
-           updateFlag(&UpdateImageOptions::description, "description", 'd',
+          {textFlag(&UpdateImageOptions::type, "type", 't', "the type of image"),
+           textFlag(&UpdateImageOptions::description, "description", 'd',
                       "the description of image"),
-           updateFlag(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image")},
+           textFlag(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image")},
           updateImage),
       {.parent = "docker",
        .use = "import <project-name/image-name:tag-name> [flags]",

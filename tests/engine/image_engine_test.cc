@@ -116,6 +116,20 @@ TEST_F(ImageEngineTest, PushPutsTheImageIntoTheRegistryAndTheCatalogue) {
   EXPECT_FALSE(services->hasImage(registered(local)));
 }
 
+// The kovi-endpoint setting names the registry, whatever host the login command names.
+TEST_F(ImageEngineTest, TheRegistrySettingWinsOverTheLoginCommandsHost) {
+  auto state = platform->state().seed();
+  state["docker_login_cmd"] = std::string("docker login -u ") + LocalServices::kRegistryUser +
+                              " -p " + LocalServices::kRegistryPassword + " registry.invalid:5000";
+  platform->state().reset(state);
+  inProcess.settings.KoviEndpoint = services->registryHost();
+  const std::string local = prefix + ":v1";
+  ASSERT_EQ(services->importImage(local, "through the setting\n"), "");
+  const auto result = run({"docker", "push", local});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_GT(registryBytes(prefix, "v1"), 0u);
+}
+
 TEST_F(ImageEngineTest, PullBringsThePushedBytesBackUnderTheTypedName) {
   const std::string local = prefix + ":v2";
   ASSERT_EQ(services->importImage(local, "round trip\n"), "");

@@ -44,6 +44,16 @@ json* findImage(json& all, const std::string& projectId, const std::string& imag
   return nullptr;
 }
 
+/// The image `imageId` of the project; answers 404 and gives nothing when there is none.
+json* imageOrReply(json& all, const std::string& projectId, const std::string& imageId,
+                   httplib::Response& response) {
+  json* image = findImage(all, projectId, imageId);
+  if (image == nullptr) {
+    replyPlatformError(response, 404, "KS.0404", "image " + imageId + " does not exist");
+  }
+  return image;
+}
+
 /// The project's entry for `name` from `source`, made when missing.
 json& catalogueEntry(json& all, const std::string& projectId, const std::string& name,
                      const std::string& source) {
@@ -136,11 +146,8 @@ void listTags(Backend& backend, SeededValue& images, const Call& call,
   const auto project = knownImageProject(backend, call.params.at(1), response);
   if (!project) return;
   images.with([&](json& all) {
-    const json* image = findImage(all, project->id, call.params.at(2));
-    if (image == nullptr) {
-      replyPlatformError(response, 404, "KS.0404", "image " + call.params.at(2) + " does not exist");
-      return;
-    }
+    json* image = imageOrReply(all, project->id, call.params.at(2), response);
+    if (image == nullptr) return;
     json tags = json::array();
     for (const auto& tag : image->value("tags", json::array())) {
       json shown = tag;
@@ -158,11 +165,8 @@ void updateImage(Backend& backend, SeededValue& images, const Call& call,
   const auto body = objectBody(call, response);
   if (!body) return;
   images.with([&](json& all) {
-    json* image = findImage(all, project->id, call.params.at(2));
-    if (image == nullptr) {
-      replyPlatformError(response, 404, "KS.0404", "image " + call.params.at(2) + " does not exist");
-      return;
-    }
+    json* image = imageOrReply(all, project->id, call.params.at(2), response);
+    if (image == nullptr) return;
     copyChanges(*body, *image);
     (*image)["update_time"] = catalogueTimeNow();
     replyJson(response, 200, json::object());
