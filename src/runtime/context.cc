@@ -25,8 +25,14 @@ std::string currentFolder() {
 }  // namespace
 
 Context Context::forProcess() {
-  return Context{config::UserConfigIns, net::NewClient(),        std::cin, std::cout,
-                 std::cerr,             currentFolder(), [] { return std::chrono::system_clock::now(); }};
+  return Context{config::UserConfigIns,
+                 net::NewClient(),
+                 std::cin,
+                 std::cout,
+                 std::cerr,
+                 currentFolder(),
+                 [] { return std::chrono::system_clock::now(); },
+                 isatty(STDERR_FILENO) == 1};
 }
 
 }  // namespace plyx::runtime

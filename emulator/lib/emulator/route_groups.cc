@@ -4,6 +4,7 @@
 #include "emulator/app_routes.h"
 #include "emulator/control_routes.h"
 #include "emulator/identity_routes.h"
+#include "emulator/image_routes.h"
 #include "emulator/member_routes.h"
 #include "emulator/project_lifecycle_routes.h"
 #include "emulator/project_routes.h"
@@ -21,6 +22,7 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerUserRoutes(router, backend);
   registerMemberRoutes(router, backend);
   registerWorkflowRoutes(router, backend, registerAppRoutes(router, backend));
+  registerImageRoutes(router, backend);
 }
 
 }  // namespace emulator
