@@ -2,9 +2,13 @@
 
 #include "emulator/admin_routes.h"
 #include "emulator/app_routes.h"
+#include "emulator/archive_routes.h"
 #include "emulator/control_routes.h"
+#include "emulator/data_import_routes.h"
+#include "emulator/data_job_routes.h"
 #include "emulator/identity_routes.h"
 #include "emulator/member_routes.h"
+#include "emulator/notebook_routes.h"
 #include "emulator/project_lifecycle_routes.h"
 #include "emulator/project_routes.h"
 #include "emulator/user_routes.h"
@@ -20,6 +24,10 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerUserRoutes(router, backend);
   registerMemberRoutes(router, backend);
   registerAppRoutes(router, backend);
+  registerNotebookRoutes(router, backend);
+  registerDataJobRoutes(router, backend);
+  registerDataImportRoutes(router, backend);
+  registerArchiveRoutes(router, backend);
 }
 
 }  // namespace emulator
