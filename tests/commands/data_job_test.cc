@@ -13,6 +13,7 @@ namespace plyx::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
@@ -114,7 +115,10 @@ TEST_F(DataJobCommandsTest, OneJobDetailCheckpointsAndLogFile) {
   std::stringstream written;
   written << std::ifstream(path).rdbuf();
   EXPECT_EQ(written.str(), "line 1\nline 2\n");
-  EXPECT_THAT(run({"get", "data-job", "dj-1"}).out, StartsWith("{\n  \"id\": \"dj-1\",\n"));
+  // The detail as the platform sent it (the emulator sorts its keys), two blanks per level.
+  const auto detail = run({"get", "data-job", "dj-1"});
+  EXPECT_THAT(detail.out, StartsWith("{\n  \"create_time\": \"2024-03-01T10:00:00Z\",\n"));
+  EXPECT_THAT(detail.out, HasSubstr("\n  \"id\": \"dj-1\",\n"));
 }
 
 TEST_F(DataJobCommandsTest, LocalChecksComeBeforeAnyRequest) {
@@ -217,6 +221,7 @@ TEST_F(DataJobCommandsTest, NetworkImportAndQuoteBodies) {
     EXPECT_EQ(sent[0].path, datasPath + c.path);
     EXPECT_EQ(sent[0].body, c.body);
   }
+  platform->clearRequests();
   EXPECT_EQ(run({"import", "data", "genomics:/a", "基因组:/b"}).err,
             "Error: only data of the same project can be referenced in batches. \n");
   EXPECT_THAT(requestsTo("POST", datasPath + ".*"), IsEmpty());

@@ -58,13 +58,15 @@ TEST_F(NotebookCommandsTest, CreatePostsTheRequestInKeyOrder) {
        R"({"path":"e:v"}],"flavor":{"cpu":2,"gpu":0.1,"memory":16,"gpu_type":"GPU",)"
        R"("cpu_type":"X86"},)" + py3 + R"(,"name":"nb"})"},
   };
+  int created = 0;
   for (const auto& c : cases) {
-    seedNotebooks(nlohmann::json::array());
+    platform->clearRequests();
     std::vector<std::string> args = {"create", "notebook", "nb"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     const auto result = run(args);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "create notebook successfully! notebook id is nb-1\n");
+    EXPECT_EQ(result.out,
+              "create notebook successfully! notebook id is nb-" + std::to_string(++created) + "\n");
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(createBodies(), ElementsAre(c.body));
   }
@@ -160,7 +162,9 @@ TEST_F(NotebookCommandsTest, GetListsShowsAndOpens) {
 
   const auto detail = run({"get", "notebook", "nb-1"});
   EXPECT_EQ(detail.status, 0);
-  EXPECT_THAT(detail.out, StartsWith("{\n  \"id\": \"nb-1\",\n  \"name\": \"analysis\",\n"));
+  // As the platform sent it (the emulator sorts its keys), two blanks per level.
+  EXPECT_THAT(detail.out, StartsWith("{\n  \"create_time\": \"2024-03-01T08:00:00Z\",\n  \"id\": "
+                                     "\"nb-1\",\n  \"image\": {\n    \"image_info\": {\n"));
 
   seedNotebooks(nlohmann::json::array());
   const auto none = run({"get", "notebook"});

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string now() { return formatRfc3339Utc(std::chrono::system_clock::now()); }
+std::string changeTime() { return formatRfc3339Utc(std::chrono::system_clock::now()); }
 
 /// What a creation must carry; the message of the first thing missing, or "".
 std::string creationProblem(const json& body) {
@@ -52,8 +52,8 @@ void createNotebook(ProjectItems& notebooks, const Call& call, httplib::Response
                      {"status", "RUNNING"},
                      {"image", (*body)["image"]},
                      {"storages", (*body)["storages"]},
-                     {"create_time", now()},
-                     {"update_time", now()},
+                     {"create_time", changeTime()},
+                     {"update_time", changeTime()},
                      {"failed_message", ""},
                      {"project_id", projectId},
                      {"emulator_token", "nb-token/" + id + "+&="}};
@@ -86,7 +86,7 @@ void registerNotebookItemRoutes(Router& router, const std::shared_ptr<ProjectIte
                    return;
                  }
                  (*it)["description"] = (*body)["description"];
-                 (*it)["update_time"] = now();
+                 (*it)["update_time"] = changeTime();
                  replyJson(response, 200, json::object());
                });
              });
@@ -101,7 +101,7 @@ void registerNotebookItemRoutes(Router& router, const std::shared_ptr<ProjectIte
                    return;
                  }
                  (*it)["status"] = action == "start" ? "RUNNING" : "STOPPED";
-                 (*it)["update_time"] = now();
+                 (*it)["update_time"] = changeTime();
                  replyJson(response, 200, json::object());
                });
              });
