@@ -22,6 +22,7 @@ std::vector<cli::CommandSpec> taskCommands();
 std::vector<cli::CommandSpec> imageCommands();
 std::vector<cli::CommandSpec> notebookCommands();
 std::vector<cli::CommandSpec> dataJobCommands();
+std::vector<cli::CommandSpec> dataImportCommands();
 std::vector<cli::CommandSpec> archiveCommands();
 std::vector<cli::CommandSpec> archiveConfigCommands();
 std::vector<cli::CommandSpec> labelCommands();

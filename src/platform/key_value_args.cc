@@ -45,4 +45,10 @@ std::vector<std::string> getSpiltList(std::string_view text) {
   return pieces;
 }
 
+std::vector<std::string> splitAll(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  for (std::string_view piece : splitAt(text, separator)) pieces.emplace_back(piece);
+  return pieces;
+}
+
 }  // namespace plyx::platform

@@ -26,4 +26,8 @@ std::map<std::string, std::string> ParseKeyValueArgs(std::string_view text);
 /// The non-empty pieces of `text` split at ";".
 std::vector<std::string> getSpiltList(std::string_view text);
 
+/// Every piece of `text` split at each `separator`, empty ones included, so "a;" gives "a"
+/// and "" and the empty text one empty piece. `separator` must not be empty.
+std::vector<std::string> splitAll(std::string_view text, std::string_view separator);
+
 }  // namespace plyx::platform

@@ -2,10 +2,14 @@
 
 #include "emulator/admin_routes.h"
 #include "emulator/app_routes.h"
+#include "emulator/archive_routes.h"
 #include "emulator/control_routes.h"
+#include "emulator/data_import_routes.h"
+#include "emulator/data_job_routes.h"
 #include "emulator/identity_routes.h"
 #include "emulator/image_routes.h"
 #include "emulator/member_routes.h"
+#include "emulator/notebook_routes.h"
 #include "emulator/project_lifecycle_routes.h"
 #include "emulator/project_routes.h"
 #include "emulator/user_routes.h"
@@ -23,6 +27,10 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerMemberRoutes(router, backend);
   registerWorkflowRoutes(router, backend, registerAppRoutes(router, backend));
   registerImageRoutes(router, backend);
+  registerNotebookRoutes(router, backend);
+  registerDataJobRoutes(router, backend);
+  registerDataImportRoutes(router, backend);
+  registerArchiveRoutes(router, backend);
 }
 
 }  // namespace emulator

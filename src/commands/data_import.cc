@@ -1,0 +1,100 @@
+// import data: downloads from the network, or references to other projects' folders.
+#include <map>
+#include <ostream>
+
+#include "cli/options.h"
+#include "commands/command_specs.h"
+#include "platform/data_import/data_import_calls.h"
+#include "platform/data_import/data_import_sources.h"
+#include "platform/project/project_lookup.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+
+namespace plyx::commands {
+namespace {
+
+// Ten addresses and the destination.
+constexpr std::size_t kMaxNetworkArguments = 11;
+constexpr std::size_t kMaxQuoteArguments = 50;
+
+struct ImportDataOptions {
+  std::string md5s;
+};
+
+void checkImportData(cli::Invocation& inv, const ImportDataOptions&) {
+  const auto& args = inv.args();
+  if (args.empty()) {
+    throw runtime::CommandError("the number of input parameters must be greater than 1. ");
+  }
+  if (platform::isNetworkAddress(args.front())) {
+    if (args.size() > kMaxNetworkArguments) {
+      const std::string message = "the number of imported network data parameters exceeds " +
+                                  std::to_string(kMaxNetworkArguments - 1) + ". ";
+      runtime::returnFailure(message, message);
+    }
+  } else if (args.size() > kMaxQuoteArguments) {
+    const std::string message = "the number of imported quote data parameters exceeds " +
+                                std::to_string(kMaxQuoteArguments) + ". ";
+    runtime::returnFailure(message, message);
+  }
+}
+
+/// The id a quote source's project part stands for; each name is looked up once.
+std::string covertProjectNameToId(const runtime::Context& ctx,
+                                  std::map<std::string, std::string>& known,
+                                  const std::string& projectPart) {
+  if (platform::isStorageDesignation(projectPart)) return projectPart;
+  auto [entry, added] = known.try_emplace(projectPart);
+  if (added) entry->second = platform::getProjectInfoByProjectName(ctx, projectPart).ProjectId;
+  return entry->second;
+}
+
+void batchImportQuoteData(cli::Invocation& inv) {
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const auto& argument : inv.args()) sources.push_back(platform::splitQuoteSource(argument));
+  std::map<std::string, std::string> known;
+  std::vector<std::string> ids;
+  for (const auto& source : sources) {
+    ids.push_back(covertProjectNameToId(inv.context(), known, source.first));
+  }
+  platform::QuoteDataReq request{.QuoteProjectId = ids.front()};
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (ids[i] != request.QuoteProjectId) {
+      throw runtime::CommandError("only data of the same project can be referenced in batches. ");
+    }
+    request.SubPaths.push_back(sources[i].second);
+  }
+  platform::quoteData(inv.context(), request);
+  inv.out() << "reference data successfully!\n";
+}
+
+void importData(cli::Invocation& inv, const ImportDataOptions& options) {
+  if (!platform::isNetworkAddress(inv.args().front())) {
+    batchImportQuoteData(inv);
+    return;
+  }
+  platform::importNetworkData(inv.context(),
+                              platform::importNetworkRequest(inv.args(), options.md5s));
+  inv.out() << "Data importing task submitted successfully! You can go to message center to view "
+               "result detail\n";
+}
+
+}  // namespace
+
+std::vector<cli::CommandSpec> dataImportCommands() {
+  return {
+      cli::withOptions<ImportDataOptions>(
+          {.parent = "import",
+           .use = "data <src-dir> <dest-dir> [flags]",
+           .shortText = "quote data to the current project or import network data",
+           .args = cli::anyArgs(),
+           .projectFlag = true,
+           .needsCurrentProject = true},
+          {cli::option(&ImportDataOptions::md5s,
+                       cli::stringFlag("md5s", 'm', "",
+                                       "MD5 list corresponding to the URL to be imported."))},
+          importData, checkImportData),
+  };
+}
+
+}  // namespace plyx::commands

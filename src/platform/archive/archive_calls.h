@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/archive/archive_records.h"
+
+namespace plyx::runtime {
+struct Context;
+}
+
+namespace plyx::platform {
+
+// Error style: every call here throws CallError with the message the command shows; the
+// list's messages ("err is ...", "statusCode is ...") are wrapped by its callers.
+
+/// Starts the archive job and returns the platform's answer as it came.
+std::string createArchive(const runtime::Context& ctx, const CreateArchiveReq& request);
+
+/// One page of the current project's archives.
+struct ArchivePage {
+  std::int32_t limit = 10;
+  std::int32_t offset = 0;
+  std::string sortDir = "desc";
+  std::string sortKey = "end_time";
+};
+
+ListArchiveRsp listArchives(const runtime::Context& ctx, const ArchivePage& page);
+
+/// The data paths of one archive, as the platform sent them.
+std::string getArchivePaths(const runtime::Context& ctx, const std::string& id);
+
+void deleteArchive(const runtime::Context& ctx, const std::string& id);
+
+}  // namespace plyx::platform

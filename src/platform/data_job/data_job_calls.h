@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/data_job/data_job_records.h"
+
+namespace plyx::runtime {
+struct Context;
+}
+
+namespace plyx::platform {
+
+// Error style: every call here throws CallError with the message the command shows. All of
+// them work on the current project's data jobs.
+
+/// The filters of the data job list; the limit and offset are always sent, the rest only
+/// when given.
+struct DataJobFilter {
+  std::int32_t limit = 10;
+  std::int32_t offset = 0;
+  std::string creator;
+  std::string name;
+  std::string status;
+  std::string type;
+  std::optional<std::int64_t> fromTime;
+  std::optional<std::int64_t> toTime;
+  std::optional<std::int64_t> finishFromTime;  ///< milliseconds since the epoch
+  std::optional<std::int64_t> finishToTime;
+};
+
+ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobFilter& filter);
+
+/// One data job's description as the platform sent it.
+std::string getDataJobDetail(const runtime::Context& ctx, const std::string& id);
+
+CheckpointsLogResponse getDataJobCheckpoints(const runtime::Context& ctx, const std::string& id);
+
+/// The bytes of the data job's log file.
+std::string getDataJobLogFile(const runtime::Context& ctx, const std::string& id);
+
+void cancelDataJob(const runtime::Context& ctx, const std::string& id);
+void retryDataJob(const runtime::Context& ctx, const std::string& id);
+
+/// Deletes the data job and keeps the data it produced.
+void deleteDataJob(const runtime::Context& ctx, const std::string& id);
+
+}  // namespace plyx::platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "platform/notebook/notebook_records.h"
+
+namespace plyx::platform {
+
+/// The notebook list as a table, one row per notebook in response order.
+std::string renderNotebookTable(const ListNotebookRsp& list);
+
+}  // namespace plyx::platform

@@ -1,0 +1,43 @@
+#include "platform/data_job/data_job_time.h"
+
+#include <gtest/gtest.h>
+
+#include "scoped_time_zone.h"
+
+namespace plyx::platform {
+namespace {
+
+TEST(FormatDuration, WritesHoursMinutesAndSeconds) {
+  struct Case {
+    std::int64_t seconds;
+    std::string text;
+  };
+  const Case cases[] = {{0, "0s"},          {45, "45s"},         {59, "59s"},
+                        {60, "1m0s"},       {300, "5m0s"},       {3599, "59m59s"},
+                        {3600, "1h0m0s"},   {5405, "1h30m5s"},   {93780, "26h3m0s"},
+                        {-45, "-45s"},      {-3661, "-1h1m1s"}};
+  for (const auto& c : cases) EXPECT_EQ(formatDuration(c.seconds), c.text) << c.seconds;
+}
+
+TEST(ComputeTimeDif, ReadsBothPlatformTimes) {
+  EXPECT_EQ(computeTimeDif("2024-03-01T10:00:00Z", "2024-03-01T11:30:05Z"), "1h30m5s");
+  EXPECT_EQ(computeTimeDif("2024-03-01T10:00:00Z", "2024-03-01T09:59:00Z"), "-1m0s");
+  EXPECT_EQ(computeTimeDif("2024-02-28T23:00:00Z", "2024-03-01T00:00:00Z"), "25h0m0s");
+  for (const char* end : {"", "2024-03-01 11:30:05", "2024-03-01T11:30:05", "2024-02-30T00:00:00Z",
+                          "2024-03-01T11:30:05.5Z"}) {
+    EXPECT_EQ(computeTimeDif("2024-03-01T10:00:00Z", end), "") << end;
+  }
+}
+
+TEST(StringTimeToTimestamp, ReadsLocalTimeInMilliseconds) {
+  testing::ScopedTimeZone zone("UTC-8");  // eight hours east of UTC, no daylight saving
+  EXPECT_EQ(stringTimeToTimestamp("2024-03-01 18:00:00"), 1709287200000);
+  EXPECT_EQ(stringTimeToTimestamp("1970-01-01 08:00:01"), 1000);
+  for (const char* bad : {"2024-03-01T18:00:00", "2024-3-1 18:00:00", "2024-02-30 00:00:00",
+                          "2024-03-01 24:00:00", "2024-03-01 18:00", " 2024-03-01 18:00:00", ""}) {
+    EXPECT_EQ(stringTimeToTimestamp(bad), std::nullopt) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace plyx::platform
