@@ -29,6 +29,10 @@ std::optional<ConfigPaths> paths;
 std::unique_ptr<vok::VokCrypt> crypt;
 std::vector<std::string> startupWarnings;
 
+void warnTightened(const std::string& path) {
+  startupWarnings.push_back(path + " was open to other users; made owner-only");
+}
+
 const char* const kDebugKey = "debug";
 
 std::string loadFailure(const std::string& cause) {
@@ -152,9 +156,7 @@ void encryptPlainSecrets(const ConfigFile& file) {
 
 void InitVok(const std::optional<ConfigFile>& file) {
   crypt = vok::InitVokCrypt(Paths().vokWorkDir, Paths().keyManagerFile);
-  for (const auto& path : crypt->tightened()) {
-    startupWarnings.push_back(path.string() + " was open to other users; made owner-only");
-  }
+  for (const auto& path : crypt->tightened()) warnTightened(path.string());
   if (file) encryptPlainSecrets(*file);
 }
 
@@ -163,9 +165,7 @@ void InitVok(const std::optional<ConfigFile>& file) {
 void protectSettingsFolder() {
   const auto& p = Paths();
   for (const std::string& path : {p.settingsDir, p.settingsFile, p.lockFile, p.tokenCacheDir}) {
-    if (util::tightenToOwner(path)) {
-      startupWarnings.push_back(path + " was open to other users; made owner-only");
-    }
+    if (util::tightenToOwner(path)) warnTightened(path);
   }
   util::removeStaleTemporaries(p.settingsDir);
 }
