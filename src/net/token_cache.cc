@@ -30,12 +30,12 @@ std::unique_ptr<Manager>& manager() {
 
 // The expiry of a cache entry file, when the file is a well-formed entry. Only regular files
 // up to kMaxTokenCacheEntryBytes are read.
-struct Entry {
+struct CacheFile {
   std::string content;
   std::chrono::system_clock::time_point expiry;
 };
 
-std::optional<Entry> readEntry(const std::string& path) {
+std::optional<CacheFile> readCacheFile(const std::string& path) {
   std::string text;
   try {
     text = util::readRegularFile(path, kMaxTokenCacheEntryBytes);
@@ -54,10 +54,10 @@ std::optional<Entry> readEntry(const std::string& path) {
     log::Error("cache file", path, "has no valid expiration time");
     return std::nullopt;
   }
-  return Entry{json["content"].get<std::string>(), *expiry};
+  return CacheFile{json["content"].get<std::string>(), *expiry};
 }
 
-void removeEntry(const fs::path& path) {
+void removeCacheFile(const fs::path& path) {
   std::error_code error;
   fs::remove(path, error);
   if (error) log::Error("remove expired cache file", path.string(), "failed:", error.message());
@@ -76,7 +76,7 @@ void markExpiry(const std::string& path, std::chrono::system_clock::time_point e
 // confirm it, since a file written elsewhere carries its writing time instead; a live one
 // found that way gets its expiry as modification time. Live entries are never read, and at
 // most a bounded number of files is read per run.
-void sweep(const std::string& folder, const CacheLimits& limits) {
+void sweepExpiredFiles(const std::string& folder, const CacheLimits& limits) {
   const auto now = std::chrono::system_clock::now();
   std::size_t reads = 0;
   std::error_code error;
@@ -91,10 +91,10 @@ void sweep(const std::string& folder, const CacheLimits& limits) {
     if (lstat(it->path().c_str(), &info) != 0) continue;
     if (std::chrono::system_clock::from_time_t(info.st_mtime) > now) continue;
     if (reads++ >= limits.maxReadsPerSweep) break;
-    const auto entry = readEntry(it->path().string());
+    const auto entry = readCacheFile(it->path().string());
     if (!entry) continue;
     if (entry->expiry <= now) {
-      removeEntry(it->path());
+      removeCacheFile(it->path());
     } else {
       markExpiry(it->path().string(), entry->expiry);
     }
@@ -108,7 +108,7 @@ void TokenCache::Init(const std::string& folder, const CacheLimits& limits) {
   auto m = std::make_unique<Manager>();
   m->folder = folder;
   if (!util::FileIsExisted(folder)) util::CreateDirectoryIfNotExist(folder);
-  sweep(folder, limits);
+  sweepExpiredFiles(folder, limits);
   manager() = std::move(m);
 }
 
@@ -119,11 +119,11 @@ std::optional<std::string> TokenCache::Get(const std::string& key) {
   const fs::path path = fs::path(manager()->folder) / key;
   std::error_code error;
   if (!fs::is_regular_file(fs::symlink_status(path, error))) return std::nullopt;
-  const auto entry = readEntry(path.string());
+  const auto entry = readCacheFile(path.string());
   if (!entry) return std::nullopt;
   const auto remaining = entry->expiry - std::chrono::system_clock::now();
   if (remaining <= std::chrono::system_clock::duration::zero()) {
-    removeEntry(path);
+    removeCacheFile(path);
     return std::nullopt;
   }
   manager()->store.Set(key, entry->content, remaining);

@@ -13,7 +13,7 @@ bool isC1Second(unsigned char c) {
   return c >= 0x80 && c <= 0x9F;
 }
 
-void appendEscaped(std::string& out, unsigned char c) {
+void appendHexEscape(std::string& out, unsigned char c) {
   static constexpr char kDigits[] = "0123456789abcdef";
   out += "\\x";
   out += kDigits[c >> 4];
@@ -28,11 +28,11 @@ std::string showControlCharacters(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (isC0OrDelete(c)) {
-      appendEscaped(out, c);
+      appendHexEscape(out, c);
     } else if (c == kC1Lead && i + 1 < text.size() &&
                isC1Second(static_cast<unsigned char>(text[i + 1]))) {
-      appendEscaped(out, c);
-      appendEscaped(out, static_cast<unsigned char>(text[++i]));
+      appendHexEscape(out, c);
+      appendHexEscape(out, static_cast<unsigned char>(text[++i]));
     } else {
       out += static_cast<char>(c);
     }
@@ -57,8 +57,8 @@ bool ControlCharacterFilter::put(char ch) {
   if (pendingLead_) {
     pendingLead_ = false;
     if (isC1Second(c)) {
-      appendEscaped(shown, kC1Lead);
-      appendEscaped(shown, c);
+      appendHexEscape(shown, kC1Lead);
+      appendHexEscape(shown, c);
       return target_.sputn(shown.data(), static_cast<std::streamsize>(shown.size())) ==
              static_cast<std::streamsize>(shown.size());
     }
@@ -71,7 +71,7 @@ bool ControlCharacterFilter::put(char ch) {
     return true;
   }
   if (isC0OrDelete(c)) {
-    appendEscaped(shown, c);
+    appendHexEscape(shown, c);
   } else {
     shown += ch;
   }
