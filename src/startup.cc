@@ -28,6 +28,7 @@ std::string proxySetting() {
 void startUp() {
   config::Init();
   log::Init(config::UserConfigIns.LogPath);
+  for (const std::string& warning : config::TakeStartupWarnings()) log::Error(warning);
   try {
     net::TokenCache::Init(config::Paths().tokenCacheDir);
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "cli/argument_mask.h"
 #include "cli/command.h"
 #include "cli/exit_error.h"
 #include "cli/help.h"
@@ -92,7 +93,9 @@ class FlagReader {
       const char c = body[k];
       const FlagSpec* flag = cmd_.findShorthand(c);
       if (flag == nullptr) {
-        throw CommandError(std::string("unknown shorthand flag: '") + c + "' in -" + body);
+        // The word may carry a secret after the unknown letter; the message is logged.
+        throw CommandError(std::string("unknown shorthand flag: '") + c + "' in " +
+                           maskFlagWord("-" + body));
       }
       std::string rest = body.substr(k + 1);
       if (rest.starts_with("=")) {

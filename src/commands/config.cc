@@ -57,8 +57,8 @@ void addElementToConfigFile(UserConfig& settings, const ConfigFlag& flag, std::s
     try {
       value = config::VokCrypt().Encrypt(value);
     } catch (const std::exception& e) {
-      log::Error(e.what());
-      cli::ExitWithError(e.what());
+      log::Error(config::secretErrorText(e));
+      cli::ExitWithError(config::secretErrorText(e));
     }
   }
   if (flag.member == &UserConfig::LogPath) {

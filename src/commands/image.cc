@@ -76,7 +76,7 @@ void showTransfer(cli::Invocation& inv, const StreamingOperation& operation,
                   RegistryTransfer& transfer, const std::string& startFailure) {
   auto& ctx = inv.context();
   docker::ProgressDisplay display(
-      ctx.err, ctx.errIsTerminal,
+      ctx.errTerminal != nullptr ? *ctx.errTerminal : ctx.err, ctx.errTerminal != nullptr,
       {{transfer.registryHost + "/" + transfer.koviNamespace, transfer.projectName},
        {transfer.koviNamespace, transfer.projectName}});
   try {

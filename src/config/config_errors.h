@@ -42,4 +42,13 @@ class ReadError : public ConfigError {
   static std::string messageFor(ParseError code, const std::string& line);
 };
 
+/// A value whose "%(name)s" references nest too deeply or expand too far: `key` names the
+/// value being read. It is a parse failure of the file, not a missing key.
+class ExpansionError : public ConfigError {
+ public:
+  ExpansionError(const std::string& key, const std::string& reason)
+      : ConfigError(ParseError::kCouldNotParseLine,
+                    "could not parse value of key '" + key + "': " + reason) {}
+};
+
 }  // namespace plyx::config

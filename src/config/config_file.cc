@@ -35,10 +35,18 @@ std::optional<std::pair<size_t, size_t>> findReference(const std::string& value)
   return std::nullopt;
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 ConfigFile::ConfigFile(ConfigFile&& other) noexcept
-    : blockMode_(other.blockMode_), prettyFormat_(other.prettyFormat_) {
+    : blockMode_(other.blockMode_), prettyFormat_(other.prettyFormat_), limits_(other.limits_) {
   std::unique_lock lock(other.mutex_);
   contents_ = std::move(other.contents_);
 }
@@ -48,6 +56,7 @@ ConfigFile& ConfigFile::operator=(ConfigFile&& other) noexcept {
     std::scoped_lock lock(mutex_, other.mutex_);
     blockMode_ = other.blockMode_;
     prettyFormat_ = other.prettyFormat_;
+    limits_ = other.limits_;
     contents_ = std::move(other.contents_);
   }
   return *this;
@@ -61,33 +70,49 @@ std::unique_lock<std::shared_mutex> ConfigFile::writeLock() {
   return blockMode_ ? std::unique_lock(mutex_) : std::unique_lock<std::shared_mutex>();
 }
 
+// The state of one GetValue: which values are being expanded (so a reference cycle ends),
+// how many lookups it took and the key the caller asked for (named in errors).
+struct ConfigFile::Expansion {
+  std::vector<std::string> expanding;
+  std::size_t lookups = 0;
+  std::string key;
+};
+
 std::string ConfigFile::GetValue(std::string_view section, std::string_view key) const {
   auto lock = readLock();
-  std::vector<std::string> expanding;
-  return lookup(section, key, expanding);
+  Expansion state{{}, 0, std::string(key)};
+  return lookup(section, key, state);
 }
 
 std::string ConfigFile::lookup(std::string_view section, std::string_view key,
-                               std::vector<std::string>& expanding) const {
+                               Expansion& state) const {
   std::string name = sectionOrDefault(section);
   auto found = contents_.data.find(name);
   if (found == contents_.data.end()) throw GetError(ParseError::kSectionNotFound, name);
   auto entry = found->second.find(key);
   if (entry == found->second.end()) {
     size_t dot = name.rfind('.');
-    if (dot != std::string::npos) return lookup(name.substr(0, dot), key, expanding);
+    if (dot != std::string::npos) return lookup(name.substr(0, dot), key, state);
     throw GetError(ParseError::kKeyNotFound, std::string(key));
   }
-  // Remember what is being expanded so that a reference cycle ends instead of recursing
-  // without bound.
-  expanding.push_back(name + '\0' + std::string(key));
-  std::string value = expandReferences(name, entry->second, expanding);
-  expanding.pop_back();
+  // References that nest or fan out can grow a value exponentially; the limits turn such a
+  // file into a parse failure instead of a hang.
+  if (++state.lookups > limits_.maxLookups) {
+    throw ExpansionError(state.key, "references need more than " +
+                                        std::to_string(limits_.maxLookups) + " lookups");
+  }
+  if (state.expanding.size() >= limits_.maxDepth) {
+    throw ExpansionError(state.key, "references nest deeper than " +
+                                        std::to_string(limits_.maxDepth) + " levels");
+  }
+  state.expanding.push_back(name + '\0' + std::string(key));
+  std::string value = expandReferences(name, entry->second, state);
+  state.expanding.pop_back();
   return value;
 }
 
 std::string ConfigFile::expandReferences(const std::string& section, std::string value,
-                                         std::vector<std::string>& expanding) const {
+                                         Expansion& state) const {
   const std::string defaultSection(kDefaultSection);
   for (int round = 0; round < kMaxExpansionRounds; ++round) {
     auto reference = findReference(value);
@@ -96,11 +121,11 @@ std::string ConfigFile::expandReferences(const std::string& section, std::string
     std::string name = matched.substr(2, matched.size() - 4);
 
     std::optional<std::string> replacement;
-    bool cyclic = std::find(expanding.begin(), expanding.end(), defaultSection + '\0' + name) !=
-                  expanding.end();
+    bool cyclic = std::find(state.expanding.begin(), state.expanding.end(),
+                            defaultSection + '\0' + name) != state.expanding.end();
     if (!cyclic) {
       try {
-        replacement = lookup(defaultSection, name, expanding);
+        replacement = lookup(defaultSection, name, state);
       } catch (const GetError&) {
       }
     }
@@ -108,7 +133,14 @@ std::string ConfigFile::expandReferences(const std::string& section, std::string
       const KeyValues& own = contents_.data.find(section)->second;
       if (auto raw = own.find(name); raw != own.end()) replacement = raw->second;
     }
-    util::replaceAll(value, matched, replacement.value_or(""));
+    const std::string text = replacement.value_or("");
+    const std::size_t count = occurrences(value, matched);
+    const std::size_t grown = value.size() - count * matched.size() + count * text.size();
+    if (grown > value.size() && grown > limits_.maxLength) {
+      throw ExpansionError(state.key, "references expand to more than " +
+                                          std::to_string(limits_.maxLength) + " bytes");
+    }
+    util::replaceAll(value, matched, text);
   }
   return value;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <mutex>
@@ -16,6 +17,16 @@ namespace plyx::config {
 /// given to any operation means this section.
 inline constexpr std::string_view kDefaultSection = "DEFAULT";
 
+/// Limits that keep a hostile or damaged settings file from hanging the program: the size of
+/// a file that is read at all, and how far "%(name)s" references may expand one value (how
+/// deep they nest, how many lookups they take, how long the result grows).
+struct ExpansionLimits {
+  std::size_t maxDepth = 20;
+  std::size_t maxLookups = 10000;
+  std::size_t maxLength = 64 * 1024;
+};
+inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
+
 /// One parsed INI settings file that keeps comments and the order of sections and keys, so
 /// that a file read, changed in one key and written back keeps its layout.
 ///
@@ -30,13 +41,17 @@ class ConfigFile {
  public:
   explicit ConfigFile(bool blockMode = true, bool prettyFormat = true)
       : blockMode_(blockMode), prettyFormat_(prettyFormat) {}
+
+  /// Replaces the expansion limits; for tests that need small ones.
+  void SetExpansionLimits(ExpansionLimits limits) { limits_ = limits; }
   ConfigFile(ConfigFile&& other) noexcept;
   ConfigFile& operator=(ConfigFile&& other) noexcept;
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   /// The value of `key`, with "%(name)s" references expanded. A key missing from a dotted
-  /// section "a.b" is looked up in "a". Throws GetError.
+  /// section "a.b" is looked up in "a". Throws GetError, or ExpansionError when the
+  /// references go past the expansion limits.
   std::string GetValue(std::string_view section, std::string_view key) const;
 
   /// Stores `value`; true when the key was new. An empty key stores nothing (false).
@@ -50,7 +65,8 @@ class ConfigFile {
   /// ReadError at the first bad line.
   void Read(std::string_view content);
 
-  /// Reads the file `fileName` as Read does and records its name.
+  /// Reads the file `fileName` as Read does and records its name. Only a regular file of at
+  /// most kMaxSettingsFileBytes is read; anything else throws std::runtime_error.
   void ReadFile(const std::string& fileName);
 
   /// The whole file image, lines ended by CR LF. Throws std::invalid_argument when a section
@@ -79,15 +95,16 @@ class ConfigFile {
   // The unlocked paths, for callers that already hold the lock.
   bool setValue(std::string_view section, std::string_view key, std::string_view value);
   bool setKeyComments(std::string_view section, std::string_view key, std::string_view comments);
-  std::string lookup(std::string_view section, std::string_view key,
-                     std::vector<std::string>& expanding) const;
+  struct Expansion;
+  std::string lookup(std::string_view section, std::string_view key, Expansion& state) const;
   std::string expandReferences(const std::string& section, std::string value,
-                               std::vector<std::string>& expanding) const;
+                               Expansion& state) const;
   void appendSection(std::string& image, const std::string& section, bool withHeader) const;
 
   mutable std::shared_mutex mutex_;
   bool blockMode_;
   bool prettyFormat_;
+  ExpansionLimits limits_;
   Contents contents_;
 };
 

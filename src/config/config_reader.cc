@@ -118,7 +118,7 @@ void ConfigFile::Read(std::string_view content) {
 }
 
 void ConfigFile::ReadFile(const std::string& fileName) {
-  std::string content = util::readFile(fileName);
+  std::string content = util::readRegularFile(fileName, kMaxSettingsFileBytes);
   Read(content);
   auto lock = writeLock();
   contents_.fileNames.push_back(fileName);

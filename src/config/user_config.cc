@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "config/config_file.h"
 #include "config/log_path.h"
@@ -25,17 +27,38 @@ namespace {
 
 std::optional<ConfigPaths> paths;
 std::unique_ptr<vok::VokCrypt> crypt;
+std::vector<std::string> startupWarnings;
+
+void warnTightened(const std::string& path) {
+  startupWarnings.push_back(path + " was open to other users; made owner-only");
+}
 
 const char* const kDebugKey = "debug";
 
+std::string loadFailure(const std::string& cause) {
+  return "could not load configuration file\xEF\xBC\x9A" + cause;
+}
+
 std::string loadMessage(const std::string& cause) {
-  return "could not load configuration file\xEF\xBC\x9A" + cause + "\n";
+  return loadFailure(cause) + "\n";
 }
 
 std::string settingsTemplate() {
   std::string text = "[common]\n";
   for (const auto& field : textSettings()) text += std::string(field.key) + " = \n";
   return text + kDebugKey + " = \n";
+}
+
+// A lookup that fails counts as empty; one whose references expand without bound names the
+// file and stops start-up.
+std::string valueOrEmpty(const ConfigFile& file, const std::string& section, const char* key) {
+  try {
+    return file.GetValue(section, key);
+  } catch (const ExpansionError& e) {
+    throw std::runtime_error(Paths().settingsFile + ": " + e.what());
+  } catch (const std::exception&) {
+    return "";
+  }
 }
 
 // The file is created once, from the template, under the lock so that two first runs cannot
@@ -58,55 +81,93 @@ void initUserConfigFile() {
 }
 
 // Reads every setting from one load of the file. A file that cannot be parsed leaves every
-// setting empty (the log path at its default); commands then fail on their own checks.
-void initUserConfigContent() {
+// setting empty (the log path at its default); commands then fail on their own checks. A file
+// that cannot be read at all (not a regular file, too large, no permission) or whose
+// references expand without bound stops start-up: going on would hide the cause.
+std::optional<ConfigFile> initUserConfigContent() {
   UserConfig config;
   std::optional<ConfigFile> file;
   try {
     file = LoadConfigFile(Paths().settingsFile);
-  } catch (const std::exception&) {
+  } catch (const ConfigError&) {
+  } catch (const std::exception& e) {
+    throw std::runtime_error(loadFailure(e.what()));
   }
   auto value = [&](const char* key) -> std::string {
     if (!file) return "";
-    try {
-      return file->GetValue(kSection, key);
-    } catch (const std::exception&) {
-      return "";
-    }
+    return valueOrEmpty(*file, kSection, key);
   };
   for (const auto& field : textSettings()) config.*field.member = value(field.key);
   if (config.LogPath.empty()) config.LogPath = defaultLogPath(Paths().settingsDir);
   config.Debug = value(kDebugKey) == "true";
   UserConfigIns = std::move(config);
+  return file;
 }
 
 bool isCipherText(const std::string& value) { return value.starts_with(vok::kCipherTextPrefix); }
 
 // Replaces a plain secret found in the file by its cipher text, but only while the file still
 // holds that plain value: a concurrent `config add` may have stored a new one meanwhile.
-void encryptInPlace(const char* key, const std::string& plain) {
-  const std::string cipher = VokCrypt().Encrypt(plain);
+void encryptInPlace(const std::string& section, const char* key, const std::string& plain) {
+  std::string cipher;
+  try {
+    cipher = VokCrypt().Encrypt(plain);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("could not encrypt the plain \"" + std::string(key) + "\" of " +
+                             Paths().settingsFile + ": " + secretErrorText(e));
+  }
   ModifyConfig([&](ConfigFile& file) {
     std::string current;
     try {
-      current = file.GetValue(kSection, key);
+      current = file.GetValue(section, key);
     } catch (const std::exception&) {
       return false;
     }
     if (current != plain) return false;
-    file.SetValue(kSection, key, cipher);
+    file.SetValue(section, key, cipher);
     return true;
   });
 }
 
-void InitVok() {
+// The secret-bearing keys and how a value stored in the clear is recognised.
+struct SecretKey {
+  const char* key;
+  bool (*isPlain)(const std::string& value);
+};
+const SecretKey kSecretKeys[] = {
+    {"sk", [](const std::string& v) { return !v.empty() && !isCipherText(v); }},
+    {"http-proxy", [](const std::string& v) { return v.starts_with("http"); }},
+    {"password", [](const std::string& v) { return !v.empty() && !isCipherText(v); }},
+};
+
+// Any secret written into the file by hand is a secret stored in the clear: encrypt it now,
+// in whatever section it stands (a file without its "[common]" header keeps its keys in
+// another section), and keep the plain value for this run.
+void encryptPlainSecrets(const ConfigFile& file) {
+  for (const std::string& section : file.SectionList()) {
+    const std::vector<std::string> keys = file.KeyList(section);
+    for (const SecretKey& secret : kSecretKeys) {
+      if (std::find(keys.begin(), keys.end(), secret.key) == keys.end()) continue;
+      const std::string value = valueOrEmpty(file, section, secret.key);
+      if (secret.isPlain(value)) encryptInPlace(section, secret.key, value);
+    }
+  }
+}
+
+void InitVok(const std::optional<ConfigFile>& file) {
   crypt = vok::InitVokCrypt(Paths().vokWorkDir, Paths().keyManagerFile);
-  // Any secret written into the file by hand is a secret stored in the clear: encrypt it now
-  // and keep the plain value for this run.
-  const auto& c = UserConfigIns;
-  if (!c.SK.empty() && !isCipherText(c.SK)) encryptInPlace("sk", c.SK);
-  if (c.HttpProxy.starts_with("http")) encryptInPlace("http-proxy", c.HttpProxy);
-  if (!c.Password.empty() && !isCipherText(c.Password)) encryptInPlace("password", c.Password);
+  for (const auto& path : crypt->tightened()) warnTightened(path.string());
+  if (file) encryptPlainSecrets(*file);
+}
+
+// Settings, their lock and the token cache are the user's alone; modes an earlier version,
+// a copy or a hand edit left open are closed again. Temporary files of killed writers go.
+void protectSettingsFolder() {
+  const auto& p = Paths();
+  for (const std::string& path : {p.settingsDir, p.settingsFile, p.lockFile, p.tokenCacheDir}) {
+    if (util::tightenToOwner(path)) warnTightened(path);
+  }
+  util::removeStaleTemporaries(p.settingsDir);
 }
 
 }  // namespace
@@ -146,8 +207,18 @@ const ConfigPaths& Paths() {
 
 void Init() {
   initUserConfigFile();
-  initUserConfigContent();
-  InitVok();
+  protectSettingsFolder();
+  InitVok(initUserConfigContent());
+}
+
+std::vector<std::string> TakeStartupWarnings() {
+  return std::exchange(startupWarnings, {});
+}
+
+std::string secretErrorText(const std::exception& error) {
+  const auto* vokError = dynamic_cast<const vok::Error*>(&error);
+  if (vokError == nullptr || vokError->cause().empty()) return error.what();
+  return std::string(error.what()) + ", cause: " + vokError->cause();
 }
 
 vok::VokCrypt& VokCrypt() {
@@ -190,6 +261,7 @@ void ResetForTesting() {
   paths.reset();
   crypt.reset();
   UserConfigIns = {};
+  startupWarnings.clear();
 }
 
 }  // namespace plyx::config

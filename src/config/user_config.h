@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,14 @@ const ConfigPaths& Paths();
 /// UserConfigIns, sets the protection library up and encrypts secrets found in plain text.
 /// Throws when the program cannot go on; start-up then ends with status 2.
 void Init();
+
+/// What Init found and mended that the log should record (modes made owner-only); each
+/// call hands the warnings over once. Init runs before the log is open.
+std::vector<std::string> TakeStartupWarnings();
+
+/// The message of a protection library failure with its underlying cause, when it has one
+/// ("encrypt fail, cause: <which file or setting, what is wrong>").
+std::string secretErrorText(const std::exception& error);
 
 /// The process-wide protection handle set by Init.
 vok::VokCrypt& VokCrypt();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "util/control_characters.h"
 #include "util/text_replace.h"
 
 namespace plyx::docker {
@@ -76,14 +77,19 @@ void ProgressDisplay::show(std::string line) {
     throw DisplayError(detailText.empty() ? error : detailText);
   }
 
-  const std::string id = textOf(message, "id");
-  const std::string status = textOf(message, "status");
-  const std::string stream = textOf(message, "stream");
+  // On a terminal the display writes its own cursor control unfiltered, so the engine's and
+  // registry's texts are shown with their control characters made visible.
+  const auto shown = [this](std::string text) {
+    return terminal_ ? util::showControlCharacters(text) : text;
+  };
+  const std::string id = shown(textOf(message, "id"));
+  const std::string status = shown(textOf(message, "status"));
+  const std::string stream = shown(textOf(message, "stream"));
   const auto progress = message.find("progressDetail");
   const bool hasProgress = progress != message.end() && progress->is_object();
   const bool movesBar =
       hasProgress && (numberOf(*progress, "current") > 0 || numberOf(*progress, "total") > 0);
-  const std::string progressMessage = textOf(message, "progress");
+  const std::string progressMessage = shown(textOf(message, "progress"));
 
   // Lines of one id are updated in place while the messages are progress; anything else
   // starts a new block of lines below.
@@ -104,7 +110,7 @@ void ProgressDisplay::show(std::string line) {
     end = "\r";
   }
   if (!id.empty()) out_ << id << ": ";
-  const std::string from = textOf(message, "from");
+  const std::string from = shown(textOf(message, "from"));
   if (!from.empty()) out_ << "(from " << from << ") ";
   if (terminal_ && hasProgress) {
     out_ << status << " " << (movesBar ? progressMessage : "") << end;

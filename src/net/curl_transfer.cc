@@ -1,8 +1,12 @@
 #include "net/curl_transfer.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "net/url.h"
 
@@ -28,6 +32,13 @@ struct TransferState {
   Clock::time_point start = Clock::now();
   std::optional<Clock::time_point> requestSentAt;
   bool headersComplete = false;
+  // The current body window: when it began and how many bytes had arrived by then.
+  std::optional<Clock::time_point> windowStart;
+  // The sockets curl opened, to see when TCP is up: curl reports its connect time only once
+  // the whole connection, TLS included, is ready.
+  std::vector<curl_socket_t> sockets;
+  std::optional<Clock::time_point> tcpConnectedAt;
+  curl_off_t windowStartBytes = 0;
   int interimStatus = 0;
   HeaderList headers;
   std::string body;
@@ -73,17 +84,59 @@ std::chrono::microseconds timing(CURL* handle, CURLINFO info) {
 
 // curl calls this at least once a second while a transfer runs, also when nothing moves, so
 // it can end phases that curl has no limit of its own for.
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+bool anyConnected(const std::vector<curl_socket_t>& sockets) {
+  return std::any_of(sockets.begin(), sockets.end(), [](curl_socket_t fd) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+  });
+}
+
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+  const curl_socket_t fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  if (fd != CURL_SOCKET_BAD) static_cast<TransferState*>(user)->sockets.push_back(fd);
+  return fd;
+}
+
+// A body that delivers a byte now and then restarts curl's own stall check on every byte; the
+// average over each whole window is what shows it is not really moving.
+int checkBodyRate(TransferState& state, curl_off_t received, Clock::time_point now) {
+  if (!state.windowStart) {
+    state.windowStart = now;
+    state.windowStartBytes = received;
+    return 0;
+  }
+  const auto window = now - *state.windowStart;
+  if (window < state.limits->bodyStall) return 0;
+  const double seconds = std::chrono::duration<double>(window).count();
+  if (static_cast<double>(received - state.windowStartBytes) < seconds * state.limits->minBodyRate) {
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%g", state.limits->minBodyRate);
+    state.abortReason = std::string("transfer too slow: less than ") + rate +
+                        " bytes per second over the last " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(window).count()) +
+                        " seconds";
+    return 1;
+  }
+  state.windowStart = now;
+  state.windowStartBytes = received;
+  return 0;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t uploadTotal,
+               curl_off_t uploaded) {
   auto& state = *static_cast<TransferState*>(user);
-  if (state.headersComplete) return 0;
   const Clock::time_point now = Clock::now();
+  if (state.headersComplete) return checkBodyRate(state, received, now);
   const auto elapsed = now - state.start;
   const auto connected = timing(state.handle, CURLINFO_CONNECT_TIME_T);
   const auto secured = timing(state.handle, CURLINFO_APPCONNECT_TIME_T);
   const auto ready = timing(state.handle, CURLINFO_PRETRANSFER_TIME_T);
   if (ready.count() == 0) {
-    if (state.https && connected.count() > 0 && secured.count() == 0 &&
-        elapsed - connected > state.limits->tlsHandshake) {
+    if (!state.https || secured.count() != 0) return 0;
+    if (!state.tcpConnectedAt && connected.count() > 0) state.tcpConnectedAt = state.start + connected;
+    if (!state.tcpConnectedAt && anyConnected(state.sockets)) state.tcpConnectedAt = now;
+    if (state.tcpConnectedAt && now - *state.tcpConnectedAt > state.limits->tlsHandshake) {
       state.abortReason = "TLS handshake timeout";
       return 1;
     }
@@ -232,6 +285,8 @@ HttpResponse PerformTransfer(const HttpRequest& request, const TransferSettings&
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &state);
 
   state.start = Clock::now();
   const CURLcode code = curl_easy_perform(easy);

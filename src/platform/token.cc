@@ -21,14 +21,17 @@ namespace {
 
 std::optional<std::string> processToken;
 
-// Stored secrets are cipher texts; a value without the prefix is used as it is.
-std::string revealed(const std::string& stored) {
+// Stored secrets are cipher texts; a value without the prefix is used as it is. One that does
+// not decrypt (key material damaged, replaced or removed) ends the command with the cause:
+// sending an empty secret would only earn a misleading "is not empty" hint.
+std::string revealed(const std::string& stored, const char* key) {
   if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
   try {
     return config::VokCrypt().Decrypt(stored);
   } catch (const std::exception& e) {
-    log::Error(e.what());
-    return "";
+    runtime::failLogged("could not decrypt \"" + std::string(key) + "\" of the settings file: " +
+                        config::secretErrorText(e) +
+                        "; store it again with config add if the key material was replaced");
   }
 }
 
@@ -67,11 +70,11 @@ std::string GetToken(const runtime::Context& ctx) {
 
   net::IamCredentials credentials{addr,
                                   c.AK,
-                                  revealed(c.SK),
+                                  withKeyPair ? revealed(c.SK, "sk") : std::string(),
                                   c.Region,
                                   c.PlatformId,
                                   c.UserName,
-                                  revealed(c.Password),
+                                  withKeyPair ? std::string() : revealed(c.Password, "password"),
                                   c.DomainName};
 
   net::Iam iam(ctx.http, credentials);

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "config/user_config.h"
 #include "net/http_client.h"
+#include "util/control_characters.h"
 
 namespace plyx::runtime {
 namespace {
@@ -22,17 +24,40 @@ std::string currentFolder() {
   return folder;
 }
 
+// A filtered view of a standard stream, with the stream's tie and flags (unitbuf for the
+// error stream).
+struct FilteredStream {
+  explicit FilteredStream(std::ostream& stream) : filter(*stream.rdbuf()), shown(&filter) {
+    shown.tie(stream.tie());
+    shown.flags(stream.flags());
+  }
+  util::ControlCharacterFilter filter;
+  std::ostream shown;
+};
+
+// The stream a command writes to: `stream` itself, or a filtered view of it when the file
+// descriptor is a terminal, where server text with control characters could otherwise move
+// the cursor, recolour or retitle the window, or hide what was printed.
+std::ostream& shownStream(std::ostream& stream, int fd, std::optional<FilteredStream>& holder) {
+  if (isatty(fd) != 1) return stream;
+  return holder.emplace(stream).shown;
+}
+
 }  // namespace
 
 Context Context::forProcess() {
+  static std::optional<FilteredStream> filteredOut, filteredErr;
+  static std::ostream& out = shownStream(std::cout, STDOUT_FILENO, filteredOut);
+  static std::ostream& err = shownStream(std::cerr, STDERR_FILENO, filteredErr);
   return Context{config::UserConfigIns,
                  net::NewClient(),
                  std::cin,
-                 std::cout,
-                 std::cerr,
+                 out,
+                 err,
                  currentFolder(),
                  [] { return std::chrono::system_clock::now(); },
-                 isatty(STDERR_FILENO) == 1};
+                 &out == &std::cout ? nullptr : &std::cout,
+                 &err == &std::cerr ? nullptr : &std::cerr};
 }
 
 }  // namespace plyx::runtime

@@ -30,11 +30,17 @@ struct Context {
   /// The folder files are written to; empty when it could not be determined.
   std::string workingFolder;
   std::function<std::chrono::system_clock::time_point()> now;
-  /// Whether `err` is a terminal, where progress may be drawn with cursor control.
-  bool errIsTerminal = false;
+  /// Standard output itself when `out` is a terminal. `out` then shows control characters
+  /// visibly (util::showControlCharacters), so server text cannot drive the terminal; a
+  /// display that draws with control sequences on purpose (progress bars) writes here.
+  /// Null when `out` is not a terminal: bytes then pass exactly as written.
+  std::ostream* terminal = nullptr;
+  /// The same for standard error: the unfiltered stream when `err` is a terminal, else null.
+  std::ostream* errTerminal = nullptr;
 
   /// The process's own: the settings read at start-up, the process-wide client, std::cin,
-  /// std::cout and std::cerr, the current folder and the system clock.
+  /// std::cout and std::cerr (each behind a control-character filter when it is a terminal),
+  /// the current folder and the system clock.
   static Context forProcess();
 };
 

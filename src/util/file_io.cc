@@ -1,9 +1,15 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "util/files.h"
@@ -23,11 +29,14 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr size_t kSuffixLength = 8;
+
 std::string randomSuffix() {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
-  std::string suffix(8, ' ');
+  std::string suffix(kSuffixLength, ' ');
   for (char& c : suffix) c = kAlphabet[pick(generator)];
   return suffix;
 }
@@ -37,7 +46,7 @@ int createTemporary(const std::string& path, mode_t mode, std::string& tempPath)
   std::string folder = folderOf(path);
   std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder + "/." + base + ".tmp-" + randomSuffix();
+    tempPath = folder + "/." + base + kTemporaryMark + randomSuffix();
     int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST) throwErrno(errno, "open " + tempPath);
@@ -64,7 +73,48 @@ void syncFolder(const std::string& folder) {
   close(fd);
 }
 
+// Whether `name` has the form createTemporary gives its files.
+bool isOurTemporaryName(const std::string& name) {
+  const size_t mark = name.size() - kSuffixLength - std::strlen(kTemporaryMark);
+  if (name.size() < 2 + kSuffixLength + std::strlen(kTemporaryMark) || name[0] != '.' ||
+      name.compare(mark, std::strlen(kTemporaryMark), kTemporaryMark) != 0) {
+    return false;
+  }
+  return std::all_of(name.end() - kSuffixLength, name.end(),
+                     [](char c) { return std::islower(c) || std::isdigit(c); });
+}
+
 }  // namespace
+
+void removeStaleTemporaries(const std::string& folder, std::chrono::seconds minAge) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = dirfd(dir);
+  const auto now = std::chrono::system_clock::now();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!isOurTemporaryName(name)) continue;
+    struct stat info {};
+    if (fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+      continue;
+    }
+    const auto written = std::chrono::system_clock::from_time_t(info.st_mtime);
+    if (now - written >= minAge) unlinkat(dirFd, name.c_str(), 0);
+  }
+  closedir(dir);
+}
+
+bool tightenToOwner(const std::string& path) {
+  // Through a descriptor opened without following a link, so the change lands on the file
+  // that was checked; O_NONBLOCK keeps a FIFO from blocking the open.
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool changed = fstat(fd, &info) == 0 && (info.st_mode & 077) != 0 &&
+                       info.st_uid == geteuid() && fchmod(fd, info.st_mode & 07700) == 0;
+  close(fd);
+  return changed;
+}
 
 std::string readFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -83,6 +133,37 @@ std::string readFile(const std::string& path) {
     content.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
+  return content;
+}
+
+std::string readRegularFile(const std::string& path, std::size_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) throwErrno(errno, "open " + path);
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0) throwErrno(errno, "stat " + path);
+  if (!S_ISREG(info.st_mode)) throw std::runtime_error(path + " is not a regular file");
+  auto tooLarge = [&] {
+    return std::runtime_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+  };
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw tooLarge();
+  std::string content;
+  char buffer[65536];
+  // The size may change between the check and the read; the bound holds either way.
+  while (true) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno, "read " + path);
+    }
+    if (content.size() + static_cast<std::size_t>(n) > maxBytes) throw tooLarge();
+    content.append(buffer, static_cast<size_t>(n));
+  }
   return content;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +13,21 @@ namespace plyx::util {
 
 namespace {
 
+// Not through a link at the name: a planted `config.ini.lock` -> /tmp/x would otherwise make
+// every run create or open a file elsewhere. An existing lock file others can read is made
+// owner-only.
 int openLockFile(const std::string& lockPath) {
-  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + lockPath);
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    throw std::system_error(error, std::generic_category(),
+                            "open " + lockPath +
+                                (error == ELOOP ? ": a symbolic link stands at the lock's name" : ""));
+  }
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0 && info.st_uid == geteuid()) {
+    fchmod(fd, info.st_mode & 07700);
+  }
   return fd;
 }
 

@@ -25,7 +25,31 @@ TEST(ArgumentMaskTest, HidesTheValuesOfSecretBearingFlagsOnly) {
        "[plyx edit member bob -p ************ -r admin]"},
       {{"/opt/x-p", "-p"}, "[/opt/x-p -p]"},
       {{"-p", "secret"}, "[-p ************]"},
-      {{"plyx", "--SK=abc", "--sk"}, "[plyx --SK=abc --sk]"},
+      {{"plyx", "--SK=abc", "--sk"}, "[plyx --SK=************ --sk]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bracketed(maskArguments(c.argv)), c.logged);
+  }
+}
+
+// Spellings the parser rejects, or reads differently than meant, still carry the secret the
+// user typed after them.
+TEST(ArgumentMaskTest, HidesValuesAfterRejectedSpellingsOfSecretFlags) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {{"plyx", "config", "add", "--s", "V"}, "[plyx config add --s ************]"},
+      {{"plyx", "config", "add", "--pasword", "V"}, "[plyx config add --pasword ************]"},
+      {{"plyx", "config", "add", "--Password", "V"}, "[plyx config add --Password ************]"},
+      {{"plyx", "config", "add", "--http-prox=V"}, "[plyx config add --http-prox=************]"},
+      {{"plyx", "config", "add", "--passwrod=V"}, "[plyx config add --passwrod=************]"},
+      {{"plyx", "config", "add", "-dsV"}, "[plyx config add -ds************]"},
+      {{"plyx", "config", "add", "-ds", "V"}, "[plyx config add -ds ************]"},
+      {{"plyx", "config", "add", "-wrong", "V"}, "[plyx config add -w************ V]"},
+      {{"plyx", "get", "x", "--skip", "1", "--ak", "A", "--help"},
+       "[plyx get x --skip 1 --ak A --help]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bracketed(maskArguments(c.argv)), c.logged);

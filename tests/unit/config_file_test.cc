@@ -291,5 +291,60 @@ TEST(ConfigFileSave, FailureLeavesTheOldFileIntact) {
   EXPECT_EQ(test::readFileText(path), "[common]\nak = old\n");
 }
 
+// References that double at each level, nest without end or fan out would take exponential
+// time or memory; each limit turns them into a parse failure naming the key asked for.
+TEST(ConfigFileExpansion, LimitsDepthLookupsAndLength) {
+  struct Case {
+    const char* name;
+    std::string file;
+    ExpansionLimits limits;
+    std::string reason;
+  };
+  std::string doubling = "[DEFAULT]\n";
+  std::string chain = "[DEFAULT]\n";
+  std::string fanning = "[DEFAULT]\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    const std::string next = "%(k" + std::to_string(i + 1) + ")s";
+    const std::string after = "%(k" + std::to_string(i + 2) + ")s";
+    doubling += key + " = " + next + next + "\n";
+    chain += key + " = " + next + "\n";
+    fanning += key + " = " + next + after + "\n";
+  }
+  doubling += "k40 = xxxxxxxx\n";
+  const std::vector<Case> cases = {
+      {"doubling", doubling, {100, 100, 64}, "references expand to more than 64 bytes"},
+      {"chain", chain, {20, 100, 64}, "references nest deeper than 20 levels"},
+      {"fanning", fanning, {100, 100, 64}, "references need more than 100 lookups"},
+  };
+  for (const auto& c : cases) {
+    ConfigFile file;
+    file.Read(c.file);
+    file.SetExpansionLimits(c.limits);
+    try {
+      file.GetValue("DEFAULT", "k0");
+      ADD_FAILURE() << c.name;
+    } catch (const ExpansionError& e) {
+      EXPECT_EQ(e.what(), "could not parse value of key 'k0': " + c.reason) << c.name;
+      EXPECT_EQ(e.code(), ParseError::kCouldNotParseLine);
+    }
+  }
+  // The default limits let ordinary references through.
+  ConfigFile file;
+  file.Read("[DEFAULT]\ndir = /tmp\n[s]\np = %(dir)s/x\n");
+  EXPECT_EQ(file.GetValue("s", "p"), "/tmp/x");
+}
+
+TEST(ConfigFileLoad, OnlyBoundedRegularFilesAreRead) {
+  test::TempDir dir;
+  const std::string fifo = dir.path() + "/fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = dir.path() + "/huge.ini";
+  std::ofstream(huge) << std::string(kMaxSettingsFileBytes + 1, '#');
+  for (const std::string& path : {fifo, std::string("/dev/zero"), huge}) {
+    EXPECT_THROW(LoadConfigFile(path), std::runtime_error) << path;
+  }
+}
+
 }  // namespace
 }  // namespace plyx::config

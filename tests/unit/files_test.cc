@@ -156,5 +156,73 @@ TEST(FileLock, ExcludesOtherProcessesUntilReleased) {
   EXPECT_THROW(FileLock(dir.path() + "/none/x.lock"), std::system_error);
 }
 
+TEST(ReadRegularFile, RefusesWhatCouldHangOrExhaustMemory) {
+  test::TempDir dir;
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = dir.path() + "/big";
+  std::ofstream(big) << std::string(11, 'x');
+  const std::string fits = dir.path() + "/fits";
+  std::ofstream(fits) << std::string(10, 'x');
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{{fifo, fifo + " is not a regular file"},
+                                         {"/dev/zero", "/dev/zero is not a regular file"},
+                                         {big, big + " is larger than 10 bytes"}}) {
+    try {
+      readRegularFile(c.path, 10);
+      ADD_FAILURE() << c.path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+  EXPECT_EQ(readRegularFile(fits, 10), std::string(10, 'x'));
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyOldFilesOfOurOwnNaming) {
+  test::TempDir dir;
+  const std::string folder = dir.path();
+  const std::vector<std::string> ours = {folder + "/.config.ini.tmp-ab12cd34",
+                                         folder + "/.token-0a.tmp-00000000"};
+  const std::vector<std::string> kept = {folder + "/.config.ini.tmp-AB12CD34",
+                                         folder + "/config.ini.tmp-ab12cd34",
+                                         folder + "/.config.ini.tmp-ab12cd3", folder + "/config.ini"};
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const auto& path : ours) std::ofstream(path) << "torn";
+  for (const auto& path : kept) std::ofstream(path) << "keep";
+  for (const auto& path : ours) std::filesystem::last_write_time(path, old);
+  for (const auto& path : kept) std::filesystem::last_write_time(path, old);
+  const std::string young = folder + "/.config.ini.tmp-zz99yy88";
+  std::ofstream(young) << "writing";
+
+  removeStaleTemporaries(folder);
+
+  for (const auto& path : ours) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  EXPECT_TRUE(std::filesystem::exists(young));
+}
+
+TEST(TightenToOwner, ClearsGroupAndOtherBitsWithoutFollowingLinks) {
+  test::TempDir dir;
+  const std::string file = dir.path() + "/f";
+  const std::string target = dir.path() + "/target";
+  const std::string link = dir.path() + "/link";
+  std::ofstream(file) << "x";
+  std::ofstream(target) << "x";
+  chmod(file.c_str(), 0754);
+  chmod(target.c_str(), 0644);
+  std::filesystem::create_symlink(target, link);
+  EXPECT_TRUE(tightenToOwner(file));
+  EXPECT_FALSE(tightenToOwner(file));
+  EXPECT_FALSE(tightenToOwner(link));
+  struct stat info {};
+  stat(file.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  stat(target.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
 }  // namespace
 }  // namespace plyx::util

@@ -1,6 +1,13 @@
 #include "net/http_client.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <chrono>
 #include <condition_variable>
@@ -267,6 +274,58 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersHitsTheHeaderLimit) {
   EXPECT_EQ(response.status, 500);
   EXPECT_NE(response.error.find("timeout awaiting response headers"), std::string::npos)
       << response.error;
+}
+
+// One byte now and then restarts a plain stall check on every byte; the average rate over
+// the window is what the transfer is judged by.
+TEST_F(HttpClientTest, DrippingBodyFailsOnItsAverageRate) {
+  std::atomic<bool> stop{false};
+  server_.server().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset >= 100 || stop) {
+        sink.done();
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+      return sink.write("x", 1);
+    });
+  });
+  server_.start();
+  HttpClientOptions options = trustingOptions();
+  options.limits.bodyStall = 500ms;
+  options.limits.minBodyRate = 100;  // 50 bytes per window; the server sends about 10
+  HttpClient demanding(options);
+
+  const HttpResponse response = HttpsGet(demanding, server_.url("/drip"), "t", {});
+  stop = true;
+  EXPECT_TRUE(response.failed());
+  EXPECT_NE(response.error.find("transfer too slow: less than 100 bytes per second"),
+            std::string::npos)
+      << response.error;
+}
+
+// A peer that completes TCP but never answers the TLS handshake is given the handshake
+// limit, not the whole connect limit.
+TEST(HttpClientHandshakeTest, StalledTlsHandshakeEndsAtTheHandshakeLimit) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);  // never accepted: the kernel completes TCP, nobody talks
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  HttpClientOptions options = trustingOptions();
+  options.limits.connect = 5s;
+  options.limits.tlsHandshake = 500ms;
+  HttpClient client(options);
+
+  const HttpResponse response = HttpsGet(
+      client, "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", "t", {});
+  close(listener);
+  EXPECT_TRUE(response.failed());
+  EXPECT_NE(response.error.find("TLS handshake timeout"), std::string::npos) << response.error;
 }
 
 TEST_F(HttpClientTest, ProxyTunnelCarriesTheCredentials) {

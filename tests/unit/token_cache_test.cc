@@ -1,6 +1,7 @@
 #include "net/token_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -52,6 +53,43 @@ TEST(TokenCache, StoreServesATokenThatExpiresAtTheEndOfTheClock) {
   EXPECT_EQ(TokenCache::Get("far"), std::optional<std::string>("token-far"));
   EXPECT_EQ(test::readFileText((fs::path(folder.path()) / "far").string()),
             R"({"expiration_time":"2262-04-11T23:47:16Z","content":"token-far"})");
+}
+
+// Start-up looks at the status of entry files only: a live entry (its modification time is its
+// expiry) is not read, however large; an oversized or foreign entry is skipped, and a run reads
+// only the entry it asks for.
+TEST(TokenCache, SweepReadsNoLiveEntryAndSkipsOversizedOnes) {
+  test::TempDir folder;
+  const fs::path dir(folder.path());
+  const auto future = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  // Not even valid JSON: the sweep must leave it alone because it is not due.
+  std::ofstream(dir / "live-unread") << std::string(kMaxTokenCacheEntryBytes * 2, '{');
+  fs::last_write_time(dir / "live-unread", future);
+  std::ofstream(dir / "oversized") << R"({"expiration_time":"2999-01-01T00:00:00Z","content":")"
+                                   << std::string(kMaxTokenCacheEntryBytes, 'x') << R"("})";
+  std::ofstream(dir / "expired") << R"({"expiration_time":"2001-01-01T00:00:00Z","content":"x"})";
+
+  TokenCache::Init(folder.path());
+
+  EXPECT_TRUE(fs::exists(dir / "live-unread"));
+  EXPECT_TRUE(fs::exists(dir / "oversized"));
+  EXPECT_FALSE(fs::exists(dir / "expired"));
+  EXPECT_EQ(TokenCache::Get("oversized"), std::nullopt);
+  EXPECT_EQ(TokenCache::Get("live-unread"), std::nullopt);
+}
+
+// A stored entry carries its expiry as modification time, so later sweeps need not read it.
+TEST(TokenCache, StoredEntryIsMarkedWithItsExpiry) {
+  test::TempDir folder;
+  TokenCache::Init(folder.path());
+  const auto expiry = std::chrono::system_clock::now() + std::chrono::hours(2);
+  TokenCache::Store("k", "token-k", expiry);
+  struct stat info {};
+  ASSERT_EQ(stat((fs::path(folder.path()) / "k").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, std::chrono::system_clock::to_time_t(
+                               std::chrono::floor<std::chrono::seconds>(expiry)));
+  TokenCache::Init(folder.path());
+  EXPECT_EQ(TokenCache::Get("k"), std::optional<std::string>("token-k"));
 }
 
 }  // namespace

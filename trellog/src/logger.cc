@@ -1,6 +1,7 @@
 #include "trellog/logger.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,14 +16,49 @@
 namespace trellog {
 namespace {
 
-// The log file is created owner-only: it records the user's activity.
+// The log file is created owner-only: it records the user's activity, command lines included.
 constexpr mode_t kLogFileMode = 0600;
+
+[[noreturn]] void FailOpen(const std::string& file, int error) {
+  if (error == ELOOP) {
+    throw std::system_error(error, std::generic_category(),
+                            "open " + file + ": a symbolic link stands at the log's name");
+  }
+  throw std::system_error(error, std::generic_category(), "open " + file);
+}
+
+// A link planted at the log's name would send every record, command lines included, into
+// whatever file it points at; a FIFO would block the program. So the name is opened without
+// following a link and without blocking, must be a regular file, and an existing file that
+// others can read is made owner-only.
+int OpenLogFile(const std::string& file) {
+  const int fd = ::open(file.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                        kLogFileMode);
+  if (fd < 0) FailOpen(file, errno);
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error("open " + file + ": not a regular file");
+  } else if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid() &&
+             ::fchmod(fd, info.st_mode & 07700) != 0) {
+    error = errno;
+  } else if (::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    FailOpen(file, error);
+  }
+  return fd;
+}
 
 std::shared_ptr<Stream> OpenMainStream(const std::string& file) {
   if (file.empty()) return std::make_shared<FdStream>(STDOUT_FILENO, false);
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kLogFileMode);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + file);
-  return std::make_shared<FdStream>(fd, true);
+  return std::make_shared<FdStream>(OpenLogFile(file), true);
 }
 
 }  // namespace

@@ -236,5 +236,37 @@ TEST_F(LoggerTest, DataWithoutJsonFormIsReportedAndSentAsTextAtErrorLevel) {
   EXPECT_EQ(record["data"]["Data"], "{\"bad\":\"\xEF\xBF\xBD\",\"ok\":1}");
 }
 
+// A link planted at the log's name must not redirect the records, command lines included,
+// into another file; a FIFO must not block the program.
+TEST_F(LoggerTest, RefusesALinkOrAFifoAtTheLogsName) {
+  const std::string target = dir_.Path("elsewhere");
+  std::ofstream(target) << "kept\n";
+  ASSERT_EQ(::symlink(target.c_str(), log_path_.c_str()), 0);
+  EXPECT_THAT([&] { MakeLogger("INFO", true); },
+              ::testing::ThrowsMessage<std::system_error>(HasSubstr("symbolic link")));
+  EXPECT_EQ(ReadFile(target), "kept\n");
+
+  const std::string dangling = dir_.Path("dangling.log");
+  ASSERT_EQ(::symlink(dir_.Path("created-through-link").c_str(), dangling.c_str()), 0);
+  Init({.LoggerLevel = "INFO", .LoggerFile = dangling, .LogFormatText = true});
+  EXPECT_THROW(NewLogger("comp"), std::system_error);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("created-through-link")));
+
+  const std::string fifo = dir_.Path("fifo.log");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Init({.LoggerLevel = "INFO", .LoggerFile = fifo, .LogFormatText = true});
+  EXPECT_THROW(NewLogger("comp"), std::exception);
+}
+
+TEST_F(LoggerTest, ExistingLogReadableByOthersBecomesOwnerOnly) {
+  std::ofstream(log_path_) << "old\n";
+  ASSERT_EQ(::chmod(log_path_.c_str(), 0666), 0);
+  MakeLogger("INFO", true)->Info("act");
+  struct stat info {};
+  ASSERT_EQ(::stat(log_path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_THAT(Log(), StartsWith("old\n"));
+}
+
 }  // namespace
 }  // namespace trellog

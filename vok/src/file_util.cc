@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -79,13 +80,67 @@ bool PathExists(const fs::path& path) {
   FailOn(path, "cannot check", errno);
 }
 
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) FailOn(path, "cannot read", errno);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) FailOn(path, "cannot read", errno);
-  return text.str();
+std::string ReadWholeFile(const fs::path& path, size_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) FailOn(path, "cannot read", errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) FailOn(path, "cannot read", errno);
+  if (!S_ISREG(st.st_mode)) throw Error("cannot read " + path.string() + ": not a regular file");
+  auto tooLarge = [&] {
+    return Error("cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) +
+                 " bytes");
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) throw tooLarge();
+  std::string text;
+  char buffer[16384];
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailOn(path, "cannot read", errno);
+    }
+    if (text.size() + static_cast<size_t>(n) > maxBytes) throw tooLarge();
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+void RemoveStaleTemporaries(const fs::path& folder, long long minAgeSeconds) {
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // TemporaryName: "." + base + "." + 12 hexadecimal digits + ".tmp".
+    constexpr size_t kSuffix = 1 + 12 + 4;
+    if (name.size() < 1 + 1 + kSuffix || name[0] != '.' || !name.ends_with(".tmp") ||
+        name[name.size() - kSuffix] != '.' ||
+        !HexDecode(name.substr(name.size() - kSuffix + 1, 12))) {
+      continue;
+    }
+    std::error_code statError;
+    if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+    const auto written = it->last_write_time(statError);
+    if (statError || now - written < std::chrono::seconds(minAgeSeconds)) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+bool TightenToOwner(const fs::path& path) {
+  // Through a descriptor opened without following a link, so the change lands on the file
+  // that was checked.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool changed = ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid() &&
+                 ::fchmod(fd, st.st_mode & 07700) == 0;
+  ::close(fd);
+  return changed;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view data, bool replace) {

@@ -66,6 +66,57 @@ std::unique_ptr<RootKeyComponentFiles> ComponentFiles(const KeyManagerSettings& 
   return std::make_unique<RootKeyComponentFiles>(std::move(paths), static_cast<size_t>(len));
 }
 
+// A key store is only created on a fresh installation. When components exist, work keys
+// were made with them; a key store missing then means the key-manager file names the wrong
+// file (or the store was lost), and a new empty one would silently orphan every stored secret.
+void RefuseNewStoreBesideOldKeys(const fs::path& keystoreFile, const RootKeyComponentFiles& rkc,
+                                 const fs::path& managerPath) {
+  if (PathExists(keystoreFile)) return;
+  for (const auto& component : rkc.paths()) {
+    if (!PathExists(component)) continue;
+    throw Error("key store " + keystoreFile.string() + " does not exist, but root key component " +
+                component.string() + " does; check \"keystore\" in " + managerPath.string() +
+                ", or remove the key material to start afresh and store the secrets again");
+  }
+}
+
+// Damaged components are reported when the program starts, naming the file, rather than as
+// an anonymous failure of the first secret that needs them.
+void CheckComponentsOfWorkKeys(const KeyStore& store, const RootKeyComponentFiles& rkc) {
+  auto keys = store.LoadAll();
+  if (!keys || keys->empty()) return;
+  try {
+    rkc.Read();
+  } catch (const MissingComponentError&) {
+    // Reported by the first operation that needs the root key, as before.
+  }
+}
+
+bool InsideFolder(const fs::path& path, const fs::path& folder) {
+  auto rel = path.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// Key material readable by other local users is no longer secret: everything in the work
+// folder, and the named key files wherever they are, is made owner-only again. Links are not
+// followed, and a bounded walk keeps a planted huge tree from stalling start-up.
+std::vector<fs::path> TightenKeyMaterial(const fs::path& workDir,
+                                         const std::vector<fs::path>& keyFiles) {
+  constexpr int kMaxEntries = 10000;
+  std::vector<fs::path> tightened;
+  if (TightenToOwner(workDir)) tightened.push_back(workDir);
+  std::error_code ec;
+  int seen = 0;
+  for (fs::recursive_directory_iterator it(workDir, ec), end; !ec && it != end && seen < kMaxEntries;
+       it.increment(ec), ++seen) {
+    if (TightenToOwner(it->path())) tightened.push_back(it->path());
+  }
+  for (const auto& file : keyFiles) {
+    if (!InsideFolder(file, workDir) && TightenToOwner(file)) tightened.push_back(file);
+  }
+  return tightened;
+}
+
 }  // namespace
 
 std::unique_ptr<VokCrypt> InitVokCrypt(const fs::path& workDir, const fs::path& keyManagerFile) {
@@ -98,16 +149,27 @@ std::unique_ptr<VokCrypt> InitVokCrypt(const fs::path& workDir, const fs::path& 
   long long lifeTime = LifeTime(settings);
   auto components = ComponentFiles(settings, paths.workDir);
   auto store = std::make_unique<KeyStore>(keystoreFile);
+  std::vector<fs::path> keyFiles = components->paths();
+  keyFiles.push_back(keystoreFile);
   try {
-    std::vector<fs::path> liveFiles = components->paths();
-    liveFiles.push_back(keystoreFile);
-    RecoverInterruptedRotation(paths, liveFiles);
+    RecoverInterruptedRotation(paths, keyFiles);
+    RefuseNewStoreBesideOldKeys(keystoreFile, *components, managerPath);
     store->LoadOrCreate();
+    CheckComponentsOfWorkKeys(*store, *components);
   } catch (const Error& e) {
     throw Error(std::string("init keystore fail, cause:") + e.what());
   }
-  return std::make_unique<VokCrypt>(std::move(settings), std::move(store), std::move(components),
-                                    std::move(paths), lifeTime);
+  keyFiles.push_back(managerPath);
+  std::vector<fs::path> folders = {paths.workDir, folder, keystoreFile.parent_path()};
+  for (const auto& component : components->paths()) folders.push_back(component.parent_path());
+  for (const auto& each : folders) {
+    if (InsideFolder(each, paths.workDir) || each == paths.workDir) RemoveStaleTemporaries(each);
+  }
+  auto tightened = TightenKeyMaterial(paths.workDir, keyFiles);
+  auto crypt = std::make_unique<VokCrypt>(std::move(settings), std::move(store),
+                                          std::move(components), std::move(paths), lifeTime);
+  crypt->tightened_ = std::move(tightened);
+  return crypt;
 }
 
 fs::path DefaultWorkDir(std::optional<fs::path> home) {

@@ -101,7 +101,7 @@ KeyStore::KeyStore(fs::path keystoreFile)
 KeyStore::~KeyStore() = default;
 
 void KeyStore::Load() {
-  std::string text = ReadWholeFile(keystoreFile_);
+  std::string text = ReadWholeFile(keystoreFile_, kMaxKeyStoreBytes);
   auto fresh = std::make_unique<Document>();
   // Forced UTF-8: a declared character set is taken as a label only, nothing is converted.
   auto result =

@@ -70,6 +70,9 @@ std::vector<rootKeyComponents> RootKeyComponentFiles::Read() const {
     }
     auto component = DecodeComponentFile(ReadWholeFile(path));
     if (!component) throw Error("root key component file " + path.string() + " is malformed");
+    if (component->value.empty() || !HexDecode(component->value)) {
+      throw Error("root key component file " + path.string() + " is not hexadecimal");
+    }
     set.push_back(std::move(*component));
   }
   return set;

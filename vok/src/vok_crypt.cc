@@ -28,10 +28,12 @@ std::string NumberError(const std::string& text) {
   return "invalid number \"" + text + "\"";
 }
 
-// An iteration count read from a cipher text; PBKDF2 needs 1 to INT_MAX.
+// An iteration count read from a cipher text. Counts below the configurable minimum are
+// accepted so that old texts still decrypt; the upper bound keeps a forged text from hanging
+// the program.
 std::optional<int> ParseIterations(const std::string& text) {
   auto n = ParseDecimal(text);
-  if (!n || *n < 1 || *n > INT_MAX) return std::nullopt;
+  if (!n || *n < 1 || *n > kMaxIterationCount) return std::nullopt;
   return static_cast<int>(*n);
 }
 
@@ -56,7 +58,12 @@ VokCrypt::~VokCrypt() = default;
 
 int VokCrypt::IterationCount() const {
   long long n = keyConfig_.NumberOr("crypt_keygen_iteration_count", kDefaultIterationCount);
-  if (n < 1 || n > INT_MAX) throw Error("crypt_keygen_iteration_count is out of range");
+  if (n < kMinIterationCount || n > kMaxIterationCount) {
+    throw Error("crypt_keygen_iteration_count " + std::to_string(n) + " in " +
+                keyConfig_.name().string() + " is out of range (" +
+                std::to_string(kMinIterationCount) + " to " + std::to_string(kMaxIterationCount) +
+                ")");
+  }
   return static_cast<int>(n);
 }
 
@@ -78,8 +85,8 @@ std::string VokCrypt::Encrypt(std::string_view plainText, std::string_view domai
         {kAlgorithm, HexEncode(cipher, true), "", std::to_string(iterations), iv, salt, key.id});
   } catch (const MissingComponentError&) {
     throw;
-  } catch (const std::exception&) {
-    throw Error("encrypt fail");
+  } catch (const std::exception& e) {
+    throw Error("encrypt fail", e.what());
   }
 }
 

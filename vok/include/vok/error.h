@@ -11,6 +11,16 @@ namespace vok {
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  /// `message` as the documented text and `cause` as what went wrong underneath (which file,
+  /// which setting), for callers that show both.
+  Error(const std::string& message, std::string cause)
+      : std::runtime_error(message), cause_(std::move(cause)) {}
+
+  /// The underlying reason, empty when the message says it all.
+  const std::string& cause() const { return cause_; }
+
+ private:
+  std::string cause_;
 };
 
 }  // namespace vok

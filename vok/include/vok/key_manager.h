@@ -20,6 +20,10 @@ inline constexpr std::string_view kDefaultKeyManagerJson =
     "}";
 
 inline constexpr long long kDefaultIterationCount = 50000;
+/// The PBKDF2 iteration counts accepted from the key-manager file: from the minimum RFC 8018
+/// recommends up to a count that still derives a key in a few seconds.
+inline constexpr long long kMinIterationCount = 1000;
+inline constexpr long long kMaxIterationCount = 10'000'000;
 inline constexpr long long kDefaultIvLength = 16;
 inline constexpr long long kDefaultSaltLength = 8;
 inline constexpr long long kDefaultComponentLength = 16;

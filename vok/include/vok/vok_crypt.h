@@ -25,7 +25,8 @@ inline constexpr std::string_view kDefaultDomain = "VOK_CRYPT_DEFAULT_DOMAIN";
 class VokCrypt {
  public:
   /// Encrypts a secret with the domain's work key (created on first use) into a cipher text
-  /// that starts with kCipherTextPrefix. Throws Error("encrypt fail"), or MissingComponentError
+  /// that starts with kCipherTextPrefix. Throws Error("encrypt fail") with the underlying
+  /// reason as its cause(), or MissingComponentError
   /// naming the file when a component is gone while work keys depend on it.
   std::string Encrypt(std::string_view plainText, std::string_view domain = kDefaultDomain);
 
@@ -45,12 +46,18 @@ class VokCrypt {
   const KeyManagerSettings& keyConfig() const { return keyConfig_; }
   const RootKeyComponentFiles& components() const { return *components_; }
 
+  /// The files and folders set-up found readable by others and made owner-only, so the
+  /// caller can warn about them once.
+  const std::vector<std::filesystem::path>& tightened() const { return tightened_; }
+
   VokCrypt(KeyManagerSettings keyConfig, std::unique_ptr<KeyStore> store,
            std::unique_ptr<RootKeyComponentFiles> components, StorePaths paths, long long lifeTime);
   ~VokCrypt();
 
  private:
   friend class RootKeyUpdater;
+  friend std::unique_ptr<VokCrypt> InitVokCrypt(const std::filesystem::path& workDir,
+                                                const std::filesystem::path& keyManagerFile);
   workKey GetWorkKey(const std::string& domain, int keyType);
   std::string DecryptWorkKey(const std::string& id);
   std::string EncryptWithRootKey(std::string_view plainText, const RootKey& rootKey,
@@ -65,10 +72,14 @@ class VokCrypt {
   std::unique_ptr<RootKeyComponentFiles> components_;
   StorePaths paths_;
   std::unique_ptr<RootKeyUpdater> rkUpdater_;
+  std::vector<std::filesystem::path> tightened_;
 };
 
 /// Sets the library up: reads or creates the key-manager file, opens or creates the key store,
 /// resolves the component paths and finishes a rotation an earlier process left half done.
+/// It refuses to create a key store while root key components exist, reports damaged
+/// components of a store that holds work keys, removes stale temporary files of its own and
+/// makes loose key material owner-only again (see tightened()).
 /// Relative component paths are taken from `workDir`, a relative key store path from the
 /// key-manager file's folder.
 std::unique_ptr<VokCrypt> InitVokCrypt(const std::filesystem::path& workDir,
