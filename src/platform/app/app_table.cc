@@ -15,6 +15,14 @@ std::string joinedLabels(const AppListContent& app) {
   return joined;
 }
 
+bool carriesWantedLabel(const AppListContent& app, const std::string& labelFilter,
+                        const std::vector<std::string>& wanted) {
+  if (labelFilter.empty()) return true;
+  return std::any_of(app.Labels.begin(), app.Labels.end(), [&](const std::string& label) {
+    return std::find(wanted.begin(), wanted.end(), label) != wanted.end();
+  });
+}
+
 }  // namespace
 
 std::string renderAppTable(const GetAppListResp& list, const std::string& currentProject,
@@ -38,12 +46,16 @@ std::string renderAppTable(const GetAppListResp& list, const std::string& curren
       [](std::vector<std::size_t>& widths) { widths[5] += 1; },
   };
   const std::vector<std::string> wanted = getSpiltList(labelFilter);
-  return renderTable<A>(table, list.Apps, [&](const A& a) {
-    if (labelFilter.empty()) return true;
-    return std::any_of(a.Labels.begin(), a.Labels.end(), [&](const std::string& label) {
-      return std::find(wanted.begin(), wanted.end(), label) != wanted.end();
-    });
+  return renderTable<A>(table, list.Apps,
+                        [&](const A& a) { return carriesWantedLabel(a, labelFilter, wanted); });
+}
+
+GetAppListResp filterAppsByLabel(GetAppListResp list, const std::string& labelFilter) {
+  const std::vector<std::string> wanted = getSpiltList(labelFilter);
+  std::erase_if(list.Apps, [&](const AppListContent& app) {
+    return !carriesWantedLabel(app, labelFilter, wanted);
   });
+  return list;
 }
 
 }  // namespace plyx::platform
