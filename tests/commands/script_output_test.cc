@@ -212,3 +212,24 @@ TEST(RecordOutputFlags, OutputTakesTheShortFormOnlyWhereTheCommandHasNoneOfItsOw
 
 }  // namespace
 }  // namespace plyx::test
+
+namespace plyx::test {
+namespace {
+
+TEST_F(ScriptOutputTest, HelpTopicsListTheVariablesAndTheExitStatuses) {
+  const auto environment = run({"help", "environment"});
+  EXPECT_EQ(environment.status, 0);
+  for (const char* variable : {"PLYX_REGION ", "PLYX_PLATFORM_ID ", "PLYX_ENDPOINT ",
+                               "PLYX_IAM_ENDPOINT ", "PLYX_SK ", "PLYX_PROJECT ", "PLYX_DEBUG "}) {
+    EXPECT_THAT(environment.out, HasSubstr(std::string("\n  ") + variable)) << variable;
+  }
+  const auto codes = run({"help", "exit-codes"});
+  EXPECT_EQ(codes.status, 0);
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  130  "}) {
+    EXPECT_THAT(codes.out, HasSubstr(status)) << status;
+  }
+  EXPECT_EQ(run({"help", "nothing"}).err, "Error: unknown help topic \"nothing\"\n");
+}
+
+}  // namespace
+}  // namespace plyx::test
