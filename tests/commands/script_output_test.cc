@@ -178,6 +178,7 @@ TEST_F(ScriptOutputTest, BadJqAndBadFormatsFailBeforeAnyRequest) {
   const Case cases[] = {
       {{"get", "label", "--jq", ".labels["}, "Error: invalid jq expression: jq: error: syntax error"},
       {{"get", "label", "--jq", ""}, "Error: the --jq expression is empty\n"},
+      {{"get", "label", "--jq", "include \"x\"; ."}, "Error: invalid jq expression: "},
       {{"get", "label", "--jq", ".count", "-o", "yaml"},
        "Error: --jq filters the JSON form; use it alone or with --output json\n"},
       {{"get", "label", "-o", "xml"}, "Error: the output format must be table, json or yaml\n"},

@@ -33,6 +33,9 @@ class JqProgram {
   explicit JqProgram(const std::string& expression) : state_(jq_init()) {
     if (state_ == nullptr) throw JqError("jq could not be started");
     jq_set_error_cb(state_, collect, &messages_);
+    // Without a library path libjq 1.6 aborts the process on "import" and "include"; an
+    // empty one makes them fail as unknown modules, and loads nothing by default.
+    jq_set_attr(state_, jv_string("JQ_LIBRARY_PATH"), jv_array());
     if (!jq_compile(state_, expression.c_str())) {
       std::string text;
       for (const auto& message : messages_) text += (text.empty() ? "" : "\n") + message;
