@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "config/environment_settings.h"
 #include "config/user_config.h"
 #include "net/http_client.h"
 #include "net/token_cache.h"
@@ -27,6 +28,7 @@ std::string proxySetting() {
 
 void startUp() {
   config::Init();
+  config::applyProcessEnvironment(config::UserConfigIns);
   log::Init(config::UserConfigIns.LogPath);
   for (const std::string& warning : config::TakeStartupWarnings()) log::Error(warning);
   try {

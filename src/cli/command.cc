@@ -59,6 +59,9 @@ const FlagSpec* Command::findFlag(std::string_view name) const {
   for (const auto& flag : flags_) {
     if (flag.name == name) return &flag;
   }
+  for (const auto& flag : globalFlags()) {
+    if (flag.name == name) return &flag;
+  }
   return nullptr;
 }
 
@@ -66,7 +69,15 @@ const FlagSpec* Command::findShorthand(char c) const {
   for (const auto& flag : flags_) {
     if (flag.shorthand != 0 && flag.shorthand == c) return &flag;
   }
+  for (const auto& flag : globalFlags()) {
+    if (flag.shorthand != 0 && flag.shorthand == c) return &flag;
+  }
   return nullptr;
+}
+
+const std::vector<FlagSpec>& Command::globalFlags() const {
+  static const std::vector<FlagSpec> none;
+  return isRoot() ? none : root().spec().flags;
 }
 
 void Command::setProjectDefault(const std::string& value) {

@@ -38,8 +38,13 @@ class Command {
 
   /// Every flag the node accepts: its own, then --project where marked, then -h/--help.
   const std::vector<FlagSpec>& flags() const { return flags_; }
+  /// A flag of this node, or else one of the root's global flags.
   const FlagSpec* findFlag(std::string_view name) const;
   const FlagSpec* findShorthand(char c) const;
+
+  /// The flags every node below the root accepts besides its own: the root's declared flags
+  /// (--debug). Listed in the root's help only, so the usage of each command stays short.
+  const std::vector<FlagSpec>& globalFlags() const;
 
   /// Supplies the default shown for the shared --project flag (the current project name).
   void setProjectDefault(const std::string& value);

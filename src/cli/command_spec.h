@@ -44,6 +44,8 @@ struct CommandSpec {
 struct Requirements {
   Handler currentProject;
   Handler token;
+  /// Applies the root's global flags (--debug) to the run; before every leaf's pre-run step.
+  Handler globalFlags;
 };
 
 }  // namespace plyx::cli

@@ -84,13 +84,14 @@ void runLeaf(const Command& cmd, ParsedFlags flags, runtime::Context& context) {
   checkFlagValues(cmd, flags, CheckStage::BeforePreRun);
   Invocation inv(cmd, flags.positional, flags.values, flags.changed, context);
   const auto& spec = cmd.spec();
+  const Requirements& requirements = cmd.root().requirements();
+  if (requirements.globalFlags) requirements.globalFlags(inv);
   if (spec.preRun) spec.preRun(inv);
   checkRequiredFlags(cmd, flags);
   checkFlagValues(cmd, flags, CheckStage::BeforeRun);
   if (!spec.run) {
     throw CommandError("the command " + cli::quoted(cmd.path()) + " is not available in this build yet");
   }
-  const Requirements& requirements = cmd.root().requirements();
   if (spec.needsCurrentProject && requirements.currentProject) requirements.currentProject(inv);
   if (spec.check) spec.check(inv);
   if (spec.needsToken && requirements.token) requirements.token(inv);

@@ -50,6 +50,7 @@ std::string normalisedInteger(const FlagSpec& flag, const std::string& value) {
 class FlagReader {
  public:
   FlagReader(const Command& cmd, const std::vector<std::string>& words) : cmd_(cmd), words_(words) {
+    for (const auto& flag : cmd.globalFlags()) result_.values[flag.name] = flag.defaultValue;
     for (const auto& flag : cmd.flags()) result_.values[flag.name] = flag.defaultValue;
   }
 

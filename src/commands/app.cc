@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "commands/command_failures.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "config/user_config.h"
 #include "net/language.h"
 #include "platform/app/app_calls.h"
@@ -114,6 +115,8 @@ void checkGetApp(cli::Invocation& inv, const GetAppOptions& o) {
   if (count > 1 || (count == 1 && o.sample)) {
     failWithUsage(inv, "get app command needs only one arguments");
   }
+  if (o.sample) refuseOutputWith(inv, "sample");
+  if (!o.downloadPath.empty()) refuseOutputWith(inv, "downloadPath");
 }
 
 void showAppList(cli::Invocation& inv, const GetAppOptions& o) {
@@ -127,7 +130,9 @@ void showAppList(cli::Invocation& inv, const GetAppOptions& o) {
   const auto list = platform::decode<platform::GetAppListResp>(
       body, {.undecodable = {"unmarshal getAppResp failed "}});
   log::Info("get app list succeed");
-  inv.out() << platform::renderAppTable(list, settings.CurrentProjectName, o.label);
+  printRecords(inv, platform::filterAppsByLabel(list, o.label), [&] {
+    inv.out() << platform::renderAppTable(list, settings.CurrentProjectName, o.label);
+  });
 }
 
 void showAppDetail(cli::Invocation& inv, const GetAppOptions& o) {
@@ -144,7 +149,7 @@ void showAppDetail(cli::Invocation& inv, const GetAppOptions& o) {
           std::string("failed to get the app based on its name and version. error information: ") +
           e.what() + " ");
     }
-    inv.out() << "get current app id : " << id << "\n";
+    remarks(inv) << "get current app id : " << id << "\n";
   }
   std::string body;
   try {
@@ -155,7 +160,7 @@ void showAppDetail(cli::Invocation& inv, const GetAppOptions& o) {
   platform::AppYaml yaml{platform::jsonToAppYaml(body)};
   if (o.downloadPath.empty()) {
     log::Info("get app detail successfully!");
-    inv.out() << platform::recordYaml(yaml) << "\n";
+    printRecords(inv, yaml.App, [&] { inv.out() << platform::recordYaml(yaml) << "\n"; });
     return;
   }
   std::error_code error;
@@ -290,7 +295,7 @@ void importApp(cli::Invocation& inv, const ImportAppOptions& options) {
 
 std::vector<cli::CommandSpec> appCommands() {
   return {
-      cli::withOptions<GetAppOptions>(
+      withRecordOutput(cli::withOptions<GetAppOptions>(
           {.parent = "get",
            .use = kAppIdUse,
            .shortText = "get a app template or description...",
@@ -307,7 +312,7 @@ std::vector<cli::CommandSpec> appCommands() {
            cli::option(&GetAppOptions::downloadPath, {.name = "downloadPath",
                                                       .shorthand = 'd',
                                                       .help = "download details to the path."})},
-          getApp, checkGetApp),
+          getApp, checkGetApp)),
       cli::withOptions<CreateAppOptions>(
           {.parent = "create",
            .use = "app flags ...",

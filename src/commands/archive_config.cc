@@ -3,6 +3,7 @@
 
 #include "cli/invocation.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "platform/archive_config/archive_config_calls.h"
 #include "platform/archive_config/archive_config_table.h"
 
@@ -11,11 +12,13 @@ namespace {
 
 void getArchiveConfigs(cli::Invocation& inv) {
   const auto list = platform::listArchiveConfigs(inv.context());
-  if (list.Count == 0) {
-    inv.out() << "there is no  archive config currently\n";
-    return;
-  }
-  inv.out() << platform::renderArchiveConfigTable(list);
+  printRecords(inv, list, [&] {
+    if (list.Count == 0) {
+      inv.out() << "there is no  archive config currently\n";
+      return;
+    }
+    inv.out() << platform::renderArchiveConfigTable(list);
+  });
 }
 
 void editArchiveRegion(cli::Invocation& inv) {
@@ -27,12 +30,12 @@ void editArchiveRegion(cli::Invocation& inv) {
 
 std::vector<cli::CommandSpec> archiveConfigCommands() {
   return {
-      {.parent = "get",
-       .use = "archive-config",
-       .aliases = {"ac", "backup-config"},
-       .shortText = "get the archive config",
-       .args = cli::noArgs(),
-       .run = getArchiveConfigs},
+      withRecordOutput({.parent = "get",
+                        .use = "archive-config",
+                        .aliases = {"ac", "backup-config"},
+                        .shortText = "get the archive config",
+                        .args = cli::noArgs(),
+                        .run = getArchiveConfigs}),
       {.parent = "edit",
        .use = "archive-region <region>",
        .aliases = {"ar", "backup-region"},

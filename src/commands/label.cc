@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "platform/json_format.h"
 #include "platform/label/label_calls.h"
 #include "platform/label/label_table.h"
@@ -30,11 +31,13 @@ void createLabel(cli::Invocation& inv, const CreateLabelOptions& options) {
 
 void getLabels(cli::Invocation& inv) {
   const auto list = platform::listLabels(inv.context());
-  if (list.Labels.empty()) {
-    inv.out() << "there is no label currently\n";
-    return;
-  }
-  inv.out() << platform::renderLabelTable(list);
+  printRecords(inv, list, [&] {
+    if (list.Labels.empty()) {
+      inv.out() << "there is no label currently\n";
+      return;
+    }
+    inv.out() << platform::renderLabelTable(list);
+  });
 }
 
 // The ids come as one JSON array of texts, so that several labels go in one call.
@@ -56,11 +59,11 @@ void deleteLabels(cli::Invocation& inv, const DeleteLabelOptions& options) {
 std::vector<cli::CommandSpec> labelCommands() {
   using cli::option;
   return {
-      {.parent = "get",
-       .use = "label",
-       .shortText = "get label list...",
-       .args = cli::noArgs(),
-       .run = getLabels},
+      withRecordOutput({.parent = "get",
+                        .use = "label",
+                        .shortText = "get label list...",
+                        .args = cli::noArgs(),
+                        .run = getLabels}),
       cli::withOptions<CreateLabelOptions>(
           {.parent = "create",
            .use = "label ",

@@ -8,7 +8,10 @@
 #include "cli/invocation.h"
 #include "cli/suggestions.h"
 #include "commands/command_specs.h"
+#include "commands/help_topics.h"
+#include "config/environment_settings.h"
 #include "config/user_config.h"
+#include "net/http_client.h"
 #include "platform/current_project.h"
 #include "platform/token.h"
 #include "runtime/context.h"
@@ -17,9 +20,23 @@ namespace plyx::commands {
 namespace {
 
 // Pre-run step of the commands with the shared --project flag: a project named with the
-// flag becomes the current project of this run.
+// flag, or else by PLYX_PROJECT, becomes the current project of this run.
 void InitCurrentProjectId(cli::Invocation& inv) {
-  if (inv.changed("project")) platform::useProjectForRun(inv.context(), inv.str("project"));
+  if (inv.changed("project")) {
+    platform::useProjectForRun(inv.context(), inv.str("project"));
+  } else if (const auto name = config::projectFromProcessEnvironment()) {
+    platform::useProjectForRun(inv.context(), *name);
+  }
+}
+
+constexpr const char* kDebugFlag = "debug";
+
+// The request trace: --debug when given, else the settings ("debug = true" or PLYX_DEBUG).
+// Set for every run, so a client shared by several runs never keeps an earlier one's trace.
+void applyGlobalFlags(cli::Invocation& inv) {
+  runtime::Context& ctx = inv.context();
+  const bool debug = inv.changed(kDebugFlag) ? inv.boolean(kDebugFlag) : ctx.settings.Debug;
+  ctx.http.SetTrace(debug ? &ctx.err : nullptr);
 }
 
 cli::Requirements platformRequirements() {
@@ -27,11 +44,18 @@ cli::Requirements platformRequirements() {
               [](cli::Invocation& inv) {
                 platform::validateProjectAndConfig(inv.context().settings);
               },
-          .token = [](cli::Invocation& inv) { platform::GetToken(inv.context()); }};
+          .token = [](cli::Invocation& inv) { platform::GetToken(inv.context()); },
+          .globalFlags = applyGlobalFlags};
 }
 
-// "help [command]": the help of the node the words name.
+// "help [command]": the help of the node the words name, or a topic that is no command.
 void showHelp(cli::Invocation& inv) {
+  if (inv.args().size() == 1) {
+    if (const auto topic = helpTopic(inv.args().front())) {
+      inv.out() << *topic;
+      return;
+    }
+  }
   const cli::Command* node = &inv.command().root();
   for (const auto& word : inv.args()) {
     const cli::Command* child = node->findChild(word);
@@ -52,7 +76,9 @@ cli::CommandSpec completionLeaf(const std::string& shell,
 
 std::vector<cli::CommandSpec> parserCommands() {
   return {
-      {.use = "help [command]", .shortText = "Help about any command", .run = showHelp},
+      {.use = "help [command]",
+       .shortText = "Help about any command, or the topics environment and exit-codes",
+       .run = showHelp},
       {.use = "completion",
        .shortText = "Generate the autocompletion script for the specified shell"},
       completionLeaf("bash", cli::bashCompletion),
@@ -65,7 +91,11 @@ std::vector<cli::CommandSpec> parserCommands() {
 
 std::unique_ptr<cli::Command> NewMainCommand(const config::UserConfig& settings) {
   auto root = std::make_unique<cli::Command>(
-      cli::CommandSpec{.use = "plyx", .shortText = "A simple command client for plyx."});
+      cli::CommandSpec{.use = "plyx",
+                       .shortText = "A simple command client for plyx.",
+                       .flags = {cli::boolFlag(kDebugFlag, 0, false,
+                                               "trace every request to standard error, secrets "
+                                               "redacted (any command)")}});
   auto specs = allCommands();
   for (auto& spec : parserCommands()) specs.push_back(std::move(spec));
   for (auto& spec : specs) {

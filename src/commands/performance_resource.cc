@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "platform/performance_resource/performance_resource_calls.h"
 #include "platform/performance_resource/performance_resource_table.h"
 #include "runtime/context.h"
@@ -30,15 +31,21 @@ void getResource(cli::Invocation& inv, const GetResourceOptions& options) {
   if (options.type != kPerformanceType) {
     runtime::failLogged(std::string("resource type only support ") + kPerformanceType);
   }
-  const auto list = platform::listPerformanceResources(inv.context());
-  if (list.Count == 0) {
-    inv.out() << "there is no performance resource currently\n";
-    return;
-  }
+  platform::PerformanceResourceOverview overview{.Resources =
+                                                     platform::listPerformanceResources(inv.context())};
   // A table without its running-job column would mislead, so failing statistics end the
   // command with an error.
-  const auto statistics = platform::listPerformanceStatistics(inv.context());
-  inv.out() << platform::renderPerformanceResourceTable(list, platform::keyById(statistics));
+  if (overview.Resources.Count != 0) {
+    overview.Statistics = platform::listPerformanceStatistics(inv.context());
+  }
+  printRecords(inv, overview, [&] {
+    if (!overview.Statistics) {
+      inv.out() << "there is no performance resource currently\n";
+      return;
+    }
+    inv.out() << platform::renderPerformanceResourceTable(overview.Resources,
+                                                          platform::keyById(*overview.Statistics));
+  });
 }
 
 void editPerformanceResource(cli::Invocation& inv, const EditPerformanceResourceOptions& options) {
@@ -56,7 +63,7 @@ std::vector<cli::CommandSpec> performanceResourceCommands() {
   using cli::option;
   using O = EditPerformanceResourceOptions;
   return {
-      cli::withOptions<GetResourceOptions>(
+      withRecordOutput(cli::withOptions<GetResourceOptions>(
           {.parent = "get",
            .use = "resource [flags]",
            .shortText = "get performance resource",
@@ -66,7 +73,7 @@ std::vector<cli::CommandSpec> performanceResourceCommands() {
                                               .shorthand = 't',
                                               .help = "resource type, support performance",
                                               .required = true})},
-          getResource),
+          getResource)),
       cli::withOptions<O>(
           {.parent = "edit",
            .use = "performance-resource <ID> [flags]",

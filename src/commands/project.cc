@@ -4,7 +4,9 @@
 #include "cli/options.h"
 #include "commands/command_specs.h"
 #include "commands/project_lifecycle.h"
+#include "commands/record_output.h"
 #include "config/user_config.h"
+#include "platform/call.h"
 #include "platform/current_project.h"
 #include "platform/project/project_lookup.h"
 #include "platform/project/project_table.h"
@@ -24,6 +26,17 @@ struct GetProjectOptions {
   bool policy = false;
 };
 
+// The detail answer is printed as it came in the table form; the forms for scripts print
+// the decoded record, like every other read command.
+void printProjectDetail(cli::Invocation& inv, const std::string& body) {
+  const auto table = [&] { inv.out() << body << "\n"; };
+  if (!outputChoice(inv).forScripts()) return table();
+  printRecords(inv,
+               platform::decode<platform::ProjectDetailResponse>(
+                   body, {.undecodable = {"unmarshal project detail failed, "}}),
+               table);
+}
+
 void showCurrentProject(cli::Invocation& inv) {
   const auto& config = inv.context().settings;
   if (config.CurrentProjectId.empty()) {
@@ -40,26 +53,31 @@ void showCurrentProject(cli::Invocation& inv) {
          std::string("failed to get the current project information, ") + e.what());
   }
   log::Info("get current project detail successfully!");
-  inv.out() << body << "\n";
+  printProjectDetail(inv, body);
 }
 
 void showNamedProject(cli::Invocation& inv, const std::string& name) {
+  std::string body;
   try {
-    inv.out() << platform::requestProjectDetail(inv.context(), name) << "\n";
+    body = platform::requestProjectDetail(inv.context(), name);
   } catch (const platform::LookupError& e) {
     failCommand(e.what(), "project " + name +
                               " does not exist or you are not a member of project " + name + " ");
   }
+  printProjectDetail(inv, body);
 }
 
 void listProjects(cli::Invocation& inv) {
   const auto list = platform::getProjectListResponse(inv.context());
   log::Info("get project list successfully!");
-  if (list.Count == 0) {
-    failCommand("there is no project under this user, please create a project first ",
-         "there is no project under this user. please create a project first ");
-  }
-  inv.out() << platform::renderProjectTable(list);
+  // An empty list is a failure for people only; a script gets the empty list.
+  printRecords(inv, list, [&] {
+    if (list.Count == 0) {
+      failCommand("there is no project under this user, please create a project first ",
+                  "there is no project under this user. please create a project first ");
+    }
+    inv.out() << platform::renderProjectTable(list);
+  });
 }
 
 // Before the token, so that a wrong call is told without asking the identity service.
@@ -109,7 +127,7 @@ void switchProject(cli::Invocation& inv) {
 
 std::vector<cli::CommandSpec> projectCommands() {
   using cli::option;
-  auto get = cli::withOptions<GetProjectOptions>(
+  auto get = withRecordOutput(cli::withOptions<GetProjectOptions>(
       {.parent = "get",
        .use = kProjectUse,
        .shortText = "get project list, detail or data policy",
@@ -122,7 +140,7 @@ std::vector<cli::CommandSpec> projectCommands() {
        option(&GetProjectOptions::policy,
               {.name = "policy", .shorthand = 'p', .defaultValue = "false",
                .help = "get the data policy of project"})},
-      getProject);
+      getProject));
   std::vector<cli::CommandSpec> commands = {
       std::move(get),
       {.parent = "switch",

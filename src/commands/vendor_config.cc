@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "net/multipart_form.h"
 #include "platform/vendor_config/image_data_address.h"
 #include "platform/vendor_config/vendor_config_calls.h"
@@ -25,8 +26,7 @@ struct EditVendorConfigOptions {
   std::string logo;
 };
 
-void getVendorConfig(cli::Invocation& inv) {
-  const auto config = platform::getVendorRsp(inv.context());
+void saveVendorLogo(cli::Invocation& inv, const platform::VendorConfigResponse& config) {
   const auto prefix = platform::matchImageDataPrefix(config.Logo);
   if (!prefix) failLogged("the vendor logo picture is not an image data address");
   const auto& [prefixLength, type] = *prefix;
@@ -47,6 +47,13 @@ void getVendorConfig(cli::Invocation& inv) {
   }
   inv.out() << "the vendor name is " << config.Name << ", and download the logo picture to " << path
             << " successfully!\n";
+}
+
+// The table form saves the logo as a file; the forms for scripts print the record (the logo
+// as its data address) and write nothing.
+void getVendorConfig(cli::Invocation& inv) {
+  const auto config = platform::getVendorRsp(inv.context());
+  printRecords(inv, config, [&] { saveVendorLogo(inv, config); });
 }
 
 void editVendorConfig(cli::Invocation& inv, const EditVendorConfigOptions& options) {
@@ -81,12 +88,12 @@ std::vector<cli::CommandSpec> vendorConfigCommands() {
   using cli::option;
   using O = EditVendorConfigOptions;
   return {
-      {.parent = "get",
-       .use = "vendor-config [flags]",
-       .aliases = {"vc"},
-       .shortText = "get the logo and name of vendor",
-       .args = cli::noArgs(),
-       .run = getVendorConfig},
+      withRecordOutput({.parent = "get",
+                        .use = "vendor-config [flags]",
+                        .aliases = {"vc"},
+                        .shortText = "get the logo and name of vendor",
+                        .args = cli::noArgs(),
+                        .run = getVendorConfig}),
       cli::withOptions<O>(
           {.parent = "edit",
            .use = "vendor-config [flags]",

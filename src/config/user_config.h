@@ -33,6 +33,8 @@ struct UserConfig {
   std::string KoviEndpoint;
   std::string IamEndpoint;
   bool Debug = false;
+  /// A secret came from the environment for this run: nothing derived from it may be stored.
+  bool SecretFromEnvironment = false;
 
   const std::string& GetPlatformId() const { return PlatformId; }
   const std::string& GetCurrentProjectName() const { return CurrentProjectName; }

@@ -5,9 +5,11 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <ostream>
 
 #include "net/curl_transfer.h"
 #include "net/language.h"
+#include "net/request_trace.h"
 #include "net/url.h"
 #include "util/logger.h"
 
@@ -60,6 +62,18 @@ void logOutcome(const std::string& requestUrl, const std::string& error) {
   const std::optional<UrlParts> url = ParseUrl(requestUrl);
   log::Info("Send Request Result", error.empty() ? std::string("<nil>") : error,
             url ? UrlAuthority(*url) : std::string(), UrlForDisplay(requestUrl));
+}
+
+// One transfer, and its trace line when --debug asked for one.
+HttpResponse exchange(const HttpRequest& request, const TransferSettings& settings,
+                      std::ostream* trace) {
+  if (trace == nullptr) return PerformTransfer(request, settings);
+  const auto start = std::chrono::steady_clock::now();
+  HttpResponse response = PerformTransfer(request, settings);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  *trace << TraceLine(request, response, elapsed, settings.proxy) << std::flush;
+  return response;
 }
 
 }  // namespace
@@ -137,7 +151,7 @@ HttpResponse HttpClient::Send(HttpRequest request) {
     if (!choice.error.empty()) return {500, {}, {}, choice.error};
     settings.proxy = std::move(choice.proxy);
 
-    HttpResponse response = PerformTransfer(request, settings);
+    HttpResponse response = exchange(request, settings, trace_);
     if (response.failed() || !isRedirect(response.status)) return response;
     const std::optional<std::string> location = response.Header("Location");
     if (!location) return response;

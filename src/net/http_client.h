@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,7 +51,12 @@ class HttpClient {
   /// setting is malformed; every other failure is HttpResponse::error.
   HttpResponse Send(HttpRequest request);
 
+  /// Writes one line per exchange (net/request_trace.h) to `stream` from now on; null stops
+  /// the trace. Set by --debug for the run.
+  void SetTrace(std::ostream* stream) { trace_ = stream; }
+
  private:
+
   const std::optional<ProxyAddress>& configuredProxy();
 
   HttpClientOptions options_;
@@ -58,6 +64,7 @@ class HttpClient {
   std::optional<ProxyAddress> proxy_;
   struct Share;
   std::unique_ptr<Share> share_;
+  std::ostream* trace_ = nullptr;
 };
 
 /// The process-wide client.

@@ -65,8 +65,13 @@ std::string GetToken(const runtime::Context& ctx) {
 
   const std::string addr = net::tokenUrl(identityHost(c));
   const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
+  // A secret from the environment must leave no trace on disk, not even hashed into a cache
+  // file name, so such runs keep their token in memory only.
+  const bool cacheable = !c.SecretFromEnvironment;
   const std::string key = cacheKey(addr, c, withKeyPair);
-  if (auto cached = net::TokenCache::Get(key)) return *(processToken = std::move(cached));
+  if (cacheable) {
+    if (auto cached = net::TokenCache::Get(key)) return *(processToken = std::move(cached));
+  }
 
   net::IamCredentials credentials{addr,
                                   c.AK,
@@ -87,7 +92,7 @@ std::string GetToken(const runtime::Context& ctx) {
     log::Error("get token failed, error is ", e.what());
     runtime::ExitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
   }
-  if (issued.expiresAt) {
+  if (cacheable && issued.expiresAt) {
     net::TokenCache::Store(key, issued.token,
                            *issued.expiresAt - std::chrono::seconds(kTokenSafetyMarginSeconds));
   }

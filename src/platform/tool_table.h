@@ -10,6 +10,27 @@
 
 namespace plyx::platform {
 
+/// Whether an app or workflow carries one of the labels `wanted` (the split `labelFilter`);
+/// every item does when `labelFilter` is empty.
+template <class Item>
+bool carriesWantedLabel(const Item& item, const std::string& labelFilter,
+                        const std::vector<std::string>& wanted) {
+  if (labelFilter.empty()) return true;
+  return std::any_of(item.Labels.begin(), item.Labels.end(), [&](const std::string& label) {
+    return std::find(wanted.begin(), wanted.end(), label) != wanted.end();
+  });
+}
+
+/// The items `renderToolTable` shows for `labelFilter`.
+template <class Item>
+std::vector<Item> itemsWithWantedLabel(std::vector<Item> items, const std::string& labelFilter) {
+  const std::vector<std::string> wanted = getSpiltList(labelFilter);
+  std::erase_if(items, [&](const Item& item) {
+    return !carriesWantedLabel(item, labelFilter, wanted);
+  });
+  return items;
+}
+
 /// The list table of apps and workflows, which share their columns: widths measured over
 /// every item, lines only for the items carrying one of the labels of `labelFilter`
 /// (";"-separated; empty shows every item). An item made in the current project shows
@@ -46,10 +67,7 @@ std::string renderToolTable(const std::vector<Item>& items, const std::string& c
   };
   const std::vector<std::string> wanted = getSpiltList(labelFilter);
   return renderTable<Item>(table, items, [&](const Item& a) {
-    if (labelFilter.empty()) return true;
-    return std::any_of(a.Labels.begin(), a.Labels.end(), [&](const std::string& label) {
-      return std::find(wanted.begin(), wanted.end(), label) != wanted.end();
-    });
+    return carriesWantedLabel(a, labelFilter, wanted);
   });
 }
 

@@ -9,4 +9,9 @@ std::string renderAppTable(const GetAppListResp& list, const std::string& curren
   return renderToolTable(list.Apps, currentProject, labelFilter);
 }
 
+GetAppListResp filterAppsByLabel(GetAppListResp list, const std::string& labelFilter) {
+  list.Apps = itemsWithWantedLabel(std::move(list.Apps), labelFilter);
+  return list;
+}
+
 }  // namespace plyx::platform

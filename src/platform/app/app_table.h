@@ -12,4 +12,8 @@ namespace plyx::platform {
 std::string renderAppTable(const GetAppListResp& list, const std::string& currentProject,
                            const std::string& labelFilter);
 
+/// The list with only the apps that `renderAppTable` shows for `labelFilter`; "count" stays
+/// the platform's total.
+GetAppListResp filterAppsByLabel(GetAppListResp list, const std::string& labelFilter);
+
 }  // namespace plyx::platform

@@ -86,6 +86,18 @@ struct PerformanceStatisticsResponse {
 };
 
 /// Running-job statistics keyed by resource id; a later entry for an id replaces an earlier.
+/// What `get resource` fetched, for the forms scripts read: each answer of the platform under
+/// its own key; no statistics when the list is empty (they are then not asked for).
+struct PerformanceResourceOverview {
+  ListPerformanceResourceRsp Resources;
+  std::optional<PerformanceStatisticsResponse> Statistics;
+
+  static constexpr auto fields = std::tuple{
+      field("resources", &PerformanceResourceOverview::Resources),
+      field("statistics", &PerformanceResourceOverview::Statistics),
+  };
+};
+
 using StatisticsById = std::map<std::string, PerformanceResourcesStatistic>;
 StatisticsById keyById(const PerformanceStatisticsResponse& statistics);
 

@@ -1,0 +1,65 @@
+#include "commands/help_topics.h"
+
+#include <algorithm>
+
+#include "config/environment_settings.h"
+
+namespace plyx::commands {
+namespace {
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+std::string environmentTopic() {
+  const auto& settings = config::environmentSettings();
+  std::size_t width = std::string(config::kProjectVariable).size();
+  for (const auto& setting : settings) width = std::max(width, setting.variable.size());
+  width += 3;
+  std::string text =
+      "Every setting of the settings file (~/.plyx/config.ini) can be given as an environment\n"
+      "variable: PLYX_ and the setting's name in upper case with \"-\" as \"_\" (a leading\n"
+      "\"plyx-\" dropped). A variable that is set and not empty applies to this run only, over\n"
+      "the settings file; a flag of the command wins over both. Nothing is written to the\n"
+      "settings file, and a secret given this way is never stored, logged or shown (runs with\n"
+      "one keep their token in memory only, without the token cache).\n\n"
+      "Variables:\n";
+  for (const auto& setting : settings) {
+    text += "  " + padded(setting.variable, width) + "setting \"" + setting.key + "\"" +
+            (setting.secret ? " (secret)" : "") + "\n";
+  }
+  text += "  " + padded(config::kProjectVariable, width) +
+          "the current project by name, as --project gives it (the flag wins)\n";
+  text +=
+      "\nPLYX_DEBUG=1 (or true) turns on the request trace as --debug does; --debug=false turns\n"
+      "it off again. Further variables plyx reads: SSL_CERT_FILE and SSL_CERT_DIR (trusted\n"
+      "roots), LANGUAGE, LC_ALL, LC_MESSAGES and LANG (interface language), HOME, and NO_COLOR,\n"
+      "which like an output that is not a terminal keeps escape sequences away.\n";
+  return text;
+}
+
+constexpr const char* kExitCodesTopic =
+    "Exit statuses of plyx:\n"
+    "  0     the command succeeded\n"
+    "  1     the command failed: a wrong call, a refused or failed request, an error of the\n"
+    "        platform (the reason is on standard error)\n"
+    "  2     the program could not start: the settings folder or file, the key material or\n"
+    "        the log cannot be used\n"
+    "  130   the command was interrupted (Ctrl-C)\n"
+    "\n"
+    "Commands that wait for jobs end with:\n"
+    "  0     every job succeeded\n"
+    "  1     a job failed, was cancelled or does not exist\n"
+    "  2     the waiting time (--timeout) ran out before every job ended\n"
+    "\n"
+    "Data goes to standard output; errors, remarks and progress go to standard error.\n";
+
+}  // namespace
+
+std::optional<std::string> helpTopic(const std::string& word) {
+  if (word == "environment") return environmentTopic();
+  if (word == "exit-codes") return std::string(kExitCodesTopic);
+  return std::nullopt;
+}
+
+}  // namespace plyx::commands

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/command_spec.h"
+#include "platform/output/record_output.h"
+
+namespace plyx::cli {
+class Invocation;
+}
+
+namespace plyx::commands {
+
+// Machine-readable output for read commands. A read command opts in with one line,
+// `withRecordOutput(spec)`, and prints through `printRecords(inv, records, table)`: the
+// table form runs the command's own printing unchanged; json and yaml print the same
+// fetched and decoded records; --jq filters their JSON form.
+
+/// Adds "--output" (short "-o" unless the command has its own -o) and "--jq" to a read
+/// command's flags, and checks them before the command's own checks (so a bad jq
+/// expression is refused before any request).
+cli::CommandSpec withRecordOutput(cli::CommandSpec spec);
+
+/// What the user asked for with --output and --jq.
+struct OutputChoice {
+  platform::OutputFormat format = platform::OutputFormat::Table;
+  std::string jq;  ///< empty when not given
+
+  /// True for json, yaml and --jq: the forms scripts read.
+  bool forScripts() const { return format != platform::OutputFormat::Table || !jq.empty(); }
+};
+
+OutputChoice outputChoice(const cli::Invocation& inv);
+
+/// Prints `value` in the form the user asked for; for the table form runs `table`, the
+/// command's own printing. Throws CommandError when the jq expression fails on the value.
+void printOutput(cli::Invocation& inv, const nlohmann::ordered_json& value,
+                 const std::function<void()>& table);
+
+template <platform::DeclaredRecord Record>
+void printRecords(cli::Invocation& inv, const Record& records, const std::function<void()>& table) {
+  printOutput(inv, platform::recordJson(records), table);
+}
+
+/// Where a command writes remarks that are not its data: standard output in the table form,
+/// as it always has; standard error in the forms for scripts, so a pipe gets data only.
+std::ostream& remarks(const cli::Invocation& inv);
+
+/// Refuses --output and --jq together with a flag of the command that prints something
+/// other than records (a template, a downloaded file).
+void refuseOutputWith(const cli::Invocation& inv, const std::string& flag);
+
+}  // namespace plyx::commands
