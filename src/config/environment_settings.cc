@@ -8,7 +8,7 @@ namespace plyx::config {
 namespace {
 
 constexpr const char* kDebugSettingKey = "debug";
-constexpr const char* kSecretKeys[] = {"sk", "password", "http-proxy"};
+constexpr const char* kSecretSettingKeys[] = {"sk", "password", "http-proxy"};
 
 std::string variableFor(std::string_view key) {
   if (key.starts_with("plyx-")) key.remove_prefix(5);
@@ -20,7 +20,7 @@ std::string variableFor(std::string_view key) {
 }
 
 bool isSecret(std::string_view key) {
-  return std::find(std::begin(kSecretKeys), std::end(kSecretKeys), key) != std::end(kSecretKeys);
+  return std::find(std::begin(kSecretSettingKeys), std::end(kSecretSettingKeys), key) != std::end(kSecretSettingKeys);
 }
 
 // The words a boolean flag takes as true; anything else is false.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/exact_number.h"
+#include "platform/created_id.h"
 #include "platform/record_fields.h"
 
 namespace plyx::platform {
@@ -78,12 +79,6 @@ struct CreateNotebookReq {
       field("image", &CreateNotebookReq::Image),
       field("name", &CreateNotebookReq::Name),
   };
-};
-
-struct CreateIdResponse {
-  std::string Id;
-
-  static constexpr auto fields = std::tuple{field("id", &CreateIdResponse::Id)};
 };
 
 struct NotebookEntity {

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/created_id.h"
 #include "platform/record_fields.h"
 
 namespace plyx::platform {
@@ -28,13 +29,6 @@ struct CreateProjectReq {
       field("is_new_bucket", &CreateProjectReq::IsNewBucket),
       field("storage_tenant", &CreateProjectReq::StorageTenant),
   };
-};
-
-/// What the platform answers to a creation.
-struct CreateIdResponse {
-  std::string Id;
-
-  static constexpr auto fields = std::tuple{field("id", &CreateIdResponse::Id)};
 };
 
 /// Body of a project change; only the members that are not empty are sent, so one request
