@@ -26,7 +26,8 @@ std::string currentFolder() {
 
 Context Context::forProcess() {
   return Context{config::UserConfigIns, net::NewClient(),        std::cin, std::cout,
-                 std::cerr,             currentFolder(), [] { return std::chrono::system_clock::now(); }};
+                 std::cerr,             currentFolder(), [] { return std::chrono::system_clock::now(); },
+                 isatty(STDERR_FILENO) == 1};
 }
 
 }  // namespace plyx::runtime

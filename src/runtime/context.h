@@ -30,6 +30,8 @@ struct Context {
   /// The folder files are written to; empty when it could not be determined.
   std::string workingFolder;
   std::function<std::chrono::system_clock::time_point()> now;
+  /// Whether `err` shows on a terminal, where progress of long work may be drawn.
+  bool errIsTerminal = false;
 
   /// The process's own: the settings read at start-up, the process-wide client, std::cin,
   /// std::cout and std::cerr, the current folder and the system clock.

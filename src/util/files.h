@@ -41,4 +41,8 @@ std::string readFile(const std::string& path);
 /// the temporary file removed. Throws std::system_error.
 void writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
 
+/// As writeFileAtomically, but never replaces anything: when `path` exists, nothing is
+/// written and std::system_error with std::errc::file_exists is thrown.
+void writeNewFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
 }  // namespace plyx::util

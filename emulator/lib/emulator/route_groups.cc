@@ -4,9 +4,11 @@
 #include "emulator/app_routes.h"
 #include "emulator/control_routes.h"
 #include "emulator/identity_routes.h"
+#include "emulator/job_routes.h"
 #include "emulator/member_routes.h"
 #include "emulator/project_lifecycle_routes.h"
 #include "emulator/project_routes.h"
+#include "emulator/task_routes.h"
 #include "emulator/user_routes.h"
 
 namespace emulator {
@@ -20,6 +22,9 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerUserRoutes(router, backend);
   registerMemberRoutes(router, backend);
   registerAppRoutes(router, backend);
+  const auto jobs = makeJobStore(backend);
+  registerJobRoutes(router, backend, jobs);
+  registerTaskRoutes(router, backend, jobs);
 }
 
 }  // namespace emulator

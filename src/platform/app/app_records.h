@@ -29,6 +29,34 @@ struct Resources {
   };
 };
 
+/// The resource quota of a workflow task or a job task; every value is text. A blank value
+/// takes the level below (job task, workflow task, app); the platform resolves them.
+struct WorkflowResources {
+  std::string Cpu;
+  std::string Memory;
+  std::string GpuType;
+  std::string Gpu;
+
+  static constexpr auto fields = std::tuple{
+      field("cpu", &WorkflowResources::Cpu),
+      field("memory", &WorkflowResources::Memory),
+      field("gpu_type", &WorkflowResources::GpuType),
+      field("gpu", &WorkflowResources::Gpu),
+  };
+};
+
+/// The values given to one input parameter of a task's app; a value "${task.output}" links
+/// the input to another task's output.
+struct WorkflowAppParameter {
+  std::string Name;
+  std::optional<std::vector<std::string>> Values;
+
+  static constexpr auto fields = std::tuple{
+      field("name", &WorkflowAppParameter::Name),
+      field("values", &WorkflowAppParameter::Values),
+  };
+};
+
 /// A typed input parameter of an app.
 struct AppInputParameter {
   std::string Name;
