@@ -69,21 +69,23 @@ TEST_F(JobCreateTest, FromAWorkflowWithFlagOverrides) {
   const Case cases[] = {
       {{"-w", "wf-1", "-n", "run-1"},
        workflowJob("run-1", 600, 0, R"(["p:/r1"])", "", "", "null"),
-       "submit job succeed! job id : job-1\n"},
+       "submit job succeed! job id : job-2\n"},
       // An explicit 1440 replaces the workflow's timeout like any other value.
       {{"-w", "wf-1", "-n", "run-1", "-t", "1440", "-p", "0", "-i", "App_1.reads=a;b;;nope.x=1",
         "-c", "local_disk", "-l", "health.l1", "-s", "`app-2:ZAV`;"},
        workflowJob("run-1", 1440, 0, R"(["a","b"])", "00000000-0000-0000-0000-000000000000",
                    "ZAV", R"(["health.l1"])"),
-       "submit job succeed! job id : job-1\n" + unboundJob},
+       "submit job succeed! job id : job-2\n" + unboundJob},
       {{"--workflow", "align:1.0.0", "--name", "run-2", "-t", "144000", "-p", "9", "-c",
         "auto_schedule"},
        workflowJob("run-2", 144000, 9, R"(["p:/r1"])", "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", "",
                    "null"),
-       "submit job succeed! job id : job-1\n"},
+       "submit job succeed! job id : job-2\n"},
   };
+  int round = 0;
   for (const auto& c : cases) {
-    seedJobs({});
+    // A platform with one job, seeded anew each round, so the new job is always job-2.
+    seedJobs({job("job-1", "round-" + std::to_string(++round))});
     std::vector<std::string> args{"create", "job"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     const auto result = run(args);

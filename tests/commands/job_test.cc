@@ -87,7 +87,7 @@ TEST_F(JobCommandsTest, ArgumentCountsAreCheckedBeforeAnything) {
                          "Usage:\n  plyx delete job ID(job id) ...\n"));
   const auto cancelled = run({"cancel", "job", "a", "b"});
   EXPECT_EQ(cancelled.status, 1);
-  EXPECT_THAT(cancelled.err, StartsWith("Error: accepts 1 arg(s), received 2"));
+  EXPECT_THAT(cancelled.err, StartsWith("Error: \"plyx cancel job\" requires exactly 1 argument.\n"));
   const auto listed = run({"get", "job", "a", "b"});
   EXPECT_EQ(listed.status, 1);
   EXPECT_THAT(platform->requests(), IsEmpty());

@@ -208,7 +208,7 @@ TEST_F(TaskCommandsTest, TaskEventsComeWithTheInstanceList) {
 }
 
 TEST_F(TaskCommandsTest, GetTaskShowsInstanceEventsOrTheDescription) {
-  const std::string json = "{\n\t\"apiVersion\": \"v1\",\n\t\"kind\": \"Pod\",\n\t\"metadata\": {\n"
+  const std::string shownJson = "{\n\t\"apiVersion\": \"v1\",\n\t\"kind\": \"Pod\",\n\t\"metadata\": {\n"
                            "\t\t\"name\": \"t1-0-abc\",\n\t\t\"uid\": 12345678901234567890\n\t}\n}";
   const std::string yaml =
       "apiVersion: v1\nkind: Pod\nmetadata:\n  name: t1-0-abc\n  uid: 12345678901234567890\n";
@@ -223,7 +223,7 @@ TEST_F(TaskCommandsTest, GetTaskShowsInstanceEventsOrTheDescription) {
        "       \t\n1   \tNormal  \t1    \tScheduled  \tassigned  \t2024-05-06T07:08:09Z  \t"
        "2024-05-06T07:08:10Z  \t\n",
        "/instances/t1-0-abc/events?task_index=0"},
-      {{}, json + "\n", "/instances/t1-0-abc/pod?task_index=0"},
+      {{}, shownJson + "\n", "/instances/t1-0-abc/pod?task_index=0"},
       {{"--yaml"}, yaml + "\n", "/instances/t1-0-abc/pod?task_index=0"},
   };
   for (const auto& c : cases) {
