@@ -68,7 +68,7 @@ def main():
              f"{address}/__control/tokens"], capture_output=True, text=True, check=True).stdout)["token"]
         ids = [f"job-bench-{n:05d}" for n in range(JOBS)]
         urls = [f"{address}/v1/{PLATFORM}/kestrune-projects/{PROJECT}/jobs/{i}" for i in ids]
-        curl = ["curl", "-sS", "--cacert", ca, "-H", f"X-Auth-Token: {token}",
+        curl = ["curl", "-sS", "--compressed", "--cacert", ca, "-H", f"X-Auth-Token: {token}",
                 "-H", "X-Addition-Info: LOG", *urls]
         detail_bytes = len(subprocess.run(curl, capture_output=True, check=True).stdout)
         work = os.path.join(home, "work")

@@ -60,6 +60,8 @@ ExportedJob exportedJob(const runtime::Context& ctx, const std::string& id) {
   } catch (const std::exception& e) {
     fail(std::string("yaml marshal get job res failed ") + e.what());
   }
+  // Every job's text waits in memory for the archive; keep no spare capacity with it.
+  yaml.shrink_to_fit();
   return {jobCsvRow(job), {job.Id + ".yaml", std::move(yaml)}};
 }
 
