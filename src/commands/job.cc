@@ -374,8 +374,7 @@ struct ExportJobOptions {
 
 void checkExportJob(cli::Invocation&, const ExportJobOptions& o) {
   if (o.ids.empty() == o.file.empty()) {
-    const std::string message = "export job command needs one flag with --ids or --file";
-    runtime::returnFailure(message, message);
+    throw runtime::CommandError("export job command needs one flag with --ids or --file");
   }
 }
 
@@ -383,7 +382,7 @@ void exportJob(cli::Invocation& inv, const ExportJobOptions& o) {
   const auto& ctx = inv.context();
   if (auto refusal =
           platform::exportRoleRefusal(ctx.settings, platform::getProjectListResponse(ctx))) {
-    runtime::returnFailure(*refusal, *refusal);
+    throw runtime::CommandError(*refusal);
   }
   const auto ids =
       o.file.empty() ? platform::splitExportIds(o.ids) : platform::readExportSelection(o.file);

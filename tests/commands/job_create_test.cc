@@ -166,6 +166,16 @@ other: {ignored: true}
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(sentBodies(), ElementsAre(body));
   EXPECT_THAT(requestsTo("GET", ".*/workflows.*"), IsEmpty());
+
+  // Without --io-acc-id the file's word is mapped; without --priority its 5 stays.
+  platform->clearRequests();
+  ASSERT_EQ(run({"create", "job", "-y", path}).status, 0);
+  const auto sent = sentBodies();
+  ASSERT_EQ(sent.size(), 1u);
+  const auto second = nlohmann::json::parse(sent[0]);
+  EXPECT_EQ(second["io_acc_id"], "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF");
+  EXPECT_EQ(second["priority"], 5);
+  EXPECT_EQ(second["node_labels"], nlohmann::json({"a.b"}));
 }
 
 TEST_F(JobCreateTest, JobFilesThatNameNoWorkflowAreRefused) {

@@ -33,7 +33,8 @@ struct ExportedJob {
   ZipEntry yaml;
 };
 
-[[noreturn]] void fail(const std::string& message) { runtime::returnFailure(message, message); }
+// The command shell logs the failure it reports.
+[[noreturn]] void fail(const std::string& message) { throw runtime::CommandError(message); }
 
 // Entry names come from the platform; a name that could climb out of the folder it is
 // unpacked into, or that some systems could not create, is refused.

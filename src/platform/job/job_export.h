@@ -15,8 +15,8 @@ struct Context;
 
 namespace plyx::platform {
 
-// Error style: exportJobs throws runtime::CommandError with the message the command shows
-// (already logged); nothing is then left in the working folder.
+// Error style: exportJobs throws runtime::CommandError with the message the command shows;
+// nothing is then left in the working folder.
 
 /// Why the user may not export jobs of the current project, or nothing: Viewers, Uploaders
 /// and members without a role may not; the project must be among the user's projects.

@@ -15,20 +15,22 @@ constexpr const char* kSaveFailed = "get task log content failed, ";
 // The log file is as readable as any file the user's tools write.
 constexpr mode_t kLogMode = 0644;
 
+// The command shell logs the failure it reports.
+[[noreturn]] void failSaving(const std::string& cause) {
+  throw runtime::CommandError(kSaveFailed + cause);
+}
+
 // The link leads to storage outside the platform: it gets neither the token nor the
 // platform's headers, only the transport settings (proxy, time limits, certificate checks).
 std::string downloadTaskLog(const runtime::Context& ctx, const std::string& link) {
   const auto url = net::ParseUrl(link);
   if (!url || (url->scheme != "https" && url->scheme != "http")) {
-    runtime::returnFailure(std::string(kSaveFailed) + "unsupported log link",
-                           std::string(kSaveFailed) + "the log link is not an http or https address");
+    failSaving("the log link is not an http or https address");
   }
   net::HttpResponse answer = net::SendRequest(ctx.http, {.method = "GET", .url = link}, "");
-  if (answer.failed()) runtime::returnFailure(kSaveFailed + answer.error, kSaveFailed + answer.error);
+  if (answer.failed()) failSaving(answer.error);
   if (answer.status < 200 || answer.status > 299) {
-    const std::string message =
-        kSaveFailed + std::string("the log link answered with status ") + std::to_string(answer.status);
-    runtime::returnFailure(message, message);
+    failSaving("the log link answered with status " + std::to_string(answer.status));
   }
   return std::move(answer.body);
 }
@@ -37,7 +39,7 @@ void saveTaskLog(const std::string& content, const std::string& path) {
   try {
     util::writeFileAtomically(path, content, kLogMode);
   } catch (const std::exception& e) {
-    runtime::returnFailure(kSaveFailed + std::string(e.what()), kSaveFailed + std::string(e.what()));
+    failSaving(e.what());
   }
 }
 
