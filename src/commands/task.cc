@@ -1,23 +1,99 @@
+// Tasks: the instances of a job's task, their events and descriptions.
+#include <ostream>
+
+#include "cli/options.h"
 #include "commands/command_specs.h"
+#include "platform/json_format.h"
+#include "platform/task/task_calls.h"
+#include "platform/task/task_selector.h"
+#include "platform/task/task_tables.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+#include "util/files.h"
+#include "util/json_yaml.h"
 
 namespace plyx::commands {
 
-using cli::boolFlag;
-using cli::stringFlag;
+namespace {
+
+struct GetTaskOptions {
+  std::string jobId;
+  std::string instanceName;
+  bool event = false;
+  bool yaml = false;
+  std::string filePath;
+};
+
+// Instance descriptions are as readable as any file the user's tools write.
+constexpr mode_t kDescriptionMode = 0644;
+
+platform::TaskSelector selectedTask(const cli::Invocation& inv) {
+  try {
+    return platform::parseTaskSelector(inv.args().front());
+  } catch (const platform::TaskSelectorError& e) {
+    throw runtime::CommandError(e.what());
+  }
+}
+
+/// The pod description as YAML or as tab-indented JSON.
+std::string shownDescription(const std::string& description, bool yaml) {
+  if (!yaml) return platform::formatJsonLine(description);
+  try {
+    return util::JsonToYaml(description);
+  } catch (const util::JsonToYamlError& e) {
+    throw runtime::CommandError(e.what());
+  }
+}
+
+void getTask(cli::Invocation& inv, const GetTaskOptions& o) {
+  if (o.jobId.empty()) throw runtime::CommandError("job id is empty");
+  if (o.instanceName.empty()) throw runtime::CommandError("instance name is empty");
+  const auto task = selectedTask(inv);
+  const auto& ctx = inv.context();
+  if (o.event) {
+    inv.out() << platform::renderInstanceEvents(
+        platform::getInstanceEvents(ctx, o.jobId, task, o.instanceName));
+    return;
+  }
+  const std::string shown =
+      shownDescription(platform::getInstanceDescription(ctx, o.jobId, task, o.instanceName), o.yaml);
+  if (o.filePath.empty()) {
+    inv.out() << shown << "\n";
+    return;
+  }
+  try {
+    util::writeFileAtomically(o.filePath, shown, kDescriptionMode);
+  } catch (const std::exception& e) {
+    throw runtime::CommandError(e.what());
+  }
+}
+
+}  // namespace
 
 std::vector<cli::CommandSpec> taskCommands() {
+  using O = GetTaskOptions;
+  auto text = [](std::string O::*member, const char* name, char shorthand, const char* help) {
+    return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
+  };
+  auto flag = [](bool O::*member, const char* name, char shorthand, const char* help) {
+    return cli::option(member,
+                       {.name = name, .shorthand = shorthand, .defaultValue = "false", .help = help});
+  };
   return {
-      {.parent = "get",
-       .use = "task <task-name> [flags]",
-       .shortText = "get task instance",
-       .args = cli::exactArgs(1),
-       .projectFlag = true,
-       .flags = {stringFlag("job-id", 'j', "", "the job id"),
-                 stringFlag("instance-name", 'n', "", "the instance name"),
-                 boolFlag("event", 'e', false, "whether to display events"),
-                 boolFlag("yaml", 'y', false, "whether to display instance detail in YAML format"),
-                 stringFlag("file-path", 'p', "",
-                            "name of the file that stores the instance details.")}},
+      cli::withOptions<O>(
+          {.parent = "get",
+           .use = "task <task-name> [flags]",
+           .shortText = "get task instance",
+           .args = cli::exactArgs(1),
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
+          {text(&O::jobId, "job-id", 'j', "the job id"),
+           text(&O::instanceName, "instance-name", 'n', "the instance name"),
+           flag(&O::event, "event", 'e', "whether to display events"),
+           flag(&O::yaml, "yaml", 'y', "whether to display instance detail in YAML format"),
+           text(&O::filePath, "file-path", 'p', "name of the file that stores the instance details.")},
+          getTask),
   };
 }
 

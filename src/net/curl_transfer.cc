@@ -13,6 +13,9 @@
 namespace plyx::net {
 namespace {
 
+// Idle connections the shared pool keeps for reuse.
+constexpr long kSharedIdleConnections = 32;
+
 using Clock = std::chrono::steady_clock;
 
 struct EasyDeleter {
@@ -244,7 +247,13 @@ void setTransport(CURL* handle, const TransferSettings& settings) {
     curl_easy_setopt(handle, CURLOPT_PROXY, "");
   }
   curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  if (settings.share != nullptr) curl_easy_setopt(handle, CURLOPT_SHARE, settings.share);
+  if (settings.share != nullptr) {
+    curl_easy_setopt(handle, CURLOPT_SHARE, settings.share);
+    // The shared pool would keep only five idle connections and close the rest, so
+    // transfers running side by side on more threads would each open (and shake hands on) a
+    // new connection nearly every time.
+    curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, kSharedIdleConnections);
+  }
 }
 
 HttpResponse failure(const HttpRequest& request, const std::string& detail) {

@@ -65,7 +65,11 @@ net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
 
 net::HttpResponse send(const runtime::Context& ctx, const Call& call,
                        const CallMessages& messages) {
-  net::HttpResponse response = sendUnchecked(ctx, call);
+  return judge(call, sendUnchecked(ctx, call), messages);
+}
+
+net::HttpResponse judge(const Call& call, net::HttpResponse response,
+                        const CallMessages& messages) {
   if (response.failed()) {
     // Only the request helpers' own words tell an unbuilt request from an unsent one.
     const bool unbuilt = response.error.starts_with(kUnbuilt);

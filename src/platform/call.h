@@ -89,6 +89,10 @@ net::HttpResponse send(const runtime::Context& ctx, const Call& call, const Call
 /// the words of `call.transport`, and any status as it is.
 net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call);
 
+/// The second half of send(): throws CallError unless `response` (to `call`, from
+/// sendUnchecked) arrived with one of the call's success statuses; returns it otherwise.
+net::HttpResponse judge(const Call& call, net::HttpResponse response, const CallMessages& messages);
+
 /// Decodes an answer's body into a record; throws CallError with `messages.undecodable`.
 template <class T>
 T decode(const std::string& body, const CallMessages& messages) {

@@ -53,9 +53,18 @@ struct OmitUnsetOrZero {
   }
 };
 
+/// Leaves out a number that is zero, for records whose zero means "not in use".
+struct OmitZero {
+  template <class Value>
+  constexpr bool operator()(const Value& value) const {
+    return value == Value{};
+  }
+};
+
 inline constexpr OmitEmpty omitEmpty{};
 inline constexpr OmitUnset omitUnset{};
 inline constexpr OmitUnsetOrZero omitUnsetOrZero{};
+inline constexpr OmitZero omitZero{};
 
 /// One entry of a record's field table: the JSON key, the member it fills, and when the
 /// member is left out of an encoded record.

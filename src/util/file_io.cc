@@ -167,7 +167,13 @@ std::string readRegularFile(const std::string& path, std::size_t maxBytes) {
   return content;
 }
 
-void writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+namespace {
+
+// Writes a complete temporary file beside `path`, then puts it in place: renamed over an
+// existing file, or, when `replace` is false, linked to the name (which fails if the name is
+// taken, so nothing is ever overwritten) and its temporary name removed.
+void placeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                         bool replace) {
   std::string tempPath;
   int fd = createTemporary(path, mode, tempPath);
   try {
@@ -178,13 +184,28 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
     int closed = close(fd);
     fd = -1;
     if (closed != 0) throwErrno(errno, "close " + tempPath);
-    if (rename(tempPath.c_str(), path.c_str()) != 0) throwErrno(errno, "rename " + path);
+    if (replace) {
+      if (rename(tempPath.c_str(), path.c_str()) != 0) throwErrno(errno, "rename " + path);
+    } else {
+      if (link(tempPath.c_str(), path.c_str()) != 0) throwErrno(errno, "create " + path);
+      unlink(tempPath.c_str());
+    }
   } catch (...) {
     if (fd >= 0) close(fd);
     unlink(tempPath.c_str());
     throw;
   }
   syncFolder(folderOf(path));
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+  placeFileAtomically(path, bytes, mode, true);
+}
+
+void writeNewFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+  placeFileAtomically(path, bytes, mode, false);
 }
 
 }  // namespace plyx::util

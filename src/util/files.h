@@ -61,4 +61,8 @@ void removeStaleTemporaries(const std::string& folder,
 /// user's own, without following a link at the name. True when it changed the mode.
 bool tightenToOwner(const std::string& path);
 
+/// As writeFileAtomically, but never replaces anything: when `path` exists, nothing is
+/// written and std::system_error with std::errc::file_exists is thrown.
+void writeNewFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
 }  // namespace plyx::util

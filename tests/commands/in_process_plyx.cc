@@ -39,8 +39,15 @@ RunResult InProcessPlyx::run(const std::vector<std::string>& args, const std::st
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  runtime::Context context{runSettings, http_, in, out, err, workingFolder,
-                           [] { return std::chrono::system_clock::now(); }};
+  runtime::Context context{runSettings,
+                           http_,
+                           in,
+                           out,
+                           err,
+                           workingFolder,
+                           clock ? clock : [] { return std::chrono::system_clock::now(); },
+                           nullptr,
+                           errIsTerminal ? &err : nullptr};
   const auto root = commands::NewMainCommand(runSettings);
   RunResult result;
   result.status = cli::runCommand(*root, args, context);

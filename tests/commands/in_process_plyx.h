@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@ class InProcessPlyx {
   config::UserConfig settings;
   /// The folder a run works in (the test's own when empty).
   std::string workingFolder;
+  /// The clock of a run (the system's when empty).
+  std::function<std::chrono::system_clock::time_point()> clock;
+  /// Whether standard error counts as a terminal.
+  bool errIsTerminal = false;
 
  private:
   TempDir home_;

@@ -149,8 +149,8 @@ TEST_F(CommandLineTest, FlagErrorsAreReportedWithoutUsage) {
 }
 
 TEST_F(CommandLineTest, FlagsParseInEveryFormAndPosition) {
-  // Commands not built yet still parse fully and only then say so, which shows each form
-  // of flag was accepted.
+  // Each form is parsed fully: the command only then reaches its first own step, the check
+  // for a current project, which shows each form of flag was accepted.
   const std::vector<std::vector<std::string>> accepted = {
       {"get", "job", "--limit=5", "abc"},
       {"get", "job", "abc", "--limit", "5", "-d"},
@@ -162,7 +162,9 @@ TEST_F(CommandLineTest, FlagsParseInEveryFormAndPosition) {
   for (const auto& args : accepted) {
     const auto result = plyx.run(args);
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, StartsWith("Error: the command \"plyx get job\" is not available"))
+    EXPECT_EQ(result.err,
+              "Error: not in any project currently, please use switch project command to enter "
+              "project first\n")
         << args.back();
   }
 }

@@ -10,6 +10,8 @@ namespace emulator {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
+constexpr std::size_t kWorkerThreads = 32;
+constexpr std::size_t kRequestsPerConnection = 1000;
 
 }  // namespace
 
@@ -28,6 +30,12 @@ HttpsServer::HttpsServer(const CertificateFiles& certificates, int port, Handler
   // algorithm on, the later writes wait for the client's delayed acknowledgement, about
   // 40 ms on every request, which would drown the timings tests and benchmarks take.
   server_->set_tcp_nodelay(true);
+  // Each open keep-alive connection holds a worker thread until it closes, so a client that
+  // reads with several connections at once (and a test's own connections) must not use up
+  // the pool and leave a request queued until another connection's idle time runs out.
+  // Connections stay open for many requests, as a real front end keeps them.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->set_keep_alive_max_count(kRequestsPerConnection);
 
   if (port == 0) {
     port_ = server_->bind_to_any_port(kHost);

@@ -8,10 +8,12 @@
 #include "emulator/data_job_routes.h"
 #include "emulator/identity_routes.h"
 #include "emulator/image_routes.h"
+#include "emulator/job_routes.h"
 #include "emulator/member_routes.h"
 #include "emulator/notebook_routes.h"
 #include "emulator/project_lifecycle_routes.h"
 #include "emulator/project_routes.h"
+#include "emulator/task_routes.h"
 #include "emulator/user_routes.h"
 #include "emulator/workflow_routes.h"
 
@@ -31,6 +33,9 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerDataJobRoutes(router, backend);
   registerDataImportRoutes(router, backend);
   registerArchiveRoutes(router, backend);
+  const auto jobs = makeJobStore(backend);
+  registerJobRoutes(router, backend, jobs);
+  registerTaskRoutes(router, backend, jobs);
 }
 
 }  // namespace emulator

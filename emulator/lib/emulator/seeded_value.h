@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,6 +36,7 @@ class SeededValue {
   const nlohmann::json fallback_;
   std::mutex mutex_;
   bool loaded_ = false;
+  std::uint64_t generation_ = 0;
   nlohmann::json seeded_;
   nlohmann::json value_;
 };

@@ -11,6 +11,7 @@ void State::reset(const nlohmann::json& document) {
   StateDocument parsed = parseStateDocument(document);
   std::unique_lock lock(mutex_);
   data_ = std::move(parsed);
+  ++generation_;
 }
 
 PlatformSettings State::settings() const {
@@ -21,6 +22,17 @@ PlatformSettings State::settings() const {
 nlohmann::json State::seed() const {
   std::shared_lock lock(mutex_);
   return data_.raw;
+}
+
+nlohmann::json State::seedMember(std::string_view member, const nlohmann::json& fallback) const {
+  std::shared_lock lock(mutex_);
+  const auto it = data_.raw.find(member);
+  return it == data_.raw.end() ? fallback : *it;
+}
+
+std::uint64_t State::seedGeneration() const {
+  std::shared_lock lock(mutex_);
+  return generation_;
 }
 
 std::optional<User> State::userByAccessKey(std::string_view accessKey) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <shared_mutex>
@@ -26,6 +27,11 @@ class State {
   PlatformSettings settings() const;
   /// The document the state was last seeded from.
   nlohmann::json seed() const;
+  /// One top-level member of that document, `fallback` when it has none.
+  nlohmann::json seedMember(std::string_view member, const nlohmann::json& fallback) const;
+  /// Changes whenever the state is seeded anew, so that readers of the seed can tell
+  /// without copying it.
+  std::uint64_t seedGeneration() const;
 
   std::optional<User> userByAccessKey(std::string_view accessKey) const;
   /// The user with this name, domain and password; all three must match exactly.
@@ -48,6 +54,7 @@ class State {
  private:
   mutable std::shared_mutex mutex_;
   StateDocument data_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace emulator

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/workflow/workflow_records.h"
+#include "platform/record_fields.h"
+
+namespace plyx::platform {
+
+// A job as a definition file holds it (read by `create job --yaml`, written by `get job
+// <id>`), and the records of the create call.
+
+/// One task of a job definition.
+struct JobWorkFlowYamlTask {
+  std::string TaskName;
+  std::optional<std::vector<WorkflowAppParameter>> Inputs;
+  WorkflowResources Resource;
+  std::string IoAccType;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &JobWorkFlowYamlTask::TaskName),
+      field("inputs", &JobWorkFlowYamlTask::Inputs),
+      field("resources", &JobWorkFlowYamlTask::Resource),
+      field("io_acc_type", &JobWorkFlowYamlTask::IoAccType, omitEmpty),
+  };
+};
+
+/// The content of a job definition, under its "job" key.
+struct JobYamlContent {
+  std::string JobId;
+  std::string Name;
+  std::string Description;
+  std::int64_t Priority = 0;
+  std::int64_t Timeout = 0;
+  std::string OutputDir;
+  std::string WorkflowId;
+  std::string IoAccId;
+  std::optional<std::vector<std::string>> NodeLabels;
+  std::optional<std::vector<JobWorkFlowYamlTask>> Tasks;
+  std::string ToolType;
+  std::string ToolId;
+  std::optional<std::vector<std::string>> Labels;
+
+  static constexpr auto fields = std::tuple{
+      field("job_id", &JobYamlContent::JobId),
+      field("name", &JobYamlContent::Name),
+      field("description", &JobYamlContent::Description),
+      field("priority", &JobYamlContent::Priority),
+      field("timeout", &JobYamlContent::Timeout),
+      field("output_dir", &JobYamlContent::OutputDir),
+      field("workflow_id", &JobYamlContent::WorkflowId),
+      field("io_acc_id", &JobYamlContent::IoAccId),
+      field("node_labels", &JobYamlContent::NodeLabels),
+      field("tasks", &JobYamlContent::Tasks),
+      field("tool_type", &JobYamlContent::ToolType),
+      field("tool_id", &JobYamlContent::ToolId),
+      field("labels", &JobYamlContent::Labels),
+  };
+};
+
+/// A job definition file: the definition under the key "job".
+struct JobYaml {
+  JobYamlContent Job;
+
+  static constexpr auto fields = std::tuple{field("job", &JobYaml::Job)};
+};
+
+/// One task of the create request; every key is sent.
+struct JobWorkFlowTaskReq {
+  std::string TaskName;
+  std::optional<std::vector<WorkflowAppParameter>> Inputs;
+  WorkflowResources Resource;
+  std::string IoAccType;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &JobWorkFlowTaskReq::TaskName),
+      field("inputs", &JobWorkFlowTaskReq::Inputs),
+      field("resources", &JobWorkFlowTaskReq::Resource),
+      field("io_acc_type", &JobWorkFlowTaskReq::IoAccType),
+  };
+};
+
+/// The create request body, every key in this order.
+struct JobDto {
+  std::string JobId;
+  std::string Name;
+  std::string Description;
+  std::int64_t Priority = 0;
+  std::int64_t Timeout = 0;
+  std::string OutputDir;
+  std::string ToolId;
+  std::string ToolName;
+  std::string ToolVersion;
+  std::string ToolType = "workflow";
+  std::string IoAccId;
+  std::vector<JobWorkFlowTaskReq> Tasks;
+  std::optional<std::vector<std::string>> NodeLabels;
+  std::optional<std::vector<std::string>> Labels;
+
+  static constexpr auto fields = std::tuple{
+      field("job_id", &JobDto::JobId),
+      field("name", &JobDto::Name),
+      field("description", &JobDto::Description),
+      field("priority", &JobDto::Priority),
+      field("timeout", &JobDto::Timeout),
+      field("output_dir", &JobDto::OutputDir),
+      field("tool_id", &JobDto::ToolId),
+      field("tool_name", &JobDto::ToolName),
+      field("tool_version", &JobDto::ToolVersion),
+      field("tool_type", &JobDto::ToolType),
+      field("io_acc_id", &JobDto::IoAccId),
+      field("tasks", &JobDto::Tasks),
+      field("node_labels", &JobDto::NodeLabels),
+      field("labels", &JobDto::Labels),
+  };
+};
+
+/// An app of a new job whose node labels no compute node carries.
+struct CreateJobInfoResp {
+  std::string AppId;
+  std::string AppName;
+  std::string AppVersion;
+  std::vector<std::string> AppNodeLabels;
+
+  static constexpr auto fields = std::tuple{
+      field("app_id", &CreateJobInfoResp::AppId),
+      field("app_name", &CreateJobInfoResp::AppName),
+      field("app_version", &CreateJobInfoResp::AppVersion),
+      field("app_node_labels", &CreateJobInfoResp::AppNodeLabels),
+  };
+};
+
+/// The new job itself when its node labels are unbound.
+struct JobInfoResp {
+  std::string JobName;
+  std::vector<std::string> JobNodeLabels;
+
+  static constexpr auto fields = std::tuple{
+      field("job_name", &JobInfoResp::JobName),
+      field("job_node_labels", &JobInfoResp::JobNodeLabels),
+  };
+};
+
+/// The answer to a created job.
+struct CreateJobResp {
+  std::string Id;
+  std::vector<CreateJobInfoResp> AppInfos;
+  std::optional<JobInfoResp> JobInfo;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &CreateJobResp::Id),
+      field("app_infos", &CreateJobResp::AppInfos),
+      field("job_info", &CreateJobResp::JobInfo),
+  };
+};
+
+/// The body of a cancel request.
+struct TerminateJobReq {
+  bool Force = false;
+
+  static constexpr auto fields = std::tuple{field("force", &TerminateJobReq::Force)};
+};
+
+}  // namespace plyx::platform

@@ -1,0 +1,231 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/workflow/workflow_records.h"
+#include "platform/record_fields.h"
+
+namespace plyx::platform {
+
+// The records of jobs as the platform shows them: the list, the detail and the detail list
+// that `get job -d` prints. Integers are 64 bits wide so that whatever the platform sends is
+// shown exactly; lists the platform may send as null stay optional so they print as null.
+
+/// The component a job runs.
+struct ToolInfo {
+  std::string ToolId;
+  std::string ToolName;
+  std::string ToolVersion;
+  std::string ToolType;
+
+  static constexpr auto fields = std::tuple{
+      field("tool_id", &ToolInfo::ToolId),
+      field("tool_name", &ToolInfo::ToolName),
+      field("tool_version", &ToolInfo::ToolVersion),
+      field("tool_type", &ToolInfo::ToolType),
+  };
+};
+
+/// One job of the list.
+struct JobListContent {
+  std::string Id;
+  std::string Name;
+  std::string Description;
+  std::int64_t Priority = 0;
+  std::int64_t Timeout = 0;
+  std::string OutputDir;
+  std::string Status;
+  std::string CreateTime;
+  std::string FinishTime;
+  std::string UserName;
+  std::string IoAccId;
+  ToolInfo Tool;
+  std::vector<std::string> Labels;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &JobListContent::Id),
+      field("name", &JobListContent::Name),
+      field("description", &JobListContent::Description),
+      field("priority", &JobListContent::Priority),
+      field("timeout", &JobListContent::Timeout),
+      field("output_dir", &JobListContent::OutputDir),
+      field("status", &JobListContent::Status),
+      field("create_time", &JobListContent::CreateTime),
+      field("finish_time", &JobListContent::FinishTime),
+      field("user_name", &JobListContent::UserName),
+      field("io_acc_id", &JobListContent::IoAccId),
+      field("tool_info", &JobListContent::Tool),
+      field("labels", &JobListContent::Labels),
+  };
+};
+
+/// One page of the job list; "count" is the platform's total.
+struct GetJobListResp {
+  std::vector<JobListContent> Jobs;
+  std::int64_t Count = 0;
+
+  static constexpr auto fields = std::tuple{field("jobs", &GetJobListResp::Jobs),
+                                            field("count", &GetJobListResp::Count)};
+};
+
+/// The app a job task runs, as the job was submitted.
+struct JobWorkFlowTaskAppInfo {
+  std::string AppId;
+  std::string AppName;
+  std::string AppVersion;
+  std::string AppSrcProjectName;
+  std::optional<std::vector<std::string>> AppLabels;
+  std::optional<std::vector<std::string>> AppNodeLabels;
+  std::string AppSummary;
+  std::string AppDescription;
+  std::string AppImage;
+  std::optional<std::vector<std::string>> AppCommands;
+  std::optional<std::vector<AppInputParameter>> AppInputParameters;
+  std::optional<std::vector<AppOutputParameter>> AppOutputParameters;
+
+  static constexpr auto fields = std::tuple{
+      field("app_id", &JobWorkFlowTaskAppInfo::AppId),
+      field("app_name", &JobWorkFlowTaskAppInfo::AppName),
+      field("app_version", &JobWorkFlowTaskAppInfo::AppVersion),
+      field("app_src_project_name", &JobWorkFlowTaskAppInfo::AppSrcProjectName),
+      field("app_labels", &JobWorkFlowTaskAppInfo::AppLabels),
+      field("app_node_labels", &JobWorkFlowTaskAppInfo::AppNodeLabels),
+      field("app_summary", &JobWorkFlowTaskAppInfo::AppSummary),
+      field("app_description", &JobWorkFlowTaskAppInfo::AppDescription),
+      field("app_image", &JobWorkFlowTaskAppInfo::AppImage),
+      field("app_commands", &JobWorkFlowTaskAppInfo::AppCommands),
+      field("app_input_parameters", &JobWorkFlowTaskAppInfo::AppInputParameters),
+      field("app_output_parameters", &JobWorkFlowTaskAppInfo::AppOutputParameters),
+  };
+};
+
+/// One task of a job as submitted.
+struct JobWorkFlowTask {
+  std::string TaskName;
+  std::string DisplayName;
+  std::string OutputDir;
+  std::string WholeOutputDir;
+  WorkflowResources Resource;
+  std::optional<std::vector<WorkflowAppParameter>> Inputs;
+  JobWorkFlowTaskAppInfo AppInfo;
+  std::string IoAccType;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &JobWorkFlowTask::TaskName),
+      field("display_name", &JobWorkFlowTask::DisplayName),
+      field("output_dir", &JobWorkFlowTask::OutputDir),
+      field("whole_output_dir", &JobWorkFlowTask::WholeOutputDir),
+      field("resources", &JobWorkFlowTask::Resource),
+      field("inputs", &JobWorkFlowTask::Inputs),
+      field("app_info", &JobWorkFlowTask::AppInfo),
+      field("io_acc_type", &JobWorkFlowTask::IoAccType, omitEmpty),
+  };
+};
+
+/// One run of a task (a task runs once per value of a concurrent input).
+struct SubTask {
+  std::string SubTaskName;
+  std::string CreateTime;
+  std::string FinishTime;
+  std::int64_t ActualRunningTime = 0;
+  std::string Status;
+  std::string LogStorageLink;
+
+  static constexpr auto fields = std::tuple{
+      field("sub_task_name", &SubTask::SubTaskName),
+      field("create_time", &SubTask::CreateTime),
+      field("finish_time", &SubTask::FinishTime),
+      field("actual_running_time", &SubTask::ActualRunningTime),
+      field("status", &SubTask::Status),
+      field("log_storage_link", &SubTask::LogStorageLink),
+  };
+};
+
+/// The run state of one task.
+struct TaskRuntimeInfo {
+  std::string TaskName;
+  std::string CreateTime;
+  std::string FinishTime;
+  std::string Status;
+  std::int64_t ActualRunningTime = 0;
+  std::optional<std::vector<SubTask>> SubTasks;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &TaskRuntimeInfo::TaskName),
+      field("create_time", &TaskRuntimeInfo::CreateTime),
+      field("finish_time", &TaskRuntimeInfo::FinishTime),
+      field("status", &TaskRuntimeInfo::Status),
+      field("actual_running_time", &TaskRuntimeInfo::ActualRunningTime),
+      field("sub_tasks", &TaskRuntimeInfo::SubTasks),
+  };
+};
+
+/// The I/O acceleration a job uses; members that are empty or zero are not written.
+struct IoAccInfo {
+  std::string Id;
+  std::string Type;
+  std::int64_t Space = 0;
+  double FreeSpace = 0;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &IoAccInfo::Id, omitEmpty),
+      field("type", &IoAccInfo::Type, omitEmpty),
+      field("space", &IoAccInfo::Space, omitZero),
+      field("free_space", &IoAccInfo::FreeSpace, omitZero),
+  };
+};
+
+/// The full detail of one job.
+struct JobDetail {
+  std::string Id;
+  std::string Name;
+  std::string Description;
+  std::int64_t Priority = 0;
+  std::optional<std::vector<std::string>> Labels;
+  std::int64_t Timeout = 0;
+  std::string OutputDir;
+  std::string Status;
+  std::string CreateTime;
+  std::string FinishTime;
+  ToolInfo Tool;
+  std::optional<std::vector<JobWorkFlowTask>> Tasks;
+  std::optional<std::vector<TaskRuntimeInfo>> TaskRuntimeInfos;
+  std::optional<std::map<std::string, std::map<std::string, std::string>>> Dag;
+  IoAccInfo IoAcc;
+  std::optional<std::vector<std::string>> NodeLabels;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &JobDetail::Id),
+      field("name", &JobDetail::Name),
+      field("description", &JobDetail::Description),
+      field("priority", &JobDetail::Priority),
+      field("labels", &JobDetail::Labels),
+      field("timeout", &JobDetail::Timeout),
+      field("output_dir", &JobDetail::OutputDir),
+      field("status", &JobDetail::Status),
+      field("create_time", &JobDetail::CreateTime),
+      field("finish_time", &JobDetail::FinishTime),
+      field("tool_info", &JobDetail::Tool),
+      field("tasks", &JobDetail::Tasks),
+      field("task_runtime_info", &JobDetail::TaskRuntimeInfos),
+      field("dag", &JobDetail::Dag),
+      field("io_acc_info", &JobDetail::IoAcc),
+      field("node_labels", &JobDetail::NodeLabels),
+  };
+};
+
+/// The details `get job -d` prints; "count" is the number of records.
+struct JobDetailList {
+  std::int64_t Count = 0;
+  std::vector<JobDetail> Jobs;
+
+  static constexpr auto fields = std::tuple{field("count", &JobDetailList::Count),
+                                            field("jobs", &JobDetailList::Jobs)};
+};
+
+}  // namespace plyx::platform

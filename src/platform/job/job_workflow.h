@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/workflow/workflow_records.h"
+#include "platform/record_fields.h"
+
+namespace plyx::runtime {
+struct Context;
+}
+
+namespace plyx::platform {
+
+// The little of a workflow that a job is made from, and how a job finds it through the
+// workflow family's lookups.
+
+/// One task of the workflow a job runs.
+struct JobBaseWorkflowTask {
+  std::string TaskName;
+  WorkflowResources Resource;
+  std::optional<std::vector<WorkflowAppParameter>> Inputs;
+
+  static constexpr auto fields = std::tuple{
+      field("task_name", &JobBaseWorkflowTask::TaskName),
+      field("resources", &JobBaseWorkflowTask::Resource),
+      field("inputs", &JobBaseWorkflowTask::Inputs),
+  };
+};
+
+/// The workflow a job runs, as far as the job copies it.
+struct JobBaseWorkflow {
+  std::string Id;
+  std::string Name;
+  std::int64_t Timeout = 0;
+  std::string OutputDir;
+  std::vector<JobBaseWorkflowTask> Tasks;
+
+  static constexpr auto fields = std::tuple{
+      field("id", &JobBaseWorkflow::Id),
+      field("name", &JobBaseWorkflow::Name),
+      field("timeout", &JobBaseWorkflow::Timeout),
+      field("output_dir", &JobBaseWorkflow::OutputDir),
+      field("tasks", &JobBaseWorkflow::Tasks),
+  };
+};
+
+/// The id of the workflow `name`:`version` whose source project is `sourceProject` (a
+/// workflow of the current project itself also matches when `sourceProject` is the
+/// current project's name). Throws CallError for a failed call, runtime::CommandError
+/// "failed to get any workflow using the parameter <parts> " when none matches.
+std::string findWorkflowIdForJob(const runtime::Context& ctx, const std::string& name,
+                                 const std::string& version, const std::string& sourceProject);
+
+/// The workflow `id` of the current project, as it came. Throws CallError.
+std::string readWorkflowForJob(const runtime::Context& ctx, const std::string& id);
+
+}  // namespace plyx::platform

@@ -1,0 +1,69 @@
+#include "platform/task/task_log.h"
+
+#include <ostream>
+
+#include "net/http_client.h"
+#include "net/url.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+#include "util/files.h"
+
+namespace plyx::platform {
+namespace {
+
+constexpr const char* kSaveFailed = "get task log content failed, ";
+// The log file is as readable as any file the user's tools write.
+constexpr mode_t kLogMode = 0644;
+
+// The command shell logs the failure it reports.
+[[noreturn]] void failSaving(const std::string& cause) {
+  throw runtime::CommandError(kSaveFailed + cause);
+}
+
+// The link leads to storage outside the platform: it gets neither the token nor the
+// platform's headers, only the transport settings (proxy, time limits, certificate checks).
+std::string downloadTaskLog(const runtime::Context& ctx, const std::string& link) {
+  const auto url = net::ParseUrl(link);
+  if (!url || (url->scheme != "https" && url->scheme != "http")) {
+    failSaving("the log link is not an http or https address");
+  }
+  net::HttpResponse answer = net::SendRequest(ctx.http, {.method = "GET", .url = link}, "");
+  if (answer.failed()) failSaving(answer.error);
+  if (answer.status < 200 || answer.status > 299) {
+    failSaving("the log link answered with status " + std::to_string(answer.status));
+  }
+  return std::move(answer.body);
+}
+
+void saveTaskLog(const std::string& content, const std::string& path) {
+  try {
+    util::writeFileAtomically(path, content, kLogMode);
+  } catch (const std::exception& e) {
+    failSaving(e.what());
+  }
+}
+
+}  // namespace
+
+std::string taskLogText(const JobLogResponse& log) {
+  std::string text;
+  for (const auto& line : log.Logs) text += line.CollectTime + " " + line.Content + "\n";
+  return text;
+}
+
+void recordLog(const runtime::Context& ctx, const JobLogResponse& log, const std::string& path,
+               std::ostream& out) {
+  if (!log.Logs.empty()) {
+    saveTaskLog(taskLogText(log), path);
+    return;
+  }
+  if (log.LogStorageLink.empty()) {
+    out << "there is no log data available\n";
+    return;
+  }
+  out << "Logs have been dumped. Download them at the following address: " << log.LogStorageLink
+      << "\n";
+  saveTaskLog(downloadTaskLog(ctx, log.LogStorageLink), path);
+}
+
+}  // namespace plyx::platform
