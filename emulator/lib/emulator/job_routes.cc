@@ -61,18 +61,19 @@ json textList(const json& body, const char* key) {
 }
 
 /// The workflow a job runs, as the state document seeds it; null when unknown.
-json seededWorkflow(const Backend& backend, const std::string& id) {
-  const json seed = backend.state.seed();
-  const auto workflows = seed.find("workflows");
-  if (workflows == seed.end() || !workflows->is_array()) return nullptr;
-  for (const auto& workflow : *workflows) {
-    if (workflow.is_object() && workflow.value("id", "") == id) return workflow;
-  }
-  return nullptr;
+json knownWorkflow(SeededValue& workflows, const std::string& id) {
+  return workflows.with([&](const json& all) -> json {
+    if (!all.is_array()) return nullptr;
+    for (const auto& workflow : all) {
+      if (workflow.is_object() && workflow.value("id", "") == id) return workflow;
+    }
+    return nullptr;
+  });
 }
 
 // A new job starts running at once: every task runs, and has one log line.
-void createJob(Backend& backend, SeededValue& jobs, const Call& call, httplib::Response& response) {
+void createJob(Backend& backend, SeededValue& jobs, SeededValue& workflows, const Call& call,
+               httplib::Response& response) {
   const std::string& projectId = call.params.at(1);
   if (!knownProject(backend, projectId, response)) return;
   auto body = objectBody(call, response);
@@ -84,7 +85,7 @@ void createJob(Backend& backend, SeededValue& jobs, const Call& call, httplib::R
     return;
   }
   const std::string now = formatRfc3339Utc(std::chrono::system_clock::now());
-  const json workflow = seededWorkflow(backend, toolId);
+  const json workflow = knownWorkflow(workflows, toolId);
   json job = {{"name", name},
               {"description", textMember(*body, "description")},
               {"priority", body->value("priority", 0)},
@@ -250,12 +251,13 @@ std::shared_ptr<SeededValue> makeJobStore(const Backend& backend) {
   return std::make_shared<SeededValue>(backend.state, "jobs", json::array());
 }
 
-void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededValue> jobs) {
+void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededValue> jobs,
+                       std::shared_ptr<SeededValue> workflows) {
   const std::string collection = platformRoute("/kestrune-projects/([^/]+)/jobs");
   const std::string one = collection + "/([^/]+)";
   router.add("POST", collection, Access::Platform,
-             [&backend, jobs](const Call& call, httplib::Response& response) {
-               createJob(backend, *jobs, call, response);
+             [&backend, jobs, workflows](const Call& call, httplib::Response& response) {
+               createJob(backend, *jobs, *workflows, call, response);
              });
   router.add("GET", collection, Access::Platform,
              [&backend, jobs](const Call& call, httplib::Response& response) {

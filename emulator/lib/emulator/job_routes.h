@@ -18,6 +18,7 @@ std::shared_ptr<SeededValue> makeJobStore(const Backend& backend);
 /// not among the state's "compute_node_labels" are reported back), list (filtered and paged
 /// by the list's query keys), detail, cancel (status "Cancelled", or "Cancelling" without
 /// force), retry (status "Running", answered 202) and delete.
-void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededValue> jobs);
+void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededValue> jobs,
+                       std::shared_ptr<SeededValue> workflows);
 
 }  // namespace emulator

@@ -27,14 +27,15 @@ void registerRouteGroups(Router& router, Backend& backend) {
   registerProjectLifecycleRoutes(router, backend);
   registerUserRoutes(router, backend);
   registerMemberRoutes(router, backend);
-  registerWorkflowRoutes(router, backend, registerAppRoutes(router, backend));
+  const auto workflows =
+      registerWorkflowRoutes(router, backend, registerAppRoutes(router, backend));
   registerImageRoutes(router, backend);
   registerNotebookRoutes(router, backend);
   registerDataJobRoutes(router, backend);
   registerDataImportRoutes(router, backend);
   registerArchiveRoutes(router, backend);
   const auto jobs = makeJobStore(backend);
-  registerJobRoutes(router, backend, jobs);
+  registerJobRoutes(router, backend, jobs, workflows);
   registerTaskRoutes(router, backend, jobs);
 }
 

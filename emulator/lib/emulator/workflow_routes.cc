@@ -25,7 +25,7 @@ constexpr const char* kListed[] = {"id",          "name",        "version",     
 
 struct WorkflowStore {
   Backend& backend;
-  SeededValue workflows;
+  std::shared_ptr<SeededValue> workflows;
   std::shared_ptr<SeededValue> apps;
 };
 
@@ -134,7 +134,7 @@ void createWorkflow(WorkflowStore& store, const Call& call, httplib::Response& r
   if (!body) return;
   auto definition = checkedDefinition(store, projectId, *body, response);
   if (!definition) return;
-  store.workflows.with([&](json& all) {
+  store.workflows->with([&](json& all) {
     const bool taken = std::any_of(all.begin(), all.end(), [&](const json& w) {
       return belongs(w, projectId) && w["name"] == (*definition)["name"] &&
              w["version"] == (*definition)["version"];
@@ -158,7 +158,7 @@ void createWorkflow(WorkflowStore& store, const Call& call, httplib::Response& r
 void listWorkflows(WorkflowStore& store, const Call& call, httplib::Response& response) {
   const std::string& projectId = call.params.at(1);
   if (!knownProject(store.backend, projectId, response)) return;
-  store.workflows.with([&](json& all) {
+  store.workflows->with([&](json& all) {
     json listed = json::array();
     for (const auto& workflow : all) {
       if (!belongs(workflow, projectId)) continue;
@@ -205,7 +205,7 @@ void getWorkflow(WorkflowStore& store, const Call& call, httplib::Response& resp
   const std::string& projectId = call.params.at(1);
   if (!knownProject(store.backend, projectId, response)) return;
   const bool parameters = call.request.get_header_value("Show-Param-Detail") == "true";
-  store.workflows.with([&](json& all) {
+  store.workflows->with([&](json& all) {
     const json* workflow = findWorkflow(all, projectId, call.params.at(2));
     if (!workflow) {
       replyPlatformError(response, 404, "KS.0404",
@@ -232,7 +232,7 @@ void putWorkflow(WorkflowStore& store, const Call& call, httplib::Response& resp
   if (!body) return;
   auto definition = checkedDefinition(store, projectId, *body, response);
   if (!definition) return;
-  store.workflows.with([&](json& all) {
+  store.workflows->with([&](json& all) {
     json* workflow = findWorkflow(all, projectId, call.params.at(2));
     if (!workflow) {
       replyPlatformError(response, 404, "KS.0404",
@@ -258,7 +258,7 @@ void putWorkflow(WorkflowStore& store, const Call& call, httplib::Response& resp
 void deleteWorkflow(WorkflowStore& store, const Call& call, httplib::Response& response) {
   const std::string& projectId = call.params.at(1);
   if (!knownProject(store.backend, projectId, response)) return;
-  store.workflows.with([&](json& all) {
+  store.workflows->with([&](json& all) {
     for (auto it = all.begin(); it != all.end(); ++it) {
       if (belongs(*it, projectId) && it->value("id", "") == call.params.at(2)) {
         all.erase(it);
@@ -287,7 +287,7 @@ void importWorkflow(WorkflowStore& store, const Call& call, httplib::Response& r
                        "an import needs a source project, a workflow, a name and a version");
     return;
   }
-  store.workflows.with([&](json& all) {
+  store.workflows->with([&](json& all) {
     const json* original = findWorkflow(all, sourceId, workflowId);
     if (!original) {
       replyPlatformError(response, 404, "KS.0404", "workflow " + workflowId + " does not exist");
@@ -318,9 +318,11 @@ void importWorkflow(WorkflowStore& store, const Call& call, httplib::Response& r
 
 }  // namespace
 
-void registerWorkflowRoutes(Router& router, Backend& backend, std::shared_ptr<SeededValue> apps) {
+std::shared_ptr<SeededValue> registerWorkflowRoutes(Router& router, Backend& backend,
+                                                    std::shared_ptr<SeededValue> apps) {
   auto store = std::shared_ptr<WorkflowStore>(new WorkflowStore{
-      backend, SeededValue(backend.state, "workflows", json::array()), std::move(apps)});
+      backend, std::make_shared<SeededValue>(backend.state, "workflows", json::array()),
+      std::move(apps)});
   const std::string workflows = platformRoute("/kestrune-projects/([^/]+)/workflows");
   using Handler = void (*)(WorkflowStore&, const Call&, httplib::Response&);
   const auto add = [&](const char* method, const std::string& pattern, Handler handler) {
@@ -335,6 +337,7 @@ void registerWorkflowRoutes(Router& router, Backend& backend, std::shared_ptr<Se
   add("GET", workflows + "/([^/]+)", getWorkflow);
   add("PUT", workflows + "/([^/]+)", putWorkflow);
   add("DELETE", workflows + "/([^/]+)", deleteWorkflow);
+  return store->workflows;
 }
 
 }  // namespace emulator

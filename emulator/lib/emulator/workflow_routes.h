@@ -15,6 +15,8 @@ namespace emulator {
 /// another project. A task names its app by id or as "<name>::<version>[::<source project>]";
 /// it is kept by id. Seeded from the state document member "workflows", a list of workflow
 /// objects that carry their "project_id"; a seeded task may carry its "app_info" itself.
-void registerWorkflowRoutes(Router& router, Backend& backend, std::shared_ptr<SeededValue> apps);
+/// Returns the workflows, which jobs are made from.
+std::shared_ptr<SeededValue> registerWorkflowRoutes(Router& router, Backend& backend,
+                                                    std::shared_ptr<SeededValue> apps);
 
 }  // namespace emulator
