@@ -156,7 +156,9 @@ TEST_F(NotebookCommandsTest, GetListsShowsAndOpens) {
     const auto result = run(c.args);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    if (!c.out.empty()) EXPECT_EQ(result.out, c.out);
+    if (!c.out.empty()) {
+      EXPECT_EQ(result.out, c.out);
+    }
   }
   EXPECT_EQ(run({"get", "notebook", "--url"}).out, run({"get", "notebook"}).out);
 
