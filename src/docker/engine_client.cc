@@ -8,6 +8,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "util/clipped_text.h"
+
 namespace plyx::docker {
 namespace {
 
@@ -214,7 +216,7 @@ void EngineClient::refuse(const Answer& answer) const {
     }
   } catch (const nlohmann::json::exception&) {
   }
-  std::string text = answer.body;
+  std::string text = util::clippedText(answer.body);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   throw EngineError(text.empty() ? "the engine answered status " + std::to_string(answer.status)
                                  : text);

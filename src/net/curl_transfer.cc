@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,9 +56,30 @@ std::string trim(std::string_view text) {
   return std::string(text);
 }
 
+// A body of announced length grows into its final size at once instead of doubling its way
+// there (holding up to twice the body at the last step). Only an unencoded length says how
+// large the body will be, and a length past the limit reserves nothing.
+void reserveAnnouncedLength(TransferState& state) {
+  curl_off_t announced = -1;
+  curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  if (announced <= 0 || static_cast<std::uint64_t>(announced) > state.limits->maxBodyBytes) return;
+  if (FindHeader(state.headers, "Content-Encoding")) return;
+  state.body.reserve(static_cast<size_t>(announced));
+}
+
+// Returning less than was handed over makes curl end the transfer with a write error.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<TransferState*>(user)->body.append(data, size * count);
-  return size * count;
+  auto& state = *static_cast<TransferState*>(user);
+  const size_t length = size * count;
+  const size_t limit = state.limits->maxBodyBytes;
+  if (state.body.empty()) reserveAnnouncedLength(state);
+  if (length > limit - std::min(limit, state.body.size())) {
+    state.abortReason = "answer too large: the body exceeds " + std::to_string(limit) +
+                        " bytes (after decompression)";
+    return 0;
+  }
+  state.body.append(data, length);
+  return length;
 }
 
 // Called once per header line, status lines included. Every status line starts a new header

@@ -4,6 +4,7 @@
 
 #include "net/http_client.h"
 #include "net/signer.h"
+#include "util/clipped_text.h"
 #include "util/logger.h"
 #include "util/rfc3339.h"
 
@@ -92,7 +93,7 @@ IssuedToken Iam::exchange(const std::string& body, bool signBody, const char* su
   if (response.failed()) throw IamError(response.error);
   if (response.status != 201) {
     throw IamError("statusCode is " + std::to_string(response.status) + ", body is " +
-                   response.body);
+                   util::clippedText(response.body));
   }
   const auto token = response.Header("X-Subject-Token");
   if (!token || token->empty()) throw IamError("get token failed, token is empty ");

@@ -7,6 +7,7 @@
 #include "platform/json_format.h"
 #include "platform/token.h"
 #include "runtime/context.h"
+#include "util/clipped_text.h"
 #include "util/logger.h"
 
 namespace plyx::platform {
@@ -28,9 +29,14 @@ net::HttpResponse throughProxyCheck(Send&& send) {
 
 }  // namespace
 
+std::string quoteBody(const std::string& body) {
+  if (body.size() <= util::kQuotedAnswerBytes) return formatJsonLine(body);
+  return util::clippedText(body);
+}
+
 std::string describeStatus(StatusForm form, int status, const std::string& body) {
   const std::string code = std::to_string(status);
-  const std::string text = formatJsonLine(body);
+  const std::string text = quoteBody(body);
   switch (form) {
     case StatusForm::ErrorCode: return "error code is " + code + ", response body is " + text;
     case StatusForm::StatusCodeResponse: return "statusCode is " + code + ", response is " + text;

@@ -33,7 +33,12 @@ enum class StatusForm {
   BodyOnly,            ///< "<body>"
 };
 
-/// The status part of a failure message; the body is shown through formatJsonLine.
+/// A body as failure messages and the log quote it: up to util::kQuotedAnswerBytes through
+/// formatJsonLine; a longer one as util::clippedText gives it, so a hostile answer cannot
+/// flood the terminal or the log.
+std::string quoteBody(const std::string& body);
+
+/// The status part of a failure message; the body is shown through quoteBody.
 std::string describeStatus(StatusForm form, int status, const std::string& body);
 
 /// Which helper sends the call, and so which words a transport failure comes wrapped in
@@ -97,7 +102,11 @@ net::HttpResponse judge(const Call& call, net::HttpResponse response, const Call
 template <class T>
 T decode(const std::string& body, const CallMessages& messages) {
   try {
-    return nlohmann::json::parse(body).get<T>();
+    if constexpr (DeclaredRecord<T>) {
+      return decodeRecordText<PlatformDecoding, T>(body);
+    } else {
+      return nlohmann::json::parse(body).get<T>();
+    }
   } catch (const std::exception& e) {
     throw CallError(messages.undecodable.around(e.what()));
   }

@@ -65,25 +65,24 @@ std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& row
     widths.push_back(column.startWidth);
     header.push_back(column.header);
   }
-  std::vector<std::vector<std::string>> lines;
-  lines.reserve(rows.size());
-  std::vector<bool> printed;
+  // Cells are made twice, once to measure and once to print, rather than kept: for a long
+  // list the kept cells would cost several times the answer itself.
   for (const auto& row : rows) {
-    printed.push_back(!shown || shown(row));
-    auto& line = lines.emplace_back();
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
       const auto& column = table.columns[i];
-      line.push_back(column.cell(row));
-      if (column.sizing == Sizing::Grows) {
-        const std::string& measured = column.widthText ? column.widthText(row) : line.back();
-        widths[i] = getMaxLen(widths[i], cellCandidate(measured));
-      }
+      if (column.sizing != Sizing::Grows) continue;
+      const std::string measured = column.widthText ? column.widthText(row) : column.cell(row);
+      widths[i] = getMaxLen(widths[i], cellCandidate(measured));
     }
   }
   if (table.adjustWidths) table.adjustWidths(widths);
   std::string out = list_table_detail::formatLine(table.layout, widths, header);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (printed[i]) out += list_table_detail::formatLine(table.layout, widths, lines[i]);
+  std::vector<std::string> line;
+  for (const auto& row : rows) {
+    if (shown && !shown(row)) continue;
+    line.clear();
+    for (const auto& column : table.columns) line.push_back(column.cell(row));
+    out += list_table_detail::formatLine(table.layout, widths, line);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -151,6 +152,107 @@ template <DeclaredRecord Record>
 std::string recordYaml(const Record& record) {
   return util::JsonToYaml(
       encodeRecord(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+namespace record_detail {
+
+template <class T>
+struct IsRecordList : std::false_type {};
+template <class T, class A>
+struct IsRecordList<std::vector<T, A>> : std::bool_constant<DeclaredRecord<T>> {};
+
+/// Decodes one finished element of the top-level list under `key` into `into`'s member of
+/// that key; false when no list of records is declared under the key.
+template <class Rules, class Record>
+bool takeListElement(Record& into, std::string_view key, const nlohmann::json& element) {
+  bool taken = false;
+  std::apply(
+      [&](const auto&... entries) {
+        const auto take = [&](const auto& entry) {
+          using Member = std::remove_cvref_t<decltype(into.*(entry.member))>;
+          if constexpr (IsRecordList<Member>::value) {
+            if (taken || entry.key != key) return;
+            typename Member::value_type record{};
+            decodeValue<Rules>(element, record);
+            (into.*(entry.member)).push_back(std::move(record));
+            taken = true;
+          }
+        };
+        (take(entries), ...);
+      },
+      Record::fields);
+  return taken;
+}
+
+/// Moves the lists streamed under `keys` from `from` into `to`; with `to` equal to `from`
+/// the lists are emptied instead.
+template <class Record>
+void moveStreamedLists(Record& from, Record& to, const std::vector<std::string>& keys) {
+  std::apply(
+      [&](const auto&... entries) {
+        const auto move = [&](const auto& entry) {
+          using Member = std::remove_cvref_t<decltype(from.*(entry.member))>;
+          if constexpr (IsRecordList<Member>::value) {
+            if (std::find(keys.begin(), keys.end(), entry.key) == keys.end()) return;
+            if (&from == &to) {
+              (from.*(entry.member)).clear();
+            } else {
+              to.*(entry.member) = std::move(from.*(entry.member));
+            }
+          }
+        };
+        (move(entries), ...);
+      },
+      Record::fields);
+}
+
+}  // namespace record_detail
+
+/// Decodes a record straight from JSON text by the same rules as decodeRecord, without
+/// building the whole document first: each element of a top-level list of records becomes
+/// its record as soon as it is read and its JSON is dropped, so a long list costs its records
+/// and one element's JSON, not a document several times the text's size. Throws
+/// nlohmann::json::exception (parse and type errors as decodeRecord and parse give them).
+template <class Rules = PlatformDecoding, DeclaredRecord Record>
+Record decodeRecordText(std::string_view text) {
+  using Json = nlohmann::json;
+  Record streamed{};
+  std::vector<std::string> streamedKeys;
+  std::string key;
+  bool inTopList = false;
+  const Json::parser_callback_t keepOrTake = [&](int depth, Json::parse_event_t event,
+                                                 Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::key:
+        if (depth != 1) return true;
+        key = parsed.get<std::string>();
+        // A key given twice counts with its last value, as in the whole document.
+        record_detail::moveStreamedLists(streamed, streamed, {key});
+        std::erase(streamedKeys, key);
+        return true;
+      case Json::parse_event_t::array_start:
+      case Json::parse_event_t::array_end:
+        if (depth == 1) inTopList = event == Json::parse_event_t::array_start;
+        return true;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::value:
+        // Elements are objects or null; anything else stays for decodeRecord to refuse.
+        if (depth != 2 || !inTopList) return true;
+        if (event == Json::parse_event_t::value && !parsed.is_null()) return true;
+        if (!record_detail::takeListElement<Rules>(streamed, key, parsed)) return true;
+        if (std::find(streamedKeys.begin(), streamedKeys.end(), key) == streamedKeys.end()) {
+          streamedKeys.push_back(key);
+        }
+        return false;
+      default:
+        return true;
+    }
+  };
+  const Json rest = Json::parse(text, keepOrTake);
+  Record record{};
+  decodeRecord<Rules>(rest, record);
+  record_detail::moveStreamedLists(streamed, record, streamedKeys);
+  return record;
 }
 
 // The entry points through which nlohmann::json reaches every declared record:

@@ -100,6 +100,29 @@ TEST_F(ProjectCommandsTest, DetailByNameAndUsageErrors) {
             "Usage:\n  plyx switch project [flags]\n\nFlags:\n  -h, --help   help for switch\n");
 }
 
+// A hostile error body is quoted by its first 64 KiB and the count of the rest, on standard
+// error and in the log alike.
+TEST_F(ProjectCommandsTest, LongErrorBodyIsQuotedOnlyInPart) {
+  configureAccessKey();
+  const std::string list = std::string("/v1/") + kPlatformId + "/kestrune-projects";
+  const std::string body = "{\"error_msg\":\"" + std::string(100000, 'x') + "end-of-body\"}";
+  const std::string quoted = body.substr(0, 65536) + "... (" +
+                             std::to_string(body.size() - 65536) + " more bytes)";
+  platform->failRoute("GET", list, 500, body, 1);
+  const auto failed = run({"get", "project"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "Error: failed to get project list, error code is 500, response body is " +
+                            quoted + " \n");
+
+  platform->failRoute("GET", list, 500, body, 1);
+  const auto logged = runProgram({"get", "project"});
+  EXPECT_EQ(logged.status, 1);
+  const std::string log = plyx.logText();
+  EXPECT_THAT(log, HasSubstr(quoted));
+  EXPECT_THAT(log, Not(HasSubstr("end-of-body")));
+  EXPECT_LT(log.size(), 4u * 65536);
+}
+
 TEST_F(ProjectCommandsTest, PlatformFailuresNameTheStatusAndBody) {
   configureAccessKey();
   const std::string list = std::string("/v1/") + kPlatformId + "/kestrune-projects";

@@ -304,6 +304,59 @@ TEST_F(HttpClientTest, DrippingBodyFailsOnItsAverageRate) {
       << response.error;
 }
 
+// A client whose answers may hold at most 1 MiB; tests stay small.
+HttpClient smallBodyClient() {
+  HttpClientOptions options = trustingOptions();
+  options.limits.maxBodyBytes = std::size_t{1} << 20;
+  return HttpClient(options);
+}
+
+std::string gzipped(const std::string& text) {
+  std::string packed;
+  httplib::detail::gzip_compressor compressor;
+  compressor.compress(text.data(), text.size(), true, [&](const char* data, size_t size) {
+    packed.append(data, size);
+    return true;
+  });
+  return packed;
+}
+
+TEST_F(HttpClientTest, BodyPastTheSizeLimitIsRefused) {
+  const std::string atLimit(std::size_t{1} << 20, 'a');
+  const std::string pastLimit(std::size_t{2} << 20, 'b');
+  // Four thousand times smaller on the wire than inflated.
+  const std::string bomb = gzipped(std::string(std::size_t{4} << 20, '\0'));
+  ASSERT_LT(bomb.size(), 64u * 1024);
+  server_.server().Get("/at-limit", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(atLimit, "application/octet-stream");
+  });
+  server_.server().Get("/past-limit", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(pastLimit, "application/octet-stream");
+  });
+  server_.server().Get("/bomb", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(bomb, "application/octet-stream");
+  });
+  server_.start();
+  HttpClient client = smallBodyClient();
+
+  const HttpResponse whole = HttpsGet(client, server_.url("/at-limit"), "t", {});
+  ASSERT_FALSE(whole.failed()) << whole.error;
+  EXPECT_EQ(whole.body.size(), atLimit.size());
+  for (const char* path : {"/past-limit", "/bomb"}) {
+    SCOPED_TRACE(path);
+    const HttpResponse refused = HttpsGet(client, server_.url(path), "t", {});
+    ASSERT_TRUE(refused.failed());
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_NE(refused.error.find("get method, send request failed GET https://"), std::string::npos)
+        << refused.error;
+    EXPECT_NE(refused.error.find(
+                  ": answer too large: the body exceeds 1048576 bytes (after decompression)"),
+              std::string::npos)
+        << refused.error;
+  }
+}
+
 // A peer that completes TCP but never answers the TLS handshake is given the handshake
 // limit, not the whole connect limit.
 TEST(HttpClientHandshakeTest, StalledTlsHandshakeEndsAtTheHandshakeLimit) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/label/label_records.h"
@@ -86,6 +87,34 @@ TEST(DecodeRecord, AValueOfTheWrongTypeIsAnError) {
     decoded(R"({"detail":"x"})");
   } catch (const nlohmann::json::exception& e) {
     EXPECT_STREQ(e.what(), "[json.exception.type_error.302] type must be object, but is string");
+  }
+}
+
+// Decoding from text drops each list element's JSON once its record is made; the outcome
+// must be exactly that of decoding the whole document.
+TEST(DecodeRecordText, GivesWhatTheWholeDocumentGives) {
+  const char* cases[] = {
+      "{}", "null", " {\"parts\":[]} ",
+      R"({"name":"a","parts":[{"code":"x","size":1},null,{},{"size":null}],"tags":["t"]})",
+      R"({"parts":[{"code":"first"}],"name":"b","parts":[{"code":"second"},{"code":"third"}]})",
+      R"({"parts":[{"code":"dropped"}],"parts":null})",
+      R"({"detail":{"code":"c","size":2},"unknown":[{"parts":[{"code":"inner"}]}]})",
+      R"({"parts":[{"code":"a"},1]})", R"({"parts":[{"code":5}]})", R"({"parts":[[{"code":"a"}]]})",
+      R"({"parts":{"code":"a"}})", R"([{"name":"a"}])", R"("text")", R"({"parts":[{"code":"a"})",
+      "", R"({"parts":[{"code":"a"}]} trailing)",
+  };
+  // The record, or the error's text.
+  const auto outcome = [](auto decode) -> std::variant<Sample, std::string> {
+    try {
+      return decode();
+    } catch (const nlohmann::json::exception& e) {
+      return std::string(e.what());
+    }
+  };
+  for (const char* json : cases) {
+    EXPECT_EQ(outcome([&] { return decodeRecordText<PlatformDecoding, Sample>(json); }),
+              outcome([&] { return decoded(json); }))
+        << json;
   }
 }
 
