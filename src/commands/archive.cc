@@ -4,6 +4,7 @@
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "platform/archive/archive_calls.h"
 #include "platform/archive/archive_table.h"
 #include "platform/archive/upload_checkpoint.h"
@@ -81,7 +82,7 @@ void showArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
       "get archive detail failed, ");
   for (const auto& archive : list.Backups) {
     if (archive.Id == id) {
-      inv.out() << platform::renderArchive(archive) << "\n";
+      printRecords(inv, archive, [&] { inv.out() << platform::renderArchive(archive) << "\n"; });
       return;
     }
   }
@@ -93,13 +94,13 @@ void getArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
     const auto list = listArchives(
         inv, {.limit = o.limit, .offset = o.offset, .sortDir = o.sortDir, .sortKey = o.sortKey},
         "list archive failed, ");
-    if (list.Count == 0) {
-      inv.out() << "there is no archive currently!\n";
-      return;
-    }
-    inv.out() << platform::renderArchiveTable(list);
+    printRecords(inv, list, [&] {
+      inv.out() << (list.Count == 0 ? "there is no archive currently!\n"
+                                    : platform::renderArchiveTable(list));
+    });
   } else if (o.dataList) {
-    inv.out() << platform::getArchivePaths(inv.context(), inv.args().front()) << "\n";
+    const std::string paths = platform::getArchivePaths(inv.context(), inv.args().front());
+    printJsonText(inv, paths, [&] { inv.out() << paths << "\n"; });
   } else {
     showArchive(inv, o);
   }
@@ -141,7 +142,7 @@ std::vector<cli::CommandSpec> archiveCommands() {
   using C = CreateArchiveOptions;
   return {
       // Always works on the current project of the settings; it has no --project flag.
-      cli::withOptions<G>(
+      withRecordOutput(cli::withOptions<G>(
           {.parent = "get",
            .use = "archive <archive-id> [flags]",
            .aliases = {kArchiveAlias},
@@ -156,7 +157,7 @@ std::vector<cli::CommandSpec> archiveCommands() {
            option(&G::sortKey,
                   stringFlag("sort-key", 'k', "end_time", "the sort field, support type or end_ime")),
            option(&G::dataList, boolFlag("data-list", 'd', false, "delete archive"))},
-          getArchive, checkGetArchive),
+          getArchive, checkGetArchive)),
       cli::withOptions<C>(
           {.parent = "create",
            .use = "archive <archive-name> [flags]",

@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "platform/data_job/data_job_calls.h"
 #include "platform/data_job/data_job_table.h"
 #include "platform/data_job/data_job_time.h"
@@ -46,6 +47,7 @@ struct GetDataJobOptions {
 };
 
 void validateFlags(cli::Invocation& inv, const GetDataJobOptions& o) {
+  if (!o.file.empty()) refuseOutputWith(inv, "file");
   if (!inv.args().empty()) return;
   if (o.log) throw runtime::CommandError("the flag `log` needs to be used with the argument `data-job-id`");
   if (!o.file.empty()) {
@@ -79,11 +81,10 @@ void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
                                        .finishFromTime = finishTime(o.finishFromTime),
                                        .finishToTime = finishTime(o.finishToTime)};
   const auto list = platform::listDataJobs(inv.context(), filter);
-  if (list.Count == 0) {
-    inv.out() << "there is no data job currently!\n";
-    return;
-  }
-  inv.out() << platform::renderDataJobTable(list);
+  printRecords(inv, list, [&] {
+    inv.out() << (list.Count == 0 ? "there is no data job currently!\n"
+                                  : platform::renderDataJobTable(list));
+  });
 }
 
 void downloadDataJobLogs(cli::Invocation& inv, const std::string& id, const std::string& path) {
@@ -106,19 +107,21 @@ void getDataJob(cli::Invocation& inv, const GetDataJobOptions& o) {
   const auto& ctx = inv.context();
   if (o.log) {
     const auto checkpoints = platform::getDataJobCheckpoints(ctx, id);
-    if (checkpoints.Count == 0) {
-      inv.out() << "there is no data job execution log currently!\n";
-      return;
-    }
-    inv.out() << platform::renderCheckpoints(checkpoints);
+    printRecords(inv, checkpoints, [&] {
+      inv.out() << (checkpoints.Count == 0 ? "there is no data job execution log currently!\n"
+                                           : platform::renderCheckpoints(checkpoints));
+    });
   } else if (!o.file.empty()) {
     downloadDataJobLogs(inv, id, o.file);
   } else {
-    try {
-      inv.out() << platform::IndentJson(platform::getDataJobDetail(ctx, id), "  ") << "\n";
-    } catch (const platform::JsonIndentError& e) {
-      throw runtime::CommandError(e.what());
-    }
+    const std::string detail = platform::getDataJobDetail(ctx, id);
+    printJsonText(inv, detail, [&] {
+      try {
+        inv.out() << platform::IndentJson(detail, "  ") << "\n";
+      } catch (const platform::JsonIndentError& e) {
+        throw runtime::CommandError(e.what());
+      }
+    });
   }
 }
 
@@ -150,7 +153,7 @@ cli::CommandSpec changeCommand(std::string parent, std::string shortText,
 std::vector<cli::CommandSpec> dataJobCommands() {
   using O = GetDataJobOptions;
   return {
-      cli::withOptions<O>(
+      withRecordOutput(cli::withOptions<O>(
           {.parent = "get",
            .use = kDataJobIdUse,
            .shortText = "get data job detail or list data jobs...",
@@ -173,7 +176,7 @@ std::vector<cli::CommandSpec> dataJobCommands() {
            option(&O::finishToTime,
                   stringFlag("finish-to-time", 'y', "",
                              "the finish to time of the data job, example:2006-01-02 15:04:05"))},
-          getDataJob, validateFlags),
+          getDataJob, validateFlags)),
       changeCommand("delete", "delete a data job", platform::deleteDataJob),
       changeCommand("retry", "run the data job again", platform::retryDataJob),
       changeCommand("cancel", "cancel the data job", platform::cancelDataJob),

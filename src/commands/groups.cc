@@ -21,6 +21,7 @@ std::vector<cli::CommandSpec> groupCommands() {
       {.use = "start notebook ...", .shortText = "start notebook ..."},
       {.use = "stop notebook ...", .shortText = "stop notebook ..."},
       {.use = "export job ...", .aliases = {"e"}, .shortText = "export job..."},
+      {.use = "wait job ...", .shortText = "wait until jobs end"},
   };
 }
 

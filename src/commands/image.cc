@@ -4,6 +4,7 @@
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "config/user_config.h"
 #include "docker/engine_client.h"
 #include "docker/image_operations.h"
@@ -192,29 +193,35 @@ void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
   const auto list =
       platform::getImageListResponse(ctx, ctx.settings.CurrentProjectId, o.type, o.name);
   const std::string& project = ctx.settings.CurrentProjectName;
-  if (list.Count == 0) {
+  const auto noImages = [&] {
     inv.out() << "Total images with the specific type in the project " << project
               << " is: 0\n";
-    return;
-  }
+  };
   if (!o.name.empty()) {
-    std::vector<platform::Tags> rows;
+    platform::TagListResponse tags;
     for (const auto& image : list.ImageList) {
       for (auto& tag : platform::getTagListResponse(ctx, image.Id).TagList) {
         tag.Name = image.Name;
-        rows.push_back(std::move(tag));
+        tags.TagList.push_back(std::move(tag));
       }
     }
-    inv.out() << platform::outputTagList(rows);
+    tags.Count = static_cast<decltype(tags.Count)>(tags.TagList.size());
+    printRecords(inv, tags, [&] {
+      if (list.Count == 0) return noImages();
+      inv.out() << platform::outputTagList(tags.TagList);
+    });
     return;
   }
-  inv.out() << platform::outputImageList(list.ImageList) << "\n";
-  if (o.type.empty()) {
-    inv.out() << "Total images of project " << project << " is: " << list.Count << "\n";
-  } else {
-    inv.out() << "Total images with type " << o.type << " in the project " << project
-              << " is: " << list.Count << "\n";
-  }
+  printRecords(inv, list, [&] {
+    if (list.Count == 0) return noImages();
+    inv.out() << platform::outputImageList(list.ImageList) << "\n";
+    if (o.type.empty()) {
+      inv.out() << "Total images of project " << project << " is: " << list.Count << "\n";
+    } else {
+      inv.out() << "Total images with type " << o.type << " in the project " << project
+                << " is: " << list.Count << "\n";
+    }
+  });
 }
 
 /// The project form of an image argument; "command format error" without a tag.
@@ -287,7 +294,7 @@ std::vector<cli::CommandSpec> imageCommands() {
        .args = cli::anyArgs(),
        .needsCurrentProject = true,
        .run = tagImage},
-      cli::withOptions<ListImagesOptions>(
+      withRecordOutput(cli::withOptions<ListImagesOptions>(
           {.parent = "docker",
            .use = "images [flags]",
            .shortText = "list the images of a project",
@@ -295,7 +302,7 @@ std::vector<cli::CommandSpec> imageCommands() {
            .projectFlag = true},
           {textFlag(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
            textFlag(&ListImagesOptions::name, "name", 'n', "list the tags of the specified image")},
-          listImages),
+          listImages)),
       {.parent = "docker",
        .use = "pull <project-name>/<image-name>:<tag-name> [flags]",
        .shortText = "pull the image to local form project",

@@ -4,6 +4,8 @@
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/job_wait.h"
+#include "commands/record_output.h"
 #include "config/user_config.h"
 #include "net/language.h"
 #include "platform/call.h"
@@ -17,18 +19,21 @@
 #include "platform/job/job_list_query.h"
 #include "platform/job/job_table.h"
 #include "platform/job/job_template.h"
+#include "platform/job/job_wait.h"
 #include "platform/job/job_workflow.h"
 #include "platform/key_value_args.h"
 #include "platform/project/project_lookup.h"
 #include "platform/record.h"
 #include "platform/task/task_calls.h"
 #include "platform/task/task_log.h"
+#include "platform/task/task_log_follow.h"
 #include "platform/task/task_selector.h"
 #include "platform/task/task_tables.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/files.h"
 #include "util/logger.h"
+#include "util/pause.h"
 
 namespace plyx::commands {
 
@@ -63,6 +68,8 @@ struct CreateJobOptions {
   std::optional<std::string> ioAccId;
   std::string nodeLabels;
   std::string ioAccTasks;
+  bool wait = false;
+  std::string waitTimeout;
 };
 
 constexpr std::int32_t kDefaultTimeout = 1440;
@@ -93,6 +100,8 @@ void checkCreateJob(cli::Invocation& inv, const CreateJobOptions& o) {
                   "one flag (--input or --input-file) is required for creating a job from input "
                   "parameters ");
   }
+  if (!o.waitTimeout.empty() && !o.wait) failWithUsage(inv, "--wait-timeout needs --wait");
+  waitTimeout(inv, o.waitTimeout);
 }
 
 /// The workflow id of --workflow: as given, or found by name:version[:project].
@@ -220,6 +229,7 @@ void createJob(cli::Invocation& inv, const CreateJobOptions& o) {
   const std::string message = "submit job succeed! job id : " + created.Id;
   inv.out() << message << "\n" << platform::renderUnboundLabels(created);
   log::Info(message);
+  if (o.wait) waitForJobs(inv, {created.Id}, waitTimeout(inv, o.waitTimeout));
 }
 
 // ---- cancel, retry, delete
@@ -264,6 +274,7 @@ struct GetJobOptions {
   bool event = false;
   std::string task;
   std::string log;
+  bool follow = false;
   platform::JobListFilters filters;
 };
 
@@ -274,6 +285,17 @@ void checkGetJob(cli::Invocation& inv, const GetJobOptions& o) {
         "the flags include --event, --detail, --log and --task should used together with the "
         "argument <job id>");
   }
+  if (o.follow && (inv.args().empty() || o.task.empty())) {
+    throw runtime::CommandError("--follow needs a job id and --task");
+  }
+  if (o.follow && !o.log.empty()) {
+    throw runtime::CommandError("--follow prints the log on standard output; it cannot be used "
+                                "with --log");
+  }
+  if (o.sample) refuseOutputWith(inv, "sample");
+  if (!o.log.empty()) refuseOutputWith(inv, "log");
+  if (o.follow) refuseOutputWith(inv, "follow");
+  if (o.event && !o.task.empty()) refuseOutputWith(inv, "task");
   if (inv.args().size() == 1 && o.sample && o.detail) {
     throw runtime::CommandError(
         "when the job ID is specified, the details or templates cannot be obtained at the same "
@@ -290,7 +312,7 @@ void showJobList(cli::Invocation& inv, const GetJobOptions& o) {
   }
   const auto list = platform::decode<platform::GetJobListResp>(
       body, {.undecodable = {"unmarshal job list response failed, error is "}});
-  inv.out() << platform::renderJobTable(list);
+  printRecords(inv, list, [&] { inv.out() << platform::renderJobTable(list); });
 }
 
 /// One job's detail, checked: the local disk shown by its word, only workflow jobs.
@@ -314,11 +336,16 @@ void showJobDetails(cli::Invocation& inv) {
     jobs.push_back(checkedJobDetail(inv, id));
     log::Info("get job " + id + " detail");
   }
-  inv.out() << platform::jobDetailListJson(jobs) << "\n";
+  const platform::JobDetailList list{static_cast<std::int64_t>(jobs.size()), jobs};
+  printRecords(inv, list, [&] { inv.out() << platform::jobDetailListJson(jobs) << "\n"; });
 }
 
 void showJobYaml(cli::Invocation& inv) {
   const auto job = checkedJobDetail(inv, inv.args().front());
+  if (outputChoice(inv).forScripts()) {
+    log::Info("get job detail successfully!");
+    return printRecords(inv, job, [] {});
+  }
   std::string yaml;
   try {
     yaml = platform::recordYaml(platform::jobDetailToYaml(job));
@@ -344,6 +371,33 @@ void saveTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   platform::recordLog(inv.context(), log, o.log, inv.out());
 }
 
+// The log is polled until the task ends; a pause between polls grows up to this.
+constexpr std::chrono::seconds kLongestFollowPause{5};
+constexpr int kInterruptedStatus = 130;
+
+void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
+  const auto task = taskSelector(o.task);
+  const auto& ctx = inv.context();
+  const std::string& jobId = inv.args().front();
+  platform::TaskLogFollower follower;
+  platform::PollBackoff backoff(std::chrono::seconds(1), kLongestFollowPause);
+  util::InterruptWatch interrupt;
+  while (!interrupt.interrupted()) {
+    // The status is read before the log, so the read after the end has every line.
+    const bool ended = platform::taskHasEnded(
+        platform::decode<platform::JobDetail>(
+            platform::getJobDetail(ctx, jobId),
+            {.undecodable = {"job detail Unmarshal json failed "}}),
+        task.name);
+    for (const auto& line : follower.newLines(platform::getTaskLog(ctx, jobId, task))) {
+      inv.out() << line << std::flush;
+    }
+    if (ended) return;
+    util::pause(backoff.next());
+  }
+  throw runtime::ExitRequest(kInterruptedStatus, "");
+}
+
 void getJob(cli::Invocation& inv, const GetJobOptions& o) {
   if (inv.args().empty()) {
     if (o.sample) {
@@ -353,9 +407,11 @@ void getJob(cli::Invocation& inv, const GetJobOptions& o) {
     }
   } else if (o.detail) {
     showJobDetails(inv);
+  } else if (o.follow) {
+    followTaskLog(inv, o);
   } else if (o.event && o.task.empty()) {
-    inv.out() << platform::renderJobEvents(
-        platform::getJobEvents(inv.context(), inv.args().front()));
+    const auto events = platform::getJobEvents(inv.context(), inv.args().front());
+    printRecords(inv, events, [&] { inv.out() << platform::renderJobEvents(events); });
   } else if (o.event) {
     showTaskEventsAndInstances(inv, o);
   } else if (!o.log.empty() && !o.task.empty()) {
@@ -426,7 +482,7 @@ cli::Option<GetJobOptions> filter(std::optional<T> platform::JobListFilters::*me
 cli::CommandSpec getJobCommand() {
   using O = GetJobOptions;
   using F = platform::JobListFilters;
-  return cli::withOptions<O>(
+  return withRecordOutput(cli::withOptions<O>(
       {.parent = "get",
        .use = "job <job-id> [flags]",
        .shortText = "get a job template or description...",
@@ -453,6 +509,8 @@ cli::CommandSpec getJobCommand() {
           text(&O::log, "log", 'g',
                "Local path for storing task logs. This parameter must be used together with "
                "--task to obtain the logs of a specified task."),
+          flag(&O::follow, "follow", 'f',
+               "Prints the log of the task given by --task as it grows, until the task ends."),
           flag(&O::event, "event", 'e',
                "Obtains the events of a job (without the --task parameter),  or those of a task "
                "that belongs to a job (used with the --task parameter)."),
@@ -491,7 +549,7 @@ cli::CommandSpec getJobCommand() {
                                 .shorthand = 'u',
                                 .help = "user name  (used for obtains the job list)"}),
       },
-      getJob, checkGetJob);
+      getJob, checkGetJob));
 }
 
 cli::CommandSpec createJobCommand() {
@@ -529,6 +587,9 @@ cli::CommandSpec createJobCommand() {
           text(&O::ioAccTasks, "io-acc-tasks", 's',
                " the task map for I/O acceleration. key:task name, value:I/O acceleration "
                "type,ZAV or YRK"),
+          flag(&O::wait, "wait", 0, "wait until the job ends; status 0 when it succeeded"),
+          text(&O::waitTimeout, "wait-timeout", 0,
+               "longest time --wait waits, example: 90s, 2h, 1h30m (status 2 when it runs out)"),
       },
       createJob, checkCreateJob);
 }
@@ -539,6 +600,7 @@ std::vector<cli::CommandSpec> jobCommands() {
   return {
       getJobCommand(),
       createJobCommand(),
+      waitJobCommand(),
       cli::withOptions<ExportJobOptions>(
           {.parent = "export",
            .use = "job",

@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "config/user_config.h"
 #include "platform/json_format.h"
 #include "platform/notebook/notebook_calls.h"
@@ -38,11 +39,10 @@ void getNotebook(cli::Invocation& inv, const GetNotebookOptions& options) {
   const auto& ctx = inv.context();
   if (inv.args().empty()) {
     const auto list = platform::listNotebooks(ctx);
-    if (list.Count == 0) {
-      inv.out() << "there is no notebook currently!\n";
-      return;
-    }
-    inv.out() << platform::renderNotebookTable(list);
+    printRecords(inv, list, [&] {
+      inv.out() << (list.Count == 0 ? "there is no notebook currently!\n"
+                                    : platform::renderNotebookTable(list));
+    });
     return;
   }
   const std::string& id = inv.args().front();
@@ -50,11 +50,18 @@ void getNotebook(cli::Invocation& inv, const GetNotebookOptions& options) {
     inv.out() << platform::getNotebookUrl(ctx, id) << "\n";
     return;
   }
-  try {
-    inv.out() << platform::IndentJson(platform::getNotebookDetail(ctx, id), "  ") << "\n";
-  } catch (const platform::JsonIndentError& e) {
-    throw runtime::CommandError(e.what());
-  }
+  const std::string detail = platform::getNotebookDetail(ctx, id);
+  printJsonText(inv, detail, [&] {
+    try {
+      inv.out() << platform::IndentJson(detail, "  ") << "\n";
+    } catch (const platform::JsonIndentError& e) {
+      throw runtime::CommandError(e.what());
+    }
+  });
+}
+
+void checkGetNotebook(cli::Invocation& inv, const GetNotebookOptions& options) {
+  if (options.url) refuseOutputWith(inv, "url");
 }
 
 struct EditNotebookOptions {
@@ -87,7 +94,7 @@ void deleteNotebook(cli::Invocation& inv) {
 std::vector<cli::CommandSpec> notebookCommands() {
   using Spec = platform::NotebookSpec;
   return {
-      cli::withOptions<GetNotebookOptions>(
+      withRecordOutput(cli::withOptions<GetNotebookOptions>(
           {.parent = "get",
            .use = kNotebookIdUse,
            .shortText = "list notebook, get notebook detail or open url",
@@ -97,7 +104,7 @@ std::vector<cli::CommandSpec> notebookCommands() {
            .needsToken = true},
           {option(&GetNotebookOptions::url,
                   boolFlag("url", 'u', false, "get the http(s) url to open notebook"))},
-          getNotebook),
+          getNotebook, checkGetNotebook)),
       // The flags are checked before any token is fetched, so no needsToken here.
       cli::withOptions<Spec>(
           {.parent = "create",

@@ -83,6 +83,18 @@ void printOutput(cli::Invocation& inv, const nlohmann::ordered_json& value,
   }
 }
 
+void printJsonText(cli::Invocation& inv, const std::string& jsonText,
+                   const std::function<void()>& table) {
+  if (!outputChoice(inv).forScripts()) return table();
+  nlohmann::ordered_json value;
+  try {
+    value = nlohmann::ordered_json::parse(jsonText);
+  } catch (const nlohmann::json::exception& e) {
+    throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
+  }
+  printOutput(inv, value, table);
+}
+
 std::ostream& remarks(const cli::Invocation& inv) {
   return outputChoice(inv).forScripts() ? inv.err() : inv.out();
 }

@@ -45,6 +45,12 @@ void printRecords(cli::Invocation& inv, const Record& records, const std::functi
   printOutput(inv, platform::recordJson(records), table);
 }
 
+/// As printRecords for an answer the platform sends as JSON text that no record describes
+/// (a notebook or instance description): its members as sent, integers exact. Throws
+/// CommandError when `jsonText` is no JSON and a form for scripts was asked for.
+void printJsonText(cli::Invocation& inv, const std::string& jsonText,
+                   const std::function<void()>& table);
+
 /// Where a command writes remarks that are not its data: standard output in the table form,
 /// as it always has; standard error in the forms for scripts, so a pipe gets data only.
 std::ostream& remarks(const cli::Invocation& inv);

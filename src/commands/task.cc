@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "platform/json_format.h"
 #include "platform/task/task_calls.h"
 #include "platform/task/task_selector.h"
@@ -45,18 +46,25 @@ std::string shownDescription(const std::string& description, bool yaml) {
   }
 }
 
+void checkGetTask(cli::Invocation& inv, const GetTaskOptions& o) {
+  if (o.yaml) refuseOutputWith(inv, "yaml");
+  if (!o.filePath.empty()) refuseOutputWith(inv, "file-path");
+}
+
 void getTask(cli::Invocation& inv, const GetTaskOptions& o) {
   if (o.jobId.empty()) throw runtime::CommandError("job id is empty");
   if (o.instanceName.empty()) throw runtime::CommandError("instance name is empty");
   const auto task = selectedTask(inv);
   const auto& ctx = inv.context();
   if (o.event) {
-    inv.out() << platform::renderInstanceEvents(
-        platform::getInstanceEvents(ctx, o.jobId, task, o.instanceName));
+    const auto events = platform::getInstanceEvents(ctx, o.jobId, task, o.instanceName);
+    printRecords(inv, events, [&] { inv.out() << platform::renderInstanceEvents(events); });
     return;
   }
-  const std::string shown =
-      shownDescription(platform::getInstanceDescription(ctx, o.jobId, task, o.instanceName), o.yaml);
+  const std::string description =
+      platform::getInstanceDescription(ctx, o.jobId, task, o.instanceName);
+  if (outputChoice(inv).forScripts()) return printJsonText(inv, description, [] {});
+  const std::string shown = shownDescription(description, o.yaml);
   if (o.filePath.empty()) {
     inv.out() << shown << "\n";
     return;
@@ -80,7 +88,7 @@ std::vector<cli::CommandSpec> taskCommands() {
                        {.name = name, .shorthand = shorthand, .defaultValue = "false", .help = help});
   };
   return {
-      cli::withOptions<O>(
+      withRecordOutput(cli::withOptions<O>(
           {.parent = "get",
            .use = "task <task-name> [flags]",
            .shortText = "get task instance",
@@ -93,7 +101,7 @@ std::vector<cli::CommandSpec> taskCommands() {
            flag(&O::event, "event", 'e', "whether to display events"),
            flag(&O::yaml, "yaml", 'y', "whether to display instance detail in YAML format"),
            text(&O::filePath, "file-path", 'p', "name of the file that stores the instance details.")},
-          getTask),
+          getTask, checkGetTask)),
   };
 }
 

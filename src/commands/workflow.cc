@@ -8,6 +8,7 @@
 #include "cli/options.h"
 #include "commands/command_failures.h"
 #include "commands/command_specs.h"
+#include "commands/record_output.h"
 #include "config/user_config.h"
 #include "net/language.h"
 #include "platform/call.h"
@@ -105,6 +106,8 @@ void checkGetWorkflow(cli::Invocation& inv, const GetWorkflowOptions& o) {
   if (count > 1 || (count == 1 && o.sample)) {
     failWithUsage(inv, "only one argument is required for the get workflow command ");
   }
+  if (o.sample) refuseOutputWith(inv, "sample");
+  if (!o.downloadPath.empty()) refuseOutputWith(inv, "downloadPath");
 }
 
 void showWorkflowList(cli::Invocation& inv, const GetWorkflowOptions& o) {
@@ -118,7 +121,9 @@ void showWorkflowList(cli::Invocation& inv, const GetWorkflowOptions& o) {
   }
   const auto list = platform::decode<platform::GetWorkflowListResp>(
       body, {.undecodable = {"unmarshal getWorkflowListResp failed "}});
-  inv.out() << platform::renderWorkflowTable(list, settings.CurrentProjectName, o.label);
+  printRecords(inv, platform::filterWorkflowsByLabel(list, o.label), [&] {
+    inv.out() << platform::renderWorkflowTable(list, settings.CurrentProjectName, o.label);
+  });
 }
 
 /// Writes the workflow where --downloadPath says, as a definition any project can create.
@@ -163,7 +168,7 @@ void showWorkflowDetail(cli::Invocation& inv, const GetWorkflowOptions& o) {
       platform::workflowYamlOf(platform::decodeWorkflowDetail(body))};
   if (!o.downloadPath.empty()) return downloadWorkflow(inv, o, yaml.Workflow);
   log::Info("get workflow detail successfully!");
-  inv.out() << platform::recordYaml(yaml) << "\n";
+  printRecords(inv, yaml.Workflow, [&] { inv.out() << platform::recordYaml(yaml) << "\n"; });
 }
 
 void getWorkflow(cli::Invocation& inv, const GetWorkflowOptions& o) {
@@ -300,7 +305,7 @@ std::vector<cli::CommandSpec> workflowCommands() {
     return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
   };
   return {
-      cli::withOptions<GetWorkflowOptions>(
+      withRecordOutput(cli::withOptions<GetWorkflowOptions>(
           {.parent = "get",
            .use = kWorkflowIdUse,
            .aliases = {kWorkflowAlias},
@@ -316,7 +321,7 @@ std::vector<cli::CommandSpec> workflowCommands() {
            text(&GetWorkflowOptions::label, "label", 'l', "filter workflows by label"),
            text(&GetWorkflowOptions::downloadPath, "downloadPath", 'd',
                 "download details to the path.")},
-          getWorkflow, checkGetWorkflow),
+          getWorkflow, checkGetWorkflow)),
       cli::withOptions<CreateWorkflowOptions>(
           {.parent = "create",
            .use = "workflow flags ...",

@@ -150,6 +150,8 @@ TEST(CommandTree, HasExactlyTheseCommands) {
       "plyx transfer",
       "plyx transfer project",
       "plyx version",
+      "plyx wait",
+      "plyx wait job",
   };
   std::vector<std::string> actual;
   collectPaths(*NewMainCommand(config::UserConfig{}), actual);

@@ -21,6 +21,18 @@ json publicJob(const json& job) {
   return shown;
 }
 
+// A seeded job may carry a schedule in its runtime, "status_schedule": the statuses its next
+// detail reads report, one per read, the last one for good. Tests move a job through its
+// statuses this way without waiting.
+void advanceStatus(json& job) {
+  const auto runtime = job.find("runtime");
+  if (runtime == job.end() || !runtime->is_object()) return;
+  const auto schedule = runtime->find("status_schedule");
+  if (schedule == runtime->end() || !schedule->is_array() || schedule->empty()) return;
+  job["status"] = schedule->front();
+  if (schedule->size() > 1) schedule->erase(schedule->begin());
+}
+
 std::string newJobId(const json& jobs) {
   for (std::size_t n = jobs.size() + 1;; ++n) {
     std::string id = "job-" + std::to_string(n);
@@ -266,7 +278,10 @@ void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededV
   router.add("GET", one, Access::Platform,
              [&backend, jobs](const Call& call, httplib::Response& response) {
                withJob(backend, *jobs, call, response,
-                       [&](json&, json::iterator job) { replyJson(response, 200, publicJob(*job)); });
+                       [&](json&, json::iterator job) {
+                         advanceStatus(*job);
+                         replyJson(response, 200, publicJob(*job));
+                       });
              });
   router.add("DELETE", one, Access::Platform,
              [&backend, jobs](const Call& call, httplib::Response& response) {

@@ -49,6 +49,31 @@ RouteHandler withRuntime(Backend& backend, std::shared_ptr<SeededValue> jobs, Ru
   };
 }
 
+// A task's log may carry "snapshots" in the state document: what its next reads show, one per
+// read, the last one for good. A snapshot shorter than the one before is a log that started
+// over.
+void advanceLog(SeededValue& jobs, const Call& call) {
+  const std::string task = call.request.get_param_value("task_name");
+  jobs.with([&](json& all) {
+    for (auto& job : all) {
+      if (job.value("project_id", "") != call.params.at(1) || job.value("id", "") != call.params.at(2)) {
+        continue;
+      }
+      auto* entry = job.contains("runtime") && job["runtime"].is_object() &&
+                            job["runtime"].contains("logs") && job["runtime"]["logs"].is_object() &&
+                            job["runtime"]["logs"].contains(task)
+                        ? &job["runtime"]["logs"][task]
+                        : nullptr;
+      if (entry == nullptr || !entry->is_object()) return;
+      const auto snapshots = entry->find("snapshots");
+      if (snapshots == entry->end() || !snapshots->is_array() || snapshots->empty()) return;
+      (*entry)["logs"] = snapshots->front();
+      if (snapshots->size() > 1) snapshots->erase(snapshots->begin());
+      return;
+    }
+  });
+}
+
 void replyTaskLog(const json& runtime, const Call& call, httplib::Response& response) {
   const std::string task = call.request.get_param_value("task_name");
   const json logs = runtime.value("logs", json::object());
@@ -97,7 +122,12 @@ void registerTaskRoutes(Router& router, Backend& backend, std::shared_ptr<Seeded
   const std::string job = platformRoute("/kestrune-projects/([^/]+)/jobs/([^/]+)");
   const std::string task = job + "/tasks/([^/]+)";
   const std::string instance = task + "/instances/([^/]+)";
-  router.add("GET", job + "/logs", Access::Platform, withRuntime(backend, jobs, replyTaskLog));
+  router.add("GET", job + "/logs", Access::Platform,
+             [jobs, reply = withRuntime(backend, jobs, replyTaskLog)](
+                 const Call& call, httplib::Response& response) {
+               advanceLog(*jobs, call);
+               reply(call, response);
+             });
   router.add("GET", job + "/events", Access::Platform,
              withRuntime(backend, jobs, [](const json& runtime, const Call&, httplib::Response& r) {
                const json events = runtime.value("events", json::array());

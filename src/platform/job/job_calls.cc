@@ -80,4 +80,11 @@ std::string getJobDetail(const runtime::Context& ctx, const std::string& jobId) 
   return send(ctx, {.url = jobAddress(ctx, jobId), .headers = kWithLogs}, kGetJob).body;
 }
 
+std::optional<std::string> findJobDetail(const runtime::Context& ctx, const std::string& jobId) {
+  const Call call{.url = jobAddress(ctx, jobId), .headers = kWithLogs};
+  auto response = sendUnchecked(ctx, call);
+  if (!response.failed() && response.status == 404) return std::nullopt;
+  return judge(call, std::move(response), kGetJob).body;
+}
+
 }  // namespace plyx::platform

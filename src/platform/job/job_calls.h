@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/job/job_definition_records.h"
@@ -29,6 +30,9 @@ std::string requestJobList(const runtime::Context& ctx, const std::string& query
 
 /// The detail of the job `jobId` of the current project, as it came.
 std::string getJobDetail(const runtime::Context& ctx, const std::string& jobId);
+
+/// As getJobDetail, but nothing when the platform answers that the job does not exist (404).
+std::optional<std::string> findJobDetail(const runtime::Context& ctx, const std::string& jobId);
 
 /// "<project base address>/jobs/<job id>", the root of one job's resources.
 std::string jobAddress(const runtime::Context& ctx, const std::string& jobId);

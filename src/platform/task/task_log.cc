@@ -45,9 +45,11 @@ void saveTaskLog(const std::string& content, const std::string& path) {
 
 }  // namespace
 
+std::string taskLogLine(const JobLog& line) { return line.CollectTime + " " + line.Content + "\n"; }
+
 std::string taskLogText(const JobLogResponse& log) {
   std::string text;
-  for (const auto& line : log.Logs) text += line.CollectTime + " " + line.Content + "\n";
+  for (const auto& line : log.Logs) text += taskLogLine(line);
   return text;
 }
 

@@ -14,6 +14,9 @@ namespace plyx::platform {
 // Error style: recordLog throws runtime::CommandError ("get task log content failed, ...");
 // the file at the path is then as it was.
 
+/// One log line as shown: "<collect time> <content>\n".
+std::string taskLogLine(const JobLog& line);
+
 /// The log lines as one text: "<collect time> <content>" per line, in the order received.
 std::string taskLogText(const JobLogResponse& log);
 

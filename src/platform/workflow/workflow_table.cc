@@ -9,4 +9,9 @@ std::string renderWorkflowTable(const GetWorkflowListResp& list, const std::stri
   return renderToolTable(list.Workflows, currentProject, labelFilter);
 }
 
+GetWorkflowListResp filterWorkflowsByLabel(GetWorkflowListResp list, const std::string& labelFilter) {
+  list.Workflows = itemsWithWantedLabel(std::move(list.Workflows), labelFilter);
+  return list;
+}
+
 }  // namespace plyx::platform

@@ -12,4 +12,7 @@ namespace plyx::platform {
 std::string renderWorkflowTable(const GetWorkflowListResp& list, const std::string& currentProject,
                                 const std::string& labelFilter);
 
+/// The list with only the workflows the table shows for `labelFilter`.
+GetWorkflowListResp filterWorkflowsByLabel(GetWorkflowListResp list, const std::string& labelFilter);
+
 }  // namespace plyx::platform

@@ -1,0 +1,122 @@
+// Waiting for jobs to end: `wait job` and `create job --wait`.
+#include "commands/job_wait.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+#include "cli/exit_error.h"
+#include "cli/options.h"
+#include "platform/job/job_wait.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+#include "util/duration_text.h"
+#include "util/pause.h"
+
+namespace plyx::commands {
+
+namespace {
+
+constexpr int kTimedOutStatus = 2;
+
+struct WaitJobOptions {
+  std::string timeout;
+};
+
+void checkWaitJob(cli::Invocation& inv, const WaitJobOptions& o) {
+  if (inv.args().empty()) {
+    cli::ExitWithErrorAndUsage(inv.command(), "wait job needs at least one job id");
+  }
+  waitTimeout(inv, o.timeout);
+}
+
+void waitJob(cli::Invocation& inv, const WaitJobOptions& o) {
+  waitForJobs(inv, inv.args(), waitTimeout(inv, o.timeout));
+}
+
+std::chrono::seconds elapsedSince(const runtime::Context& ctx,
+                                  std::chrono::system_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::seconds>(ctx.now() - start);
+}
+
+}  // namespace
+
+std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv, const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const auto timeout = util::parseDuration(text);
+  if (!timeout) {
+    cli::ExitWithErrorAndUsage(inv.command(),
+                               "invalid --timeout \"" + text + "\", example: 90s, 2h, 1h30m");
+  }
+  return timeout;
+}
+
+void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
+                 std::optional<std::chrono::seconds> timeout) {
+  const auto& ctx = inv.context();
+  const auto start = ctx.now();
+  std::vector<std::string> pending;
+  for (const auto& id : ids) {
+    if (std::find(pending.begin(), pending.end(), id) == pending.end()) pending.push_back(id);
+  }
+  std::map<std::string, std::string> lastSeen;
+  std::string problems;
+  bool allSucceeded = true;
+  platform::PollBackoff backoff;
+  while (true) {
+    for (auto it = pending.begin(); it != pending.end();) {
+      const auto status = platform::readJobStatus(ctx, *it);
+      if (!status) {
+        problems += "Error: job " + *it + " does not exist\n";
+        allSucceeded = false;
+        it = pending.erase(it);
+        continue;
+      }
+      if (ctx.errTerminal && lastSeen[*it] != *status) {
+        *ctx.errTerminal << "job " << *it << ": " << *status << " ("
+                         << util::durationText(elapsedSince(ctx, start)) << ")" << std::endl;
+      }
+      lastSeen[*it] = *status;
+      if (!platform::isFinalJobStatus(*status)) {
+        ++it;
+        continue;
+      }
+      inv.out() << *it << " " << *status << std::endl;
+      allSucceeded = allSucceeded && platform::isSucceededJobStatus(*status);
+      it = pending.erase(it);
+    }
+    if (pending.empty()) break;
+    const auto elapsed = elapsedSince(ctx, start);
+    if (timeout && elapsed >= *timeout) {
+      std::string waiting;
+      for (const auto& id : pending) waiting += (waiting.empty() ? "" : ", ") + id;
+      throw runtime::ExitRequest(kTimedOutStatus, problems + "Error: waited " +
+                                                      util::durationText(*timeout) +
+                                                      ", job(s) not ended: " + waiting + "\n");
+    }
+    auto pauseFor = backoff.next();
+    if (timeout) {
+      pauseFor = std::min<std::chrono::milliseconds>(pauseFor, *timeout - elapsed);
+    }
+    util::pause(pauseFor);
+  }
+  if (!allSucceeded) throw runtime::ExitRequest(1, problems);
+}
+
+cli::CommandSpec waitJobCommand() {
+  return cli::withOptions<WaitJobOptions>(
+      {.parent = "wait",
+       .use = "job <job-id>... [flags]",
+       .shortText = "wait until jobs end; status 0 when all succeeded",
+       .args = cli::anyArgs(),
+       .projectFlag = true,
+       .needsCurrentProject = true,
+       .needsToken = true},
+      {cli::option(&WaitJobOptions::timeout,
+                   {.name = "timeout",
+                    .help = "longest time to wait, example: 90s, 2h, 1h30m (status 2 when it "
+                            "runs out)"})},
+      waitJob, checkWaitJob);
+}
+
+}  // namespace plyx::commands

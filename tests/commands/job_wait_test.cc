@@ -1,0 +1,256 @@
+// Waiting for jobs (`wait job`, `create job --wait`) and following a task's log, against the
+// emulator moving jobs through scheduled statuses. Pauses take no real time: the test's clock
+// moves by each pause instead.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "job_fixture.h"
+#include "util/pause.h"
+
+namespace plyx::test {
+namespace {
+
+using ::testing::HasSubstr;
+using nlohmann::json;
+
+class JobWaitTest : public JobCommandsTest {
+ protected:
+  void SetUp() override {
+    JobCommandsTest::SetUp();
+    const auto start = std::chrono::system_clock::now();
+    inProcess.clock = [this, start] { return start + waited; };
+    util::setPauseForTesting([this](std::chrono::milliseconds pause) {
+      waited += pause;
+      pauses.push_back(pause);
+      if (onPause) onPause(pauses.size());
+    });
+  }
+  void TearDown() override { util::setPauseForTesting({}); }
+
+  /// A job whose detail reads report `statuses` one after the other.
+  static json scheduledJob(const std::string& id, const std::vector<std::string>& statuses,
+                           json runtime = json::object()) {
+    runtime["status_schedule"] = statuses;
+    return job(id, id, {{"runtime", runtime}});
+  }
+
+  std::chrono::milliseconds waited{0};
+  std::vector<std::chrono::milliseconds> pauses;
+  std::function<void(std::size_t)> onPause;
+};
+
+TEST_F(JobWaitTest, WaitEndsWithTheStatusOfTheJobs) {
+  struct Case {
+    std::string name;
+    std::vector<json> jobs;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"succeeds",
+       {scheduledJob("job-1", {"Pending", "Running", "Running", "Succeeded"})},
+       {"wait", "job", "job-1"},
+       0,
+       "job-1 Succeeded\n",
+       ""},
+      {"fails",
+       {scheduledJob("job-1", {"Running", "Failed"})},
+       {"wait", "job", "job-1"},
+       1,
+       "job-1 Failed\n",
+       ""},
+      {"is cancelled",
+       {scheduledJob("job-1", {"Cancelling", "Cancelled"})},
+       {"wait", "job", "job-1"},
+       1,
+       "job-1 Cancelled\n",
+       ""},
+      {"does not exist",
+       {scheduledJob("job-1", {"Succeeded"})},
+       {"wait", "job", "nope", "job-1"},
+       1,
+       "job-1 Succeeded\n",
+       "Error: job nope does not exist\n"},
+      {"all of several succeed",
+       {scheduledJob("job-1", {"Running", "Running", "Running", "Succeeded"}),
+        scheduledJob("job-2", {"Succeeded"})},
+       {"wait", "job", "job-1", "job-2", "--timeout", "1h"},
+       0,
+       "job-2 Succeeded\njob-1 Succeeded\n",
+       ""},
+      {"one of several fails",
+       {scheduledJob("job-1", {"Running", "Failed"}), scheduledJob("job-2", {"Running", "Succeeded"})},
+       {"wait", "job", "job-1", "job-2"},
+       1,
+       "job-1 Failed\njob-2 Succeeded\n",
+       ""},
+      {"never ends",
+       {scheduledJob("job-1", {"Pending", "Running"})},
+       {"wait", "job", "job-1", "--timeout", "1m30s"},
+       2,
+       "",
+       "Error: waited 1m30s, job(s) not ended: job-1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seedJobs(c.jobs);
+    waited = std::chrono::milliseconds(0);
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+TEST_F(JobWaitTest, PausesGrowToFifteenSecondsAndTheTimeoutIsKeptExactly) {
+  seedJobs({scheduledJob("job-1", {"Running"})});
+  const auto result = run({"wait", "job", "job-1", "--timeout", "1m"});
+  EXPECT_EQ(result.status, 2);
+  using std::chrono::milliseconds;
+  EXPECT_EQ(pauses, (std::vector<milliseconds>{milliseconds(1000), milliseconds(2000),
+                                                milliseconds(4000), milliseconds(8000),
+                                                milliseconds(15000), milliseconds(15000),
+                                                milliseconds(15000)}));
+  EXPECT_EQ(waited, std::chrono::seconds(60));
+  // One read at the start and one after each pause, the last one at the timeout.
+  EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1").size(), 8u);
+}
+
+// Without a terminal the cases above show standard error empty.
+TEST_F(JobWaitTest, ProgressGoesToStandardErrorWhenItIsATerminal) {
+  seedJobs({scheduledJob("job-1", {"Pending", "Running", "Running", "Succeeded"})});
+  inProcess.errIsTerminal = true;
+  const auto result = run({"wait", "job", "job-1"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "job-1 Succeeded\n");
+  EXPECT_EQ(result.err,
+            "job job-1: Pending (0s)\njob job-1: Running (1s)\njob job-1: Succeeded (7s)\n");
+}
+
+TEST_F(JobWaitTest, BadCallsAreRefusedBeforeAnyRequest) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"wait", "job"}, "Error: wait job needs at least one job id\n"},
+      {{"wait", "job", "job-1", "--timeout", "soon"},
+       "Error: invalid --timeout \"soon\", example: 90s, 2h, 1h30m\n"},
+      {{"wait", "job", "job-1", "--timeout", "30s1m"},
+       "Error: invalid --timeout \"30s1m\", example: 90s, 2h, 1h30m\n"},
+      {{"create", "job", "-w", "wf-1", "-n", "x", "--wait-timeout", "1h"},
+       "Error: --wait-timeout needs --wait\n"},
+      {{"create", "job", "-w", "wf-1", "-n", "x", "--wait", "--wait-timeout", "0s"},
+       "Error: invalid --timeout \"0s\", example: 90s, 2h, 1h30m\n"},
+  };
+  for (const auto& c : cases) {
+    seedJobs({});
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, ::testing::StartsWith(c.message));
+    EXPECT_TRUE(requestsTo("GET", jobsPath + ".*").empty());
+    EXPECT_TRUE(requestsTo("POST", jobsPath).empty());
+  }
+}
+
+TEST_F(JobWaitTest, CreateJobWaitsForTheNewJob) {
+  seedJobs({});
+  platform->failRoute("GET", ".*/kestrune-projects/p-1/workflows/wf-1", 200,
+                      R"({"id":"wf-1","name":"align","version":"1.0.0","tasks":[]})");
+  const auto created = run({"create", "job", "-w", "wf-1", "-n", "run", "--wait", "--wait-timeout", "90s"});
+  // A new job of the emulator runs until something changes it: the wait ends by its timeout.
+  EXPECT_EQ(created.status, 2);
+  EXPECT_THAT(created.out, HasSubstr("submit job succeed! job id : job-1\n"));
+  EXPECT_EQ(created.err, "Error: waited 1m30s, job(s) not ended: job-1\n");
+  EXPECT_EQ(waited, std::chrono::seconds(90));
+}
+
+// ---- following a task's log
+
+json logLines(const std::vector<std::string>& contents) {
+  json lines = json::array();
+  for (const auto& content : contents) {
+    lines.push_back({{"collect_time", "2024-05-06T07:08:09Z"}, {"content", content}});
+  }
+  return lines;
+}
+
+TEST_F(JobWaitTest, FollowPrintsEachNewLineOnceUntilTheTaskEnds) {
+  struct Case {
+    std::string name;
+    std::vector<std::vector<std::string>> snapshots;
+    std::vector<std::string> statuses;
+    std::string out;
+  };
+  const std::string t = "2024-05-06T07:08:09Z ";
+  const Case cases[] = {
+      {"growing",
+       {{"a"}, {"a", "b"}, {"a", "b"}, {"a", "b", "c", "d"}},
+       {"Running", "Running", "Running", "Succeeded"},
+       t + "a\n" + t + "b\n" + t + "c\n" + t + "d\n"},
+      {"restarted: shorter",
+       {{"a", "b"}, {"x"}, {"x", "y"}},
+       {"Running", "Running", "Failed"},
+       t + "a\n" + t + "b\n" + t + "x\n" + t + "y\n"},
+      {"restarted: same length, other lines",
+       {{"a", "b"}, {"x", "y", "z"}},
+       {"Running", "Succeeded"},
+       t + "a\n" + t + "b\n" + t + "x\n" + t + "y\n" + t + "z\n"},
+      {"ended before the first read", {{"a"}}, {"Succeeded"}, t + "a\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json snapshots = json::array();
+    for (const auto& snapshot : c.snapshots) snapshots.push_back(logLines(snapshot));
+    seedJobs({scheduledJob("job-1", c.statuses, {{"logs", {{"t1", {{"snapshots", snapshots}}}}}})});
+    const auto result = run({"get", "job", "job-1", "--task", "t1", "-f"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1/logs").size(), c.statuses.size());
+  }
+}
+
+TEST_F(JobWaitTest, FollowEndsWhenTheTaskEndsWhileTheJobRuns) {
+  json runtime = {{"logs", {{"t1", {{"logs", logLines({"done"})}}}}}};
+  auto running = scheduledJob("job-1", {"Running"}, runtime);
+  running["task_runtime_info"] = {{{"task_name", "t1"}, {"status", "SUCCEEDED"}}};
+  seedJobs({running});
+  const auto result = run({"get", "job", "job-1", "--task", "t1", "--follow"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "2024-05-06T07:08:09Z done\n");
+}
+
+TEST_F(JobWaitTest, CtrlCEndsTheFollowCleanlyWithStatus130) {
+  seedJobs({scheduledJob("job-1", {"Running"},
+                         {{"logs", {{"t1", {{"logs", logLines({"a", "b"})}}}}}})});
+  onPause = [](std::size_t count) {
+    if (count == 3) std::raise(SIGINT);
+  };
+  const auto result = run({"get", "job", "job-1", "--task", "t1", "--follow"});
+  onPause = nullptr;
+  EXPECT_EQ(result.status, 130);
+  EXPECT_EQ(result.out, "2024-05-06T07:08:09Z a\n2024-05-06T07:08:09Z b\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1/logs").size(), 3u);
+}
+
+TEST_F(JobWaitTest, FollowNeedsATaskAndNoLogFile) {
+  seedJobs({scheduledJob("job-1", {"Running"})});
+  const auto noTask = run({"get", "job", "job-1", "--follow"});
+  EXPECT_EQ(noTask.status, 1);
+  EXPECT_EQ(noTask.err, "Error: --follow needs a job id and --task\n");
+  const auto withFile = run({"get", "job", "job-1", "-a", "t1", "-f", "-g", "x.log"});
+  EXPECT_EQ(withFile.status, 1);
+  EXPECT_EQ(withFile.err,
+            "Error: --follow prints the log on standard output; it cannot be used with --log\n");
+  EXPECT_TRUE(requestsTo("GET", jobsPath + ".*").empty());
+}
+
+}  // namespace
+}  // namespace plyx::test
