@@ -10,6 +10,7 @@
 #include "config/user_config.h"
 #include "net/http_client.h"
 #include "util/control_characters.h"
+#include "util/terminal.h"
 
 namespace plyx::runtime {
 namespace {
@@ -56,8 +57,9 @@ Context Context::forProcess() {
                  err,
                  currentFolder(),
                  [] { return std::chrono::system_clock::now(); },
-                 &out == &std::cout ? nullptr : &std::cout,
-                 &err == &std::cerr ? nullptr : &std::cerr};
+                 // Displays draw with cursor control only where escape sequences are welcome.
+                 util::escapeSequencesAllowed(STDOUT_FILENO) ? &std::cout : nullptr,
+                 util::escapeSequencesAllowed(STDERR_FILENO) ? &std::cerr : nullptr};
 }
 
 }  // namespace plyx::runtime

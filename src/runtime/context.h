@@ -33,7 +33,7 @@ struct Context {
   /// Standard output itself when `out` is a terminal. `out` then shows control characters
   /// visibly (util::showControlCharacters), so server text cannot drive the terminal; a
   /// display that draws with control sequences on purpose (progress bars) writes here.
-  /// Null when `out` is not a terminal: bytes then pass exactly as written.
+  /// Null when `out` is not a terminal or NO_COLOR is set: bytes then pass exactly as written.
   std::ostream* terminal = nullptr;
   /// The same for standard error: the unfiltered stream when `err` is a terminal, else null.
   std::ostream* errTerminal = nullptr;
