@@ -1,7 +1,7 @@
 #include "platform/workflow/workflow_import.h"
 
 #include "platform/call.h"
-#include "platform/project/project_lookup.h"
+#include "platform/import_source.h"
 #include "platform/privilege_checks.h"
 #include "platform/workflow/workflow_calls.h"
 #include "platform/workflow/workflow_reference.h"
@@ -13,33 +13,13 @@ namespace plyx::platform {
 
 std::string importWorkflow(const runtime::Context& ctx, const std::string& source,
                            const std::string& rename) {
-  const std::vector<std::string> parts = splitReference(source);
-  if (parts.size() != 2 && parts.size() != 3) {
-    throw runtime::CommandError("the argument " + source +
-                                " format error, see 'plyx import workflow --help'. ");
-  }
-  const std::string& projectName = parts.back();
-  std::string projectId;
-  try {
-    projectId = getProjectIdByProjectName(ctx, projectName);
-  } catch (const LookupError& e) {
-    throw runtime::CommandError(e.what());
-  }
-  std::string workflowId = parts.front();
-  if (parts.size() == 3) {
-    // Searched in the source project, whose own workflows carry no source project.
-    const WorkflowReference reference{
-        .byName = true, .name = parts[0], .version = parts[1], .sourceProject = projectName};
-    try {
-      workflowId =
-          GetWorkflowIdByNameVersionAndSrcProjectName(ctx, projectId, projectName, reference);
-    } catch (const std::runtime_error& e) {
-      throw runtime::CommandError(
-          std::string("failed to get the workflow based on its name and version. error "
-                      "information: ") +
-          e.what() + " ");
-    }
-  }
+  const ImportSource found = resolveImportSource(
+      ctx, source, "workflow", [&](const std::string& projectId, const std::string& projectName,
+                                   const NamedReference& reference) {
+        return GetWorkflowIdByNameVersionAndSrcProjectName(ctx, projectId, projectName, reference);
+      });
+  const std::string& projectId = found.projectId;
+  const std::string& workflowId = found.itemId;
   std::string body;
   try {
     body = getWorkflowRes(ctx, projectId, workflowId);
