@@ -76,7 +76,7 @@ void listProjects(cli::Invocation& inv) {
       failCommand("there is no project under this user, please create a project first ",
                   "there is no project under this user. please create a project first ");
     }
-    inv.out() << platform::renderProjectTable(list);
+    platform::printProjectTable(inv.out(), list);
   });
 }
 

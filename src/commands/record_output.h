@@ -42,6 +42,8 @@ void printOutput(cli::Invocation& inv, const nlohmann::ordered_json& value,
 
 template <platform::DeclaredRecord Record>
 void printRecords(cli::Invocation& inv, const Record& records, const std::function<void()>& table) {
+  // The JSON form of a long list is several times its records; the table needs none of it.
+  if (!outputChoice(inv).forScripts()) return table();
   printOutput(inv, platform::recordJson(records), table);
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/http_request.h"
@@ -98,18 +100,34 @@ net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call);
 /// sendUnchecked) arrived with one of the call's success statuses; returns it otherwise.
 net::HttpResponse judge(const Call& call, net::HttpResponse response, const CallMessages& messages);
 
-/// Decodes an answer's body into a record; throws CallError with `messages.undecodable`.
-template <class T>
-T decode(const std::string& body, const CallMessages& messages) {
+namespace call_detail {
+
+template <class T, class Text>
+T decodeText(Text&& body, const CallMessages& messages) {
   try {
     if constexpr (DeclaredRecord<T>) {
-      return decodeRecordText<PlatformDecoding, T>(body);
+      return decodeRecordText<PlatformDecoding, T>(std::forward<Text>(body));
     } else {
-      return nlohmann::json::parse(body).get<T>();
+      return nlohmann::json::parse(body).template get<T>();
     }
   } catch (const std::exception& e) {
     throw CallError(messages.undecodable.around(e.what()));
   }
+}
+
+}  // namespace call_detail
+
+/// Decodes an answer's body into a record; throws CallError with `messages.undecodable`.
+template <class T>
+T decode(const std::string& body, const CallMessages& messages) {
+  return call_detail::decodeText<T>(std::string_view(body), messages);
+}
+
+/// As above for a body that is not needed afterwards: it is consumed as it is decoded (see
+/// decodeRecordText), which keeps a long answer and its records from being held side by side.
+template <class T>
+T decode(std::string&& body, const CallMessages& messages) {
+  return call_detail::decodeText<T>(std::move(body), messages);
 }
 
 /// send() followed by decode().

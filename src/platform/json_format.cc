@@ -219,6 +219,8 @@ std::string IndentJson(std::string_view json, std::string_view indent) {
   return Reindenter(json, indent, true).run();
 }
 
+void checkJson(std::string_view json) { Reindenter(json, "", false).run(); }
+
 std::string formatJsonLine(std::string_view body) {
   try {
     return IndentJson(body, "\t");

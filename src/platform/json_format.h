@@ -22,6 +22,10 @@ class JsonIndentError : public std::runtime_error {
 /// trailing white space kept. Throws JsonIndentError.
 std::string IndentJson(std::string_view json, std::string_view indent);
 
+/// Throws JsonIndentError exactly when IndentJson would, without building its result: for
+/// answers that are decoded rather than shown.
+void checkJson(std::string_view json);
+
 /// A response body as message text: JSON re-indented with one tab per level, any other
 /// body (an HTML error page of a proxy, say) unchanged, the empty body empty.
 std::string formatJsonLine(std::string_view body);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,13 @@ std::string formatLine(TableLayout layout, const std::vector<std::size_t>& width
 
 }  // namespace list_table_detail
 
-/// The header line, then one line per row in order, once every row has had its say on the
-/// column widths. Rows for which `shown` says no are measured but not printed (a filtered
-/// list keeps the widths of the whole one).
+/// Writes the header line, then one line per row in order, once every row has had its say
+/// on the column widths. Rows for which `shown` says no are measured but not printed (a
+/// filtered list keeps the widths of the whole one). Lines go out one by one, so a long list
+/// costs its rows and one line, not its whole text as well.
 template <class Row>
-std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& rows,
-                        const std::function<bool(const Row&)>& shown = {}) {
+void printTable(std::ostream& out, const ListTable<Row>& table, const std::vector<Row>& rows,
+                const std::function<bool(const Row&)>& shown = {}) {
   std::vector<std::size_t> widths;
   std::vector<std::string> header;
   for (const auto& column : table.columns) {
@@ -76,15 +79,23 @@ std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& row
     }
   }
   if (table.adjustWidths) table.adjustWidths(widths);
-  std::string out = list_table_detail::formatLine(table.layout, widths, header);
+  out << list_table_detail::formatLine(table.layout, widths, header);
   std::vector<std::string> line;
   for (const auto& row : rows) {
     if (shown && !shown(row)) continue;
     line.clear();
     for (const auto& column : table.columns) line.push_back(column.cell(row));
-    out += list_table_detail::formatLine(table.layout, widths, line);
+    out << list_table_detail::formatLine(table.layout, widths, line);
   }
-  return out;
+}
+
+/// printTable's lines as one text.
+template <class Row>
+std::string renderTable(const ListTable<Row>& table, const std::vector<Row>& rows,
+                        const std::function<bool(const Row&)>& shown = {}) {
+  std::ostringstream out;
+  printTable(out, table, rows, shown);
+  return std::move(out).str();
 }
 
 }  // namespace plyx::platform

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 
 #include "platform/record_fields.h"
 #include "util/json_yaml.h"
+#include "util/page_releasing_reader.h"
 
 namespace plyx::platform {
 
@@ -163,8 +164,11 @@ struct IsRecordList<std::vector<T, A>> : std::bool_constant<DeclaredRecord<T>> {
 
 /// Decodes one finished element of the top-level list under `key` into `into`'s member of
 /// that key; false when no list of records is declared under the key.
+/// `expected` is how many elements the list will hold, when known: the list is given that
+/// room at once, since growing a long list of records step by step briefly holds it twice.
 template <class Rules, class Record>
-bool takeListElement(Record& into, std::string_view key, const nlohmann::json& element) {
+bool takeListElement(Record& into, std::string_view key, const nlohmann::json& element,
+                     std::size_t expected) {
   bool taken = false;
   std::apply(
       [&](const auto&... entries) {
@@ -172,9 +176,11 @@ bool takeListElement(Record& into, std::string_view key, const nlohmann::json& e
           using Member = std::remove_cvref_t<decltype(into.*(entry.member))>;
           if constexpr (IsRecordList<Member>::value) {
             if (taken || entry.key != key) return;
+            auto& list = into.*(entry.member);
+            if (list.capacity() == 0) list.reserve(expected);
             typename Member::value_type record{};
             decodeValue<Rules>(element, record);
-            (into.*(entry.member)).push_back(std::move(record));
+            list.push_back(std::move(record));
             taken = true;
           }
         };
@@ -206,20 +212,91 @@ void moveStreamedLists(Record& from, Record& to, const std::vector<std::string>&
       Record::fields);
 }
 
-}  // namespace record_detail
+/// Counts the elements (objects and nulls) of each top-level list by its key, without
+/// building anything, so that decoding can give every list its room at once.
+class TopListCounter : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  using Json = nlohmann::json;
 
-/// Decodes a record straight from JSON text by the same rules as decodeRecord, without
-/// building the whole document first: each element of a top-level list of records becomes
-/// its record as soon as it is read and its JSON is dropped, so a long list costs its records
-/// and one element's JSON, not a document several times the text's size. Throws
-/// nlohmann::json::exception (parse and type errors as decodeRecord and parse give them).
-template <class Rules = PlatformDecoding, DeclaredRecord Record>
-Record decodeRecordText(std::string_view text) {
+  /// The counts of `text`; empty when it does not parse (decoding then reports why).
+  static std::vector<std::pair<std::string, std::size_t>> count(std::string_view text) {
+    TopListCounter counter;
+    if (!Json::sax_parse(text, &counter)) return {};
+    return std::move(counter.counts_);
+  }
+
+  bool null() override { return element(); }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    element();
+    ++depth_;
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& key) override {
+    if (depth_ == 1) key_ = key;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (depth_ == 1) {
+      inTopList_ = true;
+      slot_ = &slotOf(key_);
+    }
+    ++depth_;
+    return true;
+  }
+  bool end_array() override {
+    --depth_;
+    if (depth_ == 1) inTopList_ = false;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool element() {
+    if (depth_ == 2 && inTopList_) ++*slot_;
+    return true;
+  }
+  std::size_t& slotOf(const std::string& key) {
+    for (auto& [name, count] : counts_) {
+      if (name == key) return count;
+    }
+    return counts_.emplace_back(key, 0).second;
+  }
+
+  int depth_ = 0;
+  bool inTopList_ = false;
+  std::string key_;
+  std::size_t* slot_ = nullptr;
+  std::vector<std::pair<std::string, std::size_t>> counts_;
+};
+
+/// decodeRecordText's work on any single-pass range of the text's bytes; `counts` are the
+/// TopListCounter counts of the same text.
+template <class Rules, class Record, class Cursor>
+Record decodeRecordRange(Cursor first, Cursor last,
+                         const std::vector<std::pair<std::string, std::size_t>>& counts) {
   using Json = nlohmann::json;
   Record streamed{};
   std::vector<std::string> streamedKeys;
   std::string key;
   bool inTopList = false;
+  const auto expected = [&](const std::string& name) -> std::size_t {
+    for (const auto& [counted, count] : counts) {
+      if (counted == name) return count;
+    }
+    return 0;
+  };
   const Json::parser_callback_t keepOrTake = [&](int depth, Json::parse_event_t event,
                                                  Json& parsed) {
     switch (event) {
@@ -227,7 +304,7 @@ Record decodeRecordText(std::string_view text) {
         if (depth != 1) return true;
         key = parsed.get<std::string>();
         // A key given twice counts with its last value, as in the whole document.
-        record_detail::moveStreamedLists(streamed, streamed, {key});
+        moveStreamedLists(streamed, streamed, {key});
         std::erase(streamedKeys, key);
         return true;
       case Json::parse_event_t::array_start:
@@ -239,7 +316,7 @@ Record decodeRecordText(std::string_view text) {
         // Elements are objects or null; anything else stays for decodeRecord to refuse.
         if (depth != 2 || !inTopList) return true;
         if (event == Json::parse_event_t::value && !parsed.is_null()) return true;
-        if (!record_detail::takeListElement<Rules>(streamed, key, parsed)) return true;
+        if (!takeListElement<Rules>(streamed, key, parsed, expected(key))) return true;
         if (std::find(streamedKeys.begin(), streamedKeys.end(), key) == streamedKeys.end()) {
           streamedKeys.push_back(key);
         }
@@ -248,11 +325,33 @@ Record decodeRecordText(std::string_view text) {
         return true;
     }
   };
-  const Json rest = Json::parse(text, keepOrTake);
+  const Json rest = Json::parse(std::move(first), std::move(last), keepOrTake);
   Record record{};
   decodeRecord<Rules>(rest, record);
-  record_detail::moveStreamedLists(streamed, record, streamedKeys);
+  moveStreamedLists(streamed, record, streamedKeys);
   return record;
+}
+
+}  // namespace record_detail
+
+/// Decodes a record straight from JSON text by the same rules as decodeRecord, without
+/// building the whole document first: each element of a top-level list of records becomes
+/// its record as soon as it is read and its JSON is dropped, so a long list costs its records
+/// and one element's JSON, not a document several times the text's size. Throws
+/// nlohmann::json::exception (parse and type errors as decodeRecord and parse give them).
+template <class Rules = PlatformDecoding, DeclaredRecord Record>
+Record decodeRecordText(std::string_view text) {
+  return record_detail::decodeRecordRange<Rules, Record>(
+      text.begin(), text.end(), record_detail::TopListCounter::count(text));
+}
+
+/// As above for a text that is not needed afterwards: its memory is given back as it is
+/// read, so a long answer and its records are never held whole side by side.
+template <class Rules = PlatformDecoding, DeclaredRecord Record>
+Record decodeRecordText(std::string&& text) {
+  auto counts = record_detail::TopListCounter::count(text);
+  util::PageReleasingReader reader(std::move(text));
+  return record_detail::decodeRecordRange<Rules, Record>(reader.begin(), reader.end(), counts);
 }
 
 // The entry points through which nlohmann::json reaches every declared record:

@@ -94,14 +94,22 @@ TEST(DecodeRecord, AValueOfTheWrongTypeIsAnError) {
 // must be exactly that of decoding the whole document.
 TEST(DecodeRecordText, GivesWhatTheWholeDocumentGives) {
   const char* cases[] = {
-      "{}", "null", " {\"parts\":[]} ",
+      "{}",
+      "null",
+      " {\"parts\":[]} ",
       R"({"name":"a","parts":[{"code":"x","size":1},null,{},{"size":null}],"tags":["t"]})",
       R"({"parts":[{"code":"first"}],"name":"b","parts":[{"code":"second"},{"code":"third"}]})",
       R"({"parts":[{"code":"dropped"}],"parts":null})",
       R"({"detail":{"code":"c","size":2},"unknown":[{"parts":[{"code":"inner"}]}]})",
-      R"({"parts":[{"code":"a"},1]})", R"({"parts":[{"code":5}]})", R"({"parts":[[{"code":"a"}]]})",
-      R"({"parts":{"code":"a"}})", R"([{"name":"a"}])", R"("text")", R"({"parts":[{"code":"a"})",
-      "", R"({"parts":[{"code":"a"}]} trailing)",
+      R"({"parts":[{"code":"a"},1]})",
+      R"({"parts":[{"code":5}]})",
+      R"({"parts":[[{"code":"a"}]]})",
+      R"({"parts":{"code":"a"}})",
+      R"([{"name":"a"}])",
+      R"("text")",
+      R"({"parts":[{"code":"a"})",
+      "",
+      R"({"parts":[{"code":"a"}]} trailing)",
   };
   // The record, or the error's text.
   const auto outcome = [](auto decode) -> std::variant<Sample, std::string> {
@@ -112,9 +120,48 @@ TEST(DecodeRecordText, GivesWhatTheWholeDocumentGives) {
     }
   };
   for (const char* json : cases) {
-    EXPECT_EQ(outcome([&] { return decodeRecordText<PlatformDecoding, Sample>(json); }),
-              outcome([&] { return decoded(json); }))
+    const auto whole = outcome([&] { return decoded(json); });
+    EXPECT_EQ(
+        outcome([&] { return decodeRecordText<PlatformDecoding, Sample>(std::string_view(json)); }),
+        whole)
         << json;
+    EXPECT_EQ(
+        outcome([&] { return decodeRecordText<PlatformDecoding, Sample>(std::string(json)); }),
+        whole)
+        << json;
+  }
+}
+
+// A long answer is consumed as it is decoded, and each list is given its room at once (one
+// count ahead), also when its elements hold lists of their own or it is given twice.
+TEST(DecodeRecordText, ALongTextConsumedWhileDecodedGivesTheSameRecord) {
+  std::string json = R"({"name":"long","parts":[{"code":"a","x":[1,[2]]},{},null)";
+  while (json.size() < 3 * util::PageReleasingReader::kReleaseStep) {
+    json += R"(,{"code":"part with a longer code","size":3,"tags":["x"]})";
+  }
+  json += R"(],"tags":["t"]})";
+  const Sample whole = decoded(json);
+  const Sample consumed = decodeRecordText<PlatformDecoding, Sample>(std::string(json));
+  EXPECT_EQ(consumed, whole);
+  EXPECT_EQ(consumed.Parts.capacity(), consumed.Parts.size());
+  EXPECT_GT(consumed.Parts.size(), 50000u);
+}
+
+TEST(PageReleasingReader, YieldsEveryByteAndGivesBackPagesAlreadyRead) {
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{100}, 5 * util::PageReleasingReader::kReleaseStep + 123}) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    util::PageReleasingReader reader{std::string(text)};
+    std::string read;
+    read.reserve(size);
+    for (auto at = reader.begin(); at != reader.end(); ++at) read.push_back(*at);
+    EXPECT_EQ(read, text) << size;
+    if (size > 2 * util::PageReleasingReader::kReleaseStep) {
+      EXPECT_GE(reader.releasedBytes(), 3 * util::PageReleasingReader::kReleaseStep) << size;
+    } else {
+      EXPECT_EQ(reader.releasedBytes(), 0u) << size;
+    }
   }
 }
 
@@ -151,8 +198,10 @@ TEST(EncodeRecord, RequestBodiesLeaveOutWhatTheirRecordsSay) {
       {encodeRecord(UpdatePerformanceResourceReq{}), "{}"},
       {encodeRecord(UpdatePerformanceResourceReq{.JobQuota = 5}), R"({"job_quota":5})"},
       {encodeRecord(UpdatePerformanceResourceReq{.JobQuota = 0}), "{}"},
-      {encodeRecord(UpdatePerformanceResourceReq{.Schedulable = false}), R"({"schedulable":false})"},
-      {encodeRecord(UpdatePerformanceResourceReq{7, true}), R"({"job_quota":7,"schedulable":true})"},
+      {encodeRecord(UpdatePerformanceResourceReq{.Schedulable = false}),
+       R"({"schedulable":false})"},
+      {encodeRecord(UpdatePerformanceResourceReq{7, true}),
+       R"({"job_quota":7,"schedulable":true})"},
       {encodeRecord(UpdateProjectReq{}), "{}"},
       {encodeRecord(UpdateProjectReq{.Description = "d"}), R"({"description":"d"})"},
       {encodeRecord(UpdateProjectReq{"", "ACTIVE", {"a"}}), R"({"status":"ACTIVE","tags":["a"]})"},

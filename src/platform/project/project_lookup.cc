@@ -15,10 +15,9 @@ namespace {
 // The lookup's own failures carry only the cause; the callers put their words around it.
 const CallMessages kProjectLookup{.badStatus = {"", " "}, .form = StatusForm::ErrorCode};
 
-}  // namespace
-
-std::string getProjectListOrDetail(const runtime::Context& ctx, const std::string& projectId,
-                                   bool wantBucket, bool wantNamespace) {
+// The answer's body once it has been checked to be one JSON value. Throws LookupError.
+std::string requestProjectAnswer(const runtime::Context& ctx, const std::string& projectId,
+                                 bool wantBucket, bool wantNamespace) {
   Call call{.url = projectUrl(ctx.settings), .transport = Transport::Get};
   if (!projectId.empty()) {
     call.url = projectAddress(ctx.settings, projectId);
@@ -33,21 +32,32 @@ std::string getProjectListOrDetail(const runtime::Context& ctx, const std::strin
     throw LookupError(e.what());
   }
   try {
-    return IndentJson(response.body, "  ");
+    checkJson(response.body);
   } catch (const std::exception& e) {
     throw LookupError(e.what());
   }
+  return std::move(response.body);
 }
 
+}  // namespace
+
+std::string getProjectListOrDetail(const runtime::Context& ctx, const std::string& projectId,
+                                   bool wantBucket, bool wantNamespace) {
+  return IndentJson(requestProjectAnswer(ctx, projectId, wantBucket, wantNamespace), "  ");
+}
+
+// Decoded from the answer itself, not a re-indented copy, and consumed as it is decoded: the
+// list may be long, and its records alone are a few times the size of the answer.
 ProjectListResponse getProjectListResponse(const runtime::Context& ctx) {
   std::string body;
   try {
-    body = getProjectListOrDetail(ctx, "", false, false);
+    body = requestProjectAnswer(ctx, "", false, false);
   } catch (const LookupError& e) {
     runtime::failCommand(std::string("get project list failed, ") + e.what(),
                          std::string("failed to get project list, ") + e.what());
   }
-  return decode<ProjectListResponse>(body, {.undecodable = {"failed to unmarshal project list response, "}});
+  return decode<ProjectListResponse>(
+      std::move(body), {.undecodable = {"failed to unmarshal project list response, "}});
 }
 
 std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const runtime::Context& ctx,

@@ -6,7 +6,7 @@
 
 namespace plyx::platform {
 
-std::string renderProjectTable(const ProjectListResponse& list) {
+void printProjectTable(std::ostream& out, const ProjectListResponse& list) {
   using P = ProjectList;
   static const ListTable<P> table{
       TableLayout::Padded,
@@ -23,7 +23,7 @@ std::string renderProjectTable(const ProjectListResponse& list) {
            [](const P& p) { return transferToLocalTime(p.UpdateTime); }},
       },
   };
-  return renderTable(table, list.List);
+  printTable(out, table, list.List);
 }
 
 }  // namespace plyx::platform

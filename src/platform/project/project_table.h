@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
+#include <ostream>
 
 #include "platform/project/project_records.h"
 
 namespace plyx::platform {
 
 /// The project list as a table: name, id, owner, role and status widen with their content;
-/// size, created and modified have fixed widths.
-std::string renderProjectTable(const ProjectListResponse& list);
+/// size, created and modified have fixed widths. Written line by line: the list may be long.
+void printProjectTable(std::ostream& out, const ProjectListResponse& list);
 
 }  // namespace plyx::platform
