@@ -2,7 +2,8 @@
 """Peak memory of `plyx get project` against hostile answers of the local platform emulator:
 a large project list, a body of blanks past the size limit (sent compressed by the emulator,
 so it also stands for a compression bomb), and a large error body (how much of it reaches
-standard error and the log). Usage: bench/hostile_answer_bench.py [build-dir] [list-MiB]"""
+standard error and the log), then the list again in the forms for scripts.
+Usage: bench/hostile_answer_bench.py [build-dir] [list-MiB]"""
 import json
 import os
 import shutil
@@ -63,10 +64,10 @@ def main():
                                                               "times": 1}).encode())
             urllib.request.urlopen(request, context=context).read()
 
-        def run():
+        def run(*extra):
             if os.path.exists(log):
                 os.remove(log)
-            proc = subprocess.run([launcher, plyx, "get", "project"], env=env, stdout=subprocess.DEVNULL,
+            proc = subprocess.run([launcher, plyx, "get", "project", *extra], env=env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE)
             lines = proc.stderr.splitlines()
             seconds, rss = lines[-1].split()
@@ -78,13 +79,16 @@ def main():
             (f"project list of {LIST_MIB} MiB", 200, project_list(LIST_MIB * MIB)),
             ("300 MiB of blanks (past the 256 MiB limit)", 200, " " * (300 * MIB)),
             ("error body of 20 MiB", 500, "x" * (20 * MIB)),
+            # The forms for scripts print the records' whole JSON document (and YAML made from it).
+            (f"project list of {LIST_MIB} MiB, -o json", 200, project_list(LIST_MIB * MIB), "-o", "json"),
+            (f"project list of {LIST_MIB} MiB, -o yaml", 200, project_list(LIST_MIB * MIB), "-o", "yaml"),
         ]
         print("| case | body MiB | status | seconds | plyx peak MiB | budget MiB (4x body + 16) "
               "| stderr bytes | log bytes |")
         print("|---|---|---|---|---|---|---|---|")
-        for name, status, body in cases:
+        for name, status, body, *extra in cases:
             fault(status, body)
-            code, seconds, peak, stderr, logged, head = run()
+            code, seconds, peak, stderr, logged, head = run(*extra)
             mib = len(body) / MIB
             print(f"| {name} | {mib:.1f} | {code} | {seconds:.2f} | {peak:.1f} | {4 * mib + 16:.0f} "
                   f"| {stderr} | {logged} |")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
@@ -65,19 +66,24 @@ OutputChoice outputChoice(const cli::Invocation& inv) {
   return choice;
 }
 
-void printOutput(cli::Invocation& inv, const nlohmann::ordered_json& value,
-                 const std::function<void()>& table) {
+void printJsonForm(cli::Invocation& inv, const std::function<void(std::ostream&, int)>& writeJson,
+                   const std::function<void()>& table) {
   const OutputChoice choice = outputChoice(inv);
-  if (!choice.forScripts()) {
-    table();
+  if (!choice.forScripts()) return table();
+  if (choice.format == platform::OutputFormat::Json && choice.jq.empty()) {
+    writeJson(inv.out(), 2);
+    inv.out() << '\n';
     return;
   }
+  // YAML and jq read the JSON form; on one line it is the smallest text that carries it.
+  std::ostringstream line;
+  writeJson(line, -1);
   if (choice.jq.empty()) {
-    inv.out() << platform::renderRecords(value, choice.format);
+    inv.out() << platform::yamlFromJson(line.view());
     return;
   }
   try {
-    inv.out() << platform::applyJq(choice.jq, platform::renderJson(value));
+    inv.out() << platform::applyJq(choice.jq, std::move(line).str());
   } catch (const platform::JqError& e) {
     throw cli::CommandError(e.what());
   }
@@ -92,7 +98,12 @@ void printJsonText(cli::Invocation& inv, const std::string& jsonText,
   } catch (const nlohmann::json::exception& e) {
     throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
   }
-  printOutput(inv, value, table);
+  printJsonForm(
+      inv,
+      [&](std::ostream& out, int indent) {
+        out << value.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+      },
+      table);
 }
 
 std::ostream& remarks(const cli::Invocation& inv) {

@@ -35,16 +35,19 @@ struct OutputChoice {
 
 OutputChoice outputChoice(const cli::Invocation& inv);
 
-/// Prints `value` in the form the user asked for; for the table form runs `table`, the
-/// command's own printing. Throws CommandError when the jq expression fails on the value.
-void printOutput(cli::Invocation& inv, const nlohmann::ordered_json& value,
-                 const std::function<void()>& table);
+/// Prints in the form the user asked for: for the table form runs `table`, the command's
+/// own printing; otherwise has `writeJson` write the JSON form (indented by the given
+/// number of blanks, or on one line for a negative number) where it is needed. Throws
+/// CommandError when the jq expression fails on it.
+void printJsonForm(cli::Invocation& inv, const std::function<void(std::ostream&, int)>& writeJson,
+                   const std::function<void()>& table);
 
+/// printJsonForm for decoded records, whose JSON form is written straight from them.
 template <platform::DeclaredRecord Record>
 void printRecords(cli::Invocation& inv, const Record& records, const std::function<void()>& table) {
-  // The JSON form of a long list is several times its records; the table needs none of it.
-  if (!outputChoice(inv).forScripts()) return table();
-  printOutput(inv, platform::recordJson(records), table);
+  printJsonForm(
+      inv, [&](std::ostream& out, int indent) { platform::writeRecordJson(out, records, indent); },
+      table);
 }
 
 /// As printRecords for an answer the platform sends as JSON text that no record describes

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/label/label_records.h"
 #include "platform/member/member_records.h"
+#include "platform/output/record_json_writer.h"
 #include "platform/performance_resource/performance_resource_records.h"
 #include "platform/project/project_change_records.h"
 #include "platform/project/project_records.h"
@@ -187,6 +189,27 @@ TEST(EncodeRecord, WritesEveryFieldInTableOrder) {
             R"("parts":[{"code":"a","size":1}],"tags":["t"],"note":null})");
   const Sample full{"x", 1, true, 0.5, {"c", 2}, {{"a", 1}, {}}, {"t", "u"}, "note"};
   EXPECT_EQ(decoded(encodeRecord(full).dump()), full);
+}
+
+// Written straight from a record, the JSON form is the text its encoded document dumps,
+// in every layout, with what the record's fields leave out left out.
+TEST(WriteRecordJson, WritesWhatTheEncodedDocumentDumps) {
+  const auto same = [](const auto& record) {
+    for (const int indent : {-1, 0, 2, 4}) {
+      std::ostringstream out;
+      writeRecordJson(out, record, indent);
+      EXPECT_EQ(out.str(), encodeRecord(record).dump(indent, ' ', false,
+                                                     nlohmann::json::error_handler_t::replace))
+          << indent;
+    }
+  };
+  same(Sample{});
+  same(Sample{"x\xff\n\"\t", -1, true, 0.125, {"c", 2}, {{"a", 1}, {}}, {"t", "u"}, "note"});
+  same(UpdatePerformanceResourceReq{});
+  same(UpdatePerformanceResourceReq{7, true});
+  same(UpdateProjectReq{"", "ACTIVE", {"a"}});
+  same(DeleteLabelReq{});
+  same(ProjectListResponse{2, {{.Size = 1LL << 60, .ProjectName = "p"}, {}}});
 }
 
 TEST(EncodeRecord, RequestBodiesLeaveOutWhatTheirRecordsSay) {

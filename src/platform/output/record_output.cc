@@ -11,24 +11,10 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view word) {
   return std::nullopt;
 }
 
-std::string renderJson(const nlohmann::ordered_json& value) {
-  return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-}
-
-std::string renderYaml(const nlohmann::ordered_json& value) {
-  std::string yaml = util::JsonToYaml(
-      value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+std::string yamlFromJson(std::string_view json) {
+  std::string yaml = util::JsonToYaml(json);
   if (!yaml.empty() && yaml.back() != '\n') yaml += '\n';
   return yaml;
-}
-
-std::string renderRecords(const nlohmann::ordered_json& value, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Json: return renderJson(value);
-    case OutputFormat::Yaml: return renderYaml(value);
-    case OutputFormat::Table: return "";
-  }
-  return "";
 }
 
 }  // namespace plyx::platform

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/output/record_json_writer.h"
 #include "platform/record.h"
 
 namespace plyx::platform {
@@ -19,22 +20,8 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view word);
 /// The words parseOutputFormat accepts, in the order help lists them.
 inline constexpr const char* kOutputFormatWords[] = {"table", "json", "yaml"};
 
-/// The records of a command as one JSON value: keys as the platform names them, in the
-/// order of the record's field table, integers as decoded (never through a double).
-template <DeclaredRecord Record>
-nlohmann::ordered_json recordJson(const Record& record) {
-  return encodeRecord(record);
-}
-
-/// `value` as JSON text: two blanks per level, a line break at the end. Text that is not
-/// valid UTF-8 is written with replacement characters instead of failing.
-std::string renderJson(const nlohmann::ordered_json& value);
-
-/// `value` as YAML text, with the program's YAML rules (keys in byte order, numbers as
-/// written), a line break at the end.
-std::string renderYaml(const nlohmann::ordered_json& value);
-
-/// `value` in `format`; Table is not a form of this renderer and gives "".
-std::string renderRecords(const nlohmann::ordered_json& value, OutputFormat format);
+/// YAML text, with the program's YAML rules (keys in byte order, numbers as written) and a
+/// line break at the end, made from JSON text. Throws util::JsonToYamlError.
+std::string yamlFromJson(std::string_view json);
 
 }  // namespace plyx::platform
