@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/record_fields.h"
+#include "platform/top_list_counts.h"
 #include "util/json_yaml.h"
 #include "util/page_releasing_reader.h"
 
@@ -212,90 +213,18 @@ void moveStreamedLists(Record& from, Record& to, const std::vector<std::string>&
       Record::fields);
 }
 
-/// Counts the elements (objects and nulls) of each top-level list by its key, without
-/// building anything, so that decoding can give every list its room at once.
-class TopListCounter : public nlohmann::json_sax<nlohmann::json> {
- public:
-  using Json = nlohmann::json;
-
-  /// The counts of `text`; empty when it does not parse (decoding then reports why).
-  static std::vector<std::pair<std::string, std::size_t>> count(std::string_view text) {
-    TopListCounter counter;
-    if (!Json::sax_parse(text, &counter)) return {};
-    return std::move(counter.counts_);
-  }
-
-  bool null() override { return element(); }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override {
-    element();
-    ++depth_;
-    return true;
-  }
-  bool end_object() override {
-    --depth_;
-    return true;
-  }
-  bool key(string_t& key) override {
-    if (depth_ == 1) key_ = key;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    if (depth_ == 1) {
-      inTopList_ = true;
-      slot_ = &slotOf(key_);
-    }
-    ++depth_;
-    return true;
-  }
-  bool end_array() override {
-    --depth_;
-    if (depth_ == 1) inTopList_ = false;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
- private:
-  bool element() {
-    if (depth_ == 2 && inTopList_) ++*slot_;
-    return true;
-  }
-  std::size_t& slotOf(const std::string& key) {
-    for (auto& [name, count] : counts_) {
-      if (name == key) return count;
-    }
-    return counts_.emplace_back(key, 0).second;
-  }
-
-  int depth_ = 0;
-  bool inTopList_ = false;
-  std::string key_;
-  std::size_t* slot_ = nullptr;
-  std::vector<std::pair<std::string, std::size_t>> counts_;
-};
-
 /// decodeRecordText's work on any single-pass range of the text's bytes; `counts` are the
-/// TopListCounter counts of the same text.
+/// countTopLists counts of the same text.
 template <class Rules, class Record, class Cursor>
-Record decodeRecordRange(Cursor first, Cursor last,
-                         const std::vector<std::pair<std::string, std::size_t>>& counts) {
+Record decodeRecordRange(Cursor first, Cursor last, const TopListCounts& counts) {
   using Json = nlohmann::json;
   Record streamed{};
   std::vector<std::string> streamedKeys;
   std::string key;
   bool inTopList = false;
   const auto expected = [&](const std::string& name) -> std::size_t {
-    for (const auto& [counted, count] : counts) {
-      if (counted == name) return count;
-    }
-    return 0;
+    const auto counted = counts.find(name);
+    return counted == counts.end() ? 0 : counted->second;
   };
   const Json::parser_callback_t keepOrTake = [&](int depth, Json::parse_event_t event,
                                                  Json& parsed) {
@@ -341,15 +270,15 @@ Record decodeRecordRange(Cursor first, Cursor last,
 /// nlohmann::json::exception (parse and type errors as decodeRecord and parse give them).
 template <class Rules = PlatformDecoding, DeclaredRecord Record>
 Record decodeRecordText(std::string_view text) {
-  return record_detail::decodeRecordRange<Rules, Record>(
-      text.begin(), text.end(), record_detail::TopListCounter::count(text));
+  return record_detail::decodeRecordRange<Rules, Record>(text.begin(), text.end(),
+                                                         countTopLists(text));
 }
 
 /// As above for a text that is not needed afterwards: its memory is given back as it is
 /// read, so a long answer and its records are never held whole side by side.
 template <class Rules = PlatformDecoding, DeclaredRecord Record>
 Record decodeRecordText(std::string&& text) {
-  auto counts = record_detail::TopListCounter::count(text);
+  const TopListCounts counts = countTopLists(text);
   util::PageReleasingReader reader(std::move(text));
   return record_detail::decodeRecordRange<Rules, Record>(reader.begin(), reader.end(), counts);
 }
