@@ -85,6 +85,29 @@ Option<O> option(T O::*member, FlagSpec flag) {
   }
 }
 
+// Shorthands for the three kinds of flag nearly every command declares.
+
+/// A text flag; a member of type std::optional<std::string> is set only when typed out.
+template <class O, class T>
+Option<O> text(T O::*member, const char* name, char shorthand, const char* help) {
+  return option(member, {.name = name, .shorthand = shorthand, .help = help});
+}
+
+/// A switch, off unless given.
+template <class O>
+Option<O> flag(bool O::*member, const char* name, char shorthand, const char* help) {
+  return option(member,
+                {.name = name, .shorthand = shorthand, .defaultValue = "false", .help = help});
+}
+
+/// A whole number with the default its help shows.
+template <class O, class T>
+Option<O> number(T O::*member, const char* name, char shorthand, const char* defaultValue,
+                 const char* help) {
+  return option(member,
+                {.name = name, .shorthand = shorthand, .defaultValue = defaultValue, .help = help});
+}
+
 /// The flag declarations of a list of options, in order.
 template <class O>
 std::vector<FlagSpec> flagsOf(const Options<O>& options) {

@@ -21,13 +21,6 @@ class AdminTest : public PlatformTest {
     platform->state().reset(document);
   }
 
-  /// The bodies of the requests the emulator received for a method and path pattern.
-  std::vector<std::string> bodiesTo(const std::string& method, const std::string& path) const {
-    std::vector<std::string> bodies;
-    for (const auto& request : requestsTo(method, path)) bodies.push_back(request.body);
-    return bodies;
-  }
-
   /// "/v1/<platform id>/system" + `rest`, as the emulator records paths.
   static std::string systemPath(const std::string& rest) {
     return std::string("/v1/") + kPlatformId + "/system" + rest;

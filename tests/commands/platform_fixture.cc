@@ -127,6 +127,27 @@ std::vector<emulator::RecordedRequest> PlatformTest::requestsTo(const std::strin
   return out;
 }
 
+std::vector<std::string> PlatformTest::bodiesTo(const std::string& method,
+                                                const std::string& pathPattern) const {
+  std::vector<std::string> bodies;
+  for (const auto& request : requestsTo(method, pathPattern)) bodies.push_back(request.body);
+  return bodies;
+}
+
+void PlatformTest::runCases(const std::vector<CommandCase>& cases) {
+  runCases(cases, [](const CommandCase& c, const RunResult& result) {
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  });
+}
+
+std::string commandLine(const std::vector<std::string>& args) {
+  std::string line = "plyx";
+  for (const auto& arg : args) line += " " + arg;
+  return line;
+}
+
 std::string PlatformTest::settingsText() const {
   return readFileText(plyx.home() + "/.plyx/config.ini");
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emulator/emulator.h"
@@ -17,6 +18,17 @@ inline constexpr const char* kAccessKey = "EMUTESTAK00000000001";
 inline constexpr const char* kSecretKey = "emuTestSecretKey000000000000000000000001";
 inline constexpr const char* kPlatformId = "test-platform";
 inline constexpr const char* kRegion = "test-region-1";
+
+/// One in-process run and what it must answer, exactly.
+struct CommandCase {
+  std::vector<std::string> args;
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+/// The words of a command line joined by blanks, for naming a failing case.
+std::string commandLine(const std::vector<std::string>& args);
 
 /// A small platform: user alice (access key pair) and bob (password), and projects of
 /// every kind the project commands distinguish.
@@ -44,6 +56,21 @@ class PlatformTest : public ::testing::Test {
   /// Requests the emulator received for a path (a regular expression) since the last clear.
   std::vector<emulator::RecordedRequest> requestsTo(const std::string& method,
                                                     const std::string& pathPattern) const;
+  /// The bodies of those requests, in the order they came.
+  std::vector<std::string> bodiesTo(const std::string& method, const std::string& pathPattern) const;
+
+  /// Runs every case in-process, each with the emulator's request record cleared first, and
+  /// hands the case and its result to `check`; a failure names the case's command line.
+  template <class Cases, class Check>
+  void runCases(const Cases& cases, Check check) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(commandLine(c.args));
+      platform->clearRequests();
+      check(c, run(c.args));
+    }
+  }
+  /// Runs every case in-process and checks its status, standard output and standard error.
+  void runCases(const std::vector<CommandCase>& cases);
   std::string settingsText() const;
 
   std::unique_ptr<emulator::Emulator> platform;

@@ -40,13 +40,6 @@ class ProjectChangeTest : public PlatformTest {
     platform->clearRequests();
   }
 
-  /// The bodies the platform received for a method and path, in order.
-  std::vector<std::string> bodiesTo(const std::string& method, const std::string& path) const {
-    std::vector<std::string> bodies;
-    for (const auto& request : requestsTo(method, path)) bodies.push_back(request.body);
-    return bodies;
-  }
-
   /// Compares the bodies received with the expected ones: a change goes out exactly once,
   /// also when the platform dropped the kept-alive connection it came on (`dropped`), which a
   /// transfer library would otherwise answer by sending the change again.
