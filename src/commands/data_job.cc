@@ -7,8 +7,8 @@
 #include "commands/record_output.h"
 #include "platform/data_job/data_job_calls.h"
 #include "platform/data_job/data_job_table.h"
-#include "platform/data_job/data_job_time.h"
 #include "platform/json_format.h"
+#include "platform/local_time.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/files.h"
@@ -59,16 +59,6 @@ std::optional<std::int64_t> givenTime(std::int64_t value) {
   return value == kNoTime ? std::nullopt : std::optional(value);
 }
 
-/// A finish time typed as local "YYYY-MM-DD hh:mm:ss", in milliseconds.
-std::optional<std::int64_t> finishTime(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  const auto milliseconds = platform::stringTimeToTimestamp(text);
-  if (!milliseconds) {
-    throw runtime::CommandError("invalid time format:" + text + ", please enter YYYY-MM-DD HH:MM:SS");
-  }
-  return milliseconds;
-}
-
 void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
   const platform::DataJobFilter filter{.limit = o.limit,
                                        .offset = o.offset,
@@ -78,8 +68,8 @@ void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
                                        .type = o.type,
                                        .fromTime = givenTime(o.beginTime),
                                        .toTime = givenTime(o.endTime),
-                                       .finishFromTime = finishTime(o.finishFromTime),
-                                       .finishToTime = finishTime(o.finishToTime)};
+                                       .finishFromTime = platform::readTimeFilter(o.finishFromTime),
+                                       .finishToTime = platform::readTimeFilter(o.finishToTime)};
   const auto list = platform::listDataJobs(inv.context(), filter);
   printRecords(inv, list, [&] {
     inv.out() << (list.Count == 0 ? "there is no data job currently!\n"

@@ -1,26 +1,23 @@
 // Jobs: runs of workflows in a project, their control, queries, task queries and export.
 #include <ostream>
 
-#include "cli/exit_error.h"
 #include "cli/options.h"
+#include "commands/command_failures.h"
 #include "commands/command_specs.h"
 #include "commands/job_wait.h"
 #include "commands/record_output.h"
-#include "config/user_config.h"
 #include "net/language.h"
 #include "platform/call.h"
 #include "platform/current_project.h"
-#include "platform/definition/definition.h"
 #include "platform/input_file.h"
+#include "platform/job/job_builder.h"
 #include "platform/job/job_calls.h"
-#include "platform/job/job_creation.h"
 #include "platform/job/job_detail.h"
 #include "platform/job/job_export.h"
 #include "platform/job/job_list_query.h"
 #include "platform/job/job_table.h"
 #include "platform/job/job_template.h"
 #include "platform/job/job_wait.h"
-#include "platform/job/job_workflow.h"
 #include "platform/key_value_args.h"
 #include "platform/project/project_lookup.h"
 #include "platform/record.h"
@@ -31,7 +28,6 @@
 #include "platform/task/task_tables.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
-#include "util/files.h"
 #include "util/logger.h"
 #include "util/pause.h"
 
@@ -39,35 +35,18 @@ namespace plyx::commands {
 
 namespace {
 
-[[noreturn]] void failWithUsage(const cli::Invocation& inv, const std::string& message) {
-  log::Error(message);
-  cli::ExitWithErrorAndUsage(inv.command(), message);
-}
-
-/// The selector of --task; its failures are the command's error, not logged.
-platform::TaskSelector taskSelector(const std::string& text) {
-  try {
-    return platform::parseTaskSelector(text);
-  } catch (const platform::TaskSelectorError& e) {
-    throw runtime::CommandError(e.what());
-  }
+/// Binds `option`, a flag of one part of the options, to that part of `O`.
+template <class O, class Part>
+cli::Option<O> partOf(Part O::*part, cli::Option<Part> option) {
+  auto readPart = std::move(option.read);
+  return {std::move(option.flag),
+          [part, readPart](O& o, const cli::Invocation& inv) { readPart(o.*part, inv); }};
 }
 
 // ---- create job
 
 struct CreateJobOptions {
-  std::string yaml;
-  std::string description;
-  std::string input;
-  std::string inputFile;
-  std::string outputDir;
-  std::optional<std::int32_t> priority;
-  std::optional<std::int32_t> timeout;
-  std::string name;
-  std::string workflow;
-  std::optional<std::string> ioAccId;
-  std::string nodeLabels;
-  std::string ioAccTasks;
+  platform::JobFlags job;
   bool wait = false;
   std::string waitTimeout;
 };
@@ -75,27 +54,28 @@ struct CreateJobOptions {
 constexpr std::int32_t kDefaultTimeout = 1440;
 
 void checkCreateJob(cli::Invocation& inv, const CreateJobOptions& o) {
+  const platform::JobFlags& job = o.job;
   if (!inv.args().empty()) failWithUsage(inv, "create job not needs  arguments");
-  const std::int32_t timeout = o.timeout.value_or(kDefaultTimeout);
+  const std::int32_t timeout = job.timeout.value_or(kDefaultTimeout);
   if (timeout < 1 || timeout > 144000) {
     failWithUsage(inv, "create job with flag timeout limit [1-144000]");
   }
-  const std::int32_t priority = o.priority.value_or(0);
+  const std::int32_t priority = job.priority.value_or(0);
   if (priority < 0 || priority > 9) failWithUsage(inv, "create job with flag priority limit 0-9");
-  if (!o.yaml.empty()) {
-    if (auto problem = platform::validateFile(o.yaml)) {
+  if (!job.yaml.empty()) {
+    if (auto problem = platform::validateFile(job.yaml)) {
       runtime::failLogged("check create job flags failed, " + *problem);
     }
   }
-  if (o.yaml.empty() == o.workflow.empty()) {
+  if (job.yaml.empty() == job.workflow.empty()) {
     failWithUsage(inv, "only one flag (-y or -w) is required for the submit job command ");
   }
-  if (!o.workflow.empty() && o.name.empty()) {
+  if (!job.workflow.empty() && job.name.empty()) {
     failWithUsage(inv,
                   "creating a job based on a workflow requires the --app or --workflow flag plus "
                   "the --name flag ");
   }
-  if (!o.input.empty() && !o.inputFile.empty()) {
+  if (!job.input.empty() && !job.inputFile.empty()) {
     failWithUsage(inv,
                   "one flag (--input or --input-file) is required for creating a job from input "
                   "parameters ");
@@ -104,126 +84,12 @@ void checkCreateJob(cli::Invocation& inv, const CreateJobOptions& o) {
   waitTimeout(inv, o.waitTimeout);
 }
 
-/// The workflow id of --workflow: as given, or found by name:version[:project].
-std::string workflowId(cli::Invocation& inv, const std::string& value) {
-  if (value.find(':') == std::string::npos) return value;
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t colon; (colon = value.find(':', start)) != std::string::npos; start = colon + 1) {
-    pieces.push_back(value.substr(start, colon - start));
-  }
-  pieces.push_back(value.substr(start));
-  if (pieces.size() != 2 && pieces.size() != 3) {
-    failWithUsage(inv, "failed to check flags when creating a job based on a workflow " + value);
-  }
-  const std::string source =
-      pieces.size() == 3 ? pieces[2] : inv.context().settings.CurrentProjectName;
-  try {
-    return platform::findWorkflowIdForJob(inv.context(), pieces[0], pieces[1], source);
-  } catch (const std::runtime_error& e) {
-    runtime::failLogged(e.what());
-  }
-}
-
-platform::JobDto jobFromWorkflow(cli::Invocation& inv, const std::string& id) {
-  std::string body;
-  try {
-    body = platform::readWorkflowForJob(inv.context(), id);
-  } catch (const platform::CallError& e) {
-    runtime::failLogged(std::string("failed to get workflow details. error information: ") +
-                        e.what() + " ");
-  }
-  auto workflow = platform::decode<platform::JobBaseWorkflow>(
-      body, {.undecodable = {"json marshal get workflow res failed "}});
-  if (workflow.Id.empty()) workflow.Id = id;
-  return platform::jobFromWorkflow(workflow);
-}
-
-// The file is read twice: once as a mapping of mappings to see which tool it names, then
-// as the job definition itself.
-platform::JobDto jobFromFile(const std::string& path) {
-  std::string text;
-  try {
-    text = platform::readDefinitionText(path);
-  } catch (const platform::DefinitionError& e) {
-    runtime::failLogged("read file  " + path + " failed " + e.what());
-  }
-  const std::string undecodable = "job Unmarshal  " + path + " failed ";
-  nlohmann::json document;
-  try {
-    document = platform::definitionJson(text);
-    if (!document.is_object()) {
-      throw platform::DefinitionError(platform::DefinitionError::Stage::Decode,
-                                      "the document is not a mapping");
-    }
-    for (const auto& [key, value] : document.items()) {
-      if (!value.is_object()) {
-        throw platform::DefinitionError(platform::DefinitionError::Stage::Decode,
-                                        "the value of " + key + " is not a mapping");
-      }
-    }
-  } catch (const platform::DefinitionError& e) {
-    runtime::failLogged(undecodable + e.what());
-  }
-  const auto job = document.find("job");
-  if (job != document.end() && job->contains("app_id")) {
-    runtime::failLogged("only support submit job with workflow id this version");
-  }
-  if (job == document.end() || !job->contains("workflow_id")) {
-    runtime::failLogged("only support submit job with app id or workflow id");
-  }
-  try {
-    return platform::jobFromDefinition(platform::parseDefinition<platform::JobYamlContent>(text, "job"));
-  } catch (const platform::DefinitionError& e) {
-    runtime::failLogged(undecodable + e.what());
-  }
-}
-
-platform::InputOverrides inputOverrides(const CreateJobOptions& o) {
-  try {
-    if (!o.input.empty()) return platform::parseInputText(o.input);
-  } catch (const platform::JobInputError& e) {
-    runtime::failLogged(e.what());
-  }
-  if (auto problem = platform::validateFile(o.inputFile)) {
-    runtime::failLogged("check create job flags --ipf failed, " + *problem);
-  }
-  std::string text;
-  try {
-    text = util::readFile(o.inputFile);
-  } catch (const std::exception& e) {
-    runtime::failLogged("read file  " + o.inputFile + " failed " + e.what());
-  }
-  try {
-    return platform::parseInputJson(text);
-  } catch (const platform::JobInputError& e) {
-    runtime::failLogged(std::string("job read flag --ipf Unmarshal json failed ") + e.what());
-  }
-}
-
 void createJob(cli::Invocation& inv, const CreateJobOptions& o) {
-  platform::JobDto job =
-      o.workflow.empty() ? jobFromFile(o.yaml) : jobFromWorkflow(inv, workflowId(inv, o.workflow));
-  if (!o.name.empty()) job.Name = o.name;
-  if (!o.description.empty()) job.Description = o.description;
-  if (!o.input.empty() || !o.inputFile.empty()) platform::applyInputOverrides(job, inputOverrides(o));
-  if (!o.outputDir.empty()) job.OutputDir = o.outputDir;
-  // A timeout typed out wins, also when it is the default value.
-  if (o.timeout) job.Timeout = *o.timeout;
-  if (o.priority) job.Priority = *o.priority;
-  if (o.ioAccId) {
-    if (!o.ioAccId->empty()) job.IoAccId = platform::ioAccInstance(*o.ioAccId);
-  } else if (!job.IoAccId.empty()) {
-    job.IoAccId = platform::ioAccInstance(job.IoAccId);
-  }
-  if (!o.nodeLabels.empty()) {
-    if (!job.NodeLabels) job.NodeLabels.emplace();
-    job.NodeLabels->push_back(o.nodeLabels);
-  }
+  platform::JobDto job;
   try {
-    platform::applyTaskAcceleration(job, platform::ParseKeyValueArgs(o.ioAccTasks));
-  } catch (const platform::KeyValueArgsError& e) {
-    runtime::failLogged(e.what());
+    job = platform::buildJob(inv.context(), o.job);
+  } catch (const platform::JobFlagError& e) {
+    failWithUsage(inv, e.what());
   }
   const auto created = platform::createJob(inv.context(), job);
   const std::string message = "submit job succeed! job id : " + created.Id;
@@ -303,34 +169,27 @@ void checkGetJob(cli::Invocation& inv, const GetJobOptions& o) {
   }
 }
 
+// The answers of `get job`, one function each; getJobBranch picks the one to give.
+using GetJobBranch = void (*)(cli::Invocation&, const GetJobOptions&);
+
+void showJobTemplate(cli::Invocation& inv, const GetJobOptions&) {
+  inv.out() << platform::jobTemplate(net::getSystemLanguage()) << "\n";
+}
+
 void showJobList(cli::Invocation& inv, const GetJobOptions& o) {
-  std::string body;
-  try {
-    body = platform::requestJobList(inv.context(), platform::jobListQuery(o.filters));
-  } catch (const std::runtime_error& e) {
-    runtime::failLogged(std::string("get job list failed, error is ") + e.what());
-  }
-  const auto list = platform::decode<platform::GetJobListResp>(
-      body, {.undecodable = {"unmarshal job list response failed, error is "}});
+  const auto list = platform::requestJobList(inv.context(), o.filters);
   printRecords(inv, list, [&] { inv.out() << platform::renderJobTable(list); });
 }
 
 /// One job's detail, checked: the local disk shown by its word, only workflow jobs.
 platform::JobDetail checkedJobDetail(cli::Invocation& inv, const std::string& id) {
-  std::string body;
-  try {
-    body = platform::getJobDetail(inv.context(), id);
-  } catch (const platform::CallError& e) {
-    runtime::failLogged(std::string("get job detail failed, error is ") + e.what());
-  }
-  auto job = platform::decode<platform::JobDetail>(
-      body, {.undecodable = {"job detail Unmarshal json failed "}});
+  auto job = platform::getJobDetail(inv.context(), id, platform::JobDetailWords::GetJob);
   platform::nameLocalDisk(job);
   if (auto refusal = platform::toolTypeRefusal(job)) throw runtime::CommandError(*refusal);
   return job;
 }
 
-void showJobDetails(cli::Invocation& inv) {
+void showJobDetails(cli::Invocation& inv, const GetJobOptions&) {
   std::vector<platform::JobDetail> jobs;
   for (const auto& id : platform::getSpiltList(inv.args().front())) {
     jobs.push_back(checkedJobDetail(inv, id));
@@ -340,7 +199,7 @@ void showJobDetails(cli::Invocation& inv) {
   printRecords(inv, list, [&] { inv.out() << platform::jobDetailListJson(jobs) << "\n"; });
 }
 
-void showJobYaml(cli::Invocation& inv) {
+void showJobYaml(cli::Invocation& inv, const GetJobOptions&) {
   const auto job = checkedJobDetail(inv, inv.args().front());
   if (outputChoice(inv).forScripts()) {
     log::Info("get job detail successfully!");
@@ -356,17 +215,22 @@ void showJobYaml(cli::Invocation& inv) {
   inv.out() << yaml << "\n";
 }
 
+void showJobEvents(cli::Invocation& inv, const GetJobOptions&) {
+  const auto events = platform::getJobEvents(inv.context(), inv.args().front());
+  printRecords(inv, events, [&] { inv.out() << platform::renderJobEvents(events); });
+}
+
 void showTaskEventsAndInstances(cli::Invocation& inv, const GetJobOptions& o) {
   const std::string& jobId = inv.args().front();
   inv.out() << "Task event list:\n";
-  const auto task = taskSelector(o.task);
+  const auto task = platform::parseTaskSelector(o.task);
   inv.out() << platform::renderTaskEvents(platform::getTaskEvents(inv.context(), jobId, task));
   inv.out() << platform::renderTaskInstances(
       platform::getTaskInstances(inv.context(), jobId, task));
 }
 
 void saveTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
-  const auto task = taskSelector(o.task);
+  const auto task = platform::parseTaskSelector(o.task);
   const auto log = platform::getTaskLog(inv.context(), inv.args().front(), task);
   platform::recordLog(inv.context(), log, o.log, inv.out());
 }
@@ -376,7 +240,7 @@ constexpr std::chrono::seconds kLongestFollowPause{5};
 constexpr int kInterruptedStatus = 130;
 
 void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
-  const auto task = taskSelector(o.task);
+  const auto task = platform::parseTaskSelector(o.task);
   const auto& ctx = inv.context();
   const std::string& jobId = inv.args().front();
   platform::TaskLogFollower follower;
@@ -384,11 +248,7 @@ void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   util::InterruptWatch interrupt;
   while (!interrupt.interrupted()) {
     // The status is read before the log, so the read after the end has every line.
-    const bool ended = platform::taskHasEnded(
-        platform::decode<platform::JobDetail>(
-            platform::getJobDetail(ctx, jobId),
-            {.undecodable = {"job detail Unmarshal json failed "}}),
-        task.name);
+    const bool ended = platform::taskHasEnded(platform::getJobDetail(ctx, jobId), task.name);
     for (const auto& line : follower.newLines(platform::getTaskLog(ctx, jobId, task))) {
       inv.out() << line << std::flush;
     }
@@ -398,27 +258,19 @@ void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   throw runtime::ExitRequest(kInterruptedStatus, "");
 }
 
+/// The one answer the argument and flags ask for: the first in this order when they ask for
+/// several (checkGetJob has refused the combinations that cannot mean one).
+GetJobBranch getJobBranch(const cli::Invocation& inv, const GetJobOptions& o) {
+  if (inv.args().empty()) return o.sample ? showJobTemplate : showJobList;
+  if (o.detail) return showJobDetails;
+  if (o.follow) return followTaskLog;
+  if (o.event) return o.task.empty() ? showJobEvents : showTaskEventsAndInstances;
+  if (!o.log.empty() && !o.task.empty()) return saveTaskLog;
+  return showJobYaml;
+}
+
 void getJob(cli::Invocation& inv, const GetJobOptions& o) {
-  if (inv.args().empty()) {
-    if (o.sample) {
-      inv.out() << platform::jobTemplate(net::getSystemLanguage()) << "\n";
-    } else {
-      showJobList(inv, o);
-    }
-  } else if (o.detail) {
-    showJobDetails(inv);
-  } else if (o.follow) {
-    followTaskLog(inv, o);
-  } else if (o.event && o.task.empty()) {
-    const auto events = platform::getJobEvents(inv.context(), inv.args().front());
-    printRecords(inv, events, [&] { inv.out() << platform::renderJobEvents(events); });
-  } else if (o.event) {
-    showTaskEventsAndInstances(inv, o);
-  } else if (!o.log.empty() && !o.task.empty()) {
-    saveTaskLog(inv, o);
-  } else {
-    showJobYaml(inv);
-  }
+  getJobBranch(inv, o)(inv, o);
 }
 
 // ---- export job
@@ -446,42 +298,14 @@ void exportJob(cli::Invocation& inv, const ExportJobOptions& o) {
   inv.out() << "export job successfully!\n";
 }
 
-template <class O>
-cli::Option<O> text(std::string O::*member, const char* name, char shorthand, const char* help) {
-  return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
-}
-
-template <class O>
-cli::Option<O> given(std::optional<std::string> O::*member, const char* name, char shorthand,
-                     const char* help) {
-  return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
-}
-
-template <class O>
-cli::Option<O> flag(bool O::*member, const char* name, char shorthand, const char* help) {
-  return cli::option(member,
-                     {.name = name, .shorthand = shorthand, .defaultValue = "false", .help = help});
-}
-
-/// A list filter of `get job`, set only when its flag was typed out.
-template <class T>
-cli::Option<GetJobOptions> filter(std::optional<T> platform::JobListFilters::*member,
-                                  cli::FlagSpec spec) {
-  spec.type = std::is_same_v<T, std::string> ? cli::FlagType::String : cli::FlagType::Int32;
-  const std::string name = spec.name;
-  return {std::move(spec), [member, name](GetJobOptions& o, const cli::Invocation& inv) {
-            if (!inv.changed(name)) return;
-            if constexpr (std::is_same_v<T, std::string>) {
-              o.filters.*member = inv.str(name);
-            } else {
-              o.filters.*member = inv.integer(name);
-            }
-          }};
-}
-
 cli::CommandSpec getJobCommand() {
   using O = GetJobOptions;
   using F = platform::JobListFilters;
+  using cli::flag;
+  using cli::number;
+  using cli::text;
+  // A list filter is set only when its flag was typed out.
+  const auto filter = [](cli::Option<F> option) { return partOf(&O::filters, std::move(option)); };
   return withRecordOutput(cli::withOptions<O>(
       {.parent = "get",
        .use = "job <job-id> [flags]",
@@ -494,17 +318,12 @@ cli::CommandSpec getJobCommand() {
           flag(&O::sample, "sample", 's', "Obtains the job template in YAML format."),
           flag(&O::detail, "detail", 'd',
                "Returns job details if this parameter is used together with a job ID."),
-          filter(&F::limit, {.name = "limit",
-                             .shorthand = 'l',
-                             .defaultValue = "10",
-                             .help = "Maximum number of records that can be returned in response "
-                                     "to this request. The default value is 10"}),
-          filter(&F::offset,
-                 {.name = "offset",
-                  .shorthand = 'o',
-                  .defaultValue = "0",
-                  .help = "Start offset, indicating where to start the query. The default value "
-                          "is 0."}),
+          filter(number(&F::limit, "limit", 'l', "10",
+                        "Maximum number of records that can be returned in response to this "
+                        "request. The default value is 10")),
+          filter(number(&F::offset, "offset", 'o', "0",
+                        "Start offset, indicating where to start the query. The default value is "
+                        "0.")),
           text(&O::task, "task", 'a', "the task name"),
           text(&O::log, "log", 'g',
                "Local path for storing task logs. This parameter must be used together with "
@@ -514,53 +333,41 @@ cli::CommandSpec getJobCommand() {
           flag(&O::event, "event", 'e',
                "Obtains the events of a job (without the --task parameter),  or those of a task "
                "that belongs to a job (used with the --task parameter)."),
-          filter(&F::finishFrom, {.name = "finish-from-time",
-                                  .shorthand = 'x',
-                                  .help = "the finish from time of the job, example:2006-01-02 "
-                                          "15:04:05 (used for obtains the job list)"}),
-          filter(&F::finishTo, {.name = "finish-to-time",
-                                .shorthand = 'y',
-                                .help = "the finish to time of the job, example:2006-01-02 "
-                                        "15:04:05 (used for obtains the job list)"}),
-          filter(&F::createFrom, {.name = "create-from-time",
-                                  .shorthand = 'c',
-                                  .help = "start value of creation time, format:\"YYYY-MM-DD "
-                                          "HH:MM:SS\"  (used for obtains the job list)"}),
-          filter(&F::createTo, {.name = "create-to-time",
-                                .shorthand = 'm',
-                                .help = "end value of the creation time, format:\"YYYY-MM-DD "
-                                        "HH:MM:SS\"  (used for obtains the job list)"}),
-          filter(&F::jobName, {.name = "job-name",
-                               .shorthand = 'j',
-                               .help = "job name (used for obtains the job list)"}),
-          filter(&F::labels, {.name = "labels",
-                              .shorthand = 'k',
-                              .help = "job labels list, separate them with semicolons (,), "
-                                      "example: \"a,b\".  (used for obtains the job list)"}),
-          filter(&F::status, {.name = "status",
-                              .shorthand = 'q',
-                              .help = "job status, possible values are "
-                                      "[Succeeded|Running|Pending|Failed|Cancelling|Cancelled|"
-                                      "Unknown]  (used for obtains the job list)"}),
-          filter(&F::workflowName, {.name = "workflow-name",
-                                    .shorthand = 't',
-                                    .help = "workflow name  (used for obtains the job list)"}),
-          filter(&F::userName, {.name = "user-name",
-                                .shorthand = 'u',
-                                .help = "user name  (used for obtains the job list)"}),
+          filter(text(&F::finishFrom, "finish-from-time", 'x',
+                      "the finish from time of the job, example:2006-01-02 15:04:05 (used for "
+                      "obtains the job list)")),
+          filter(text(&F::finishTo, "finish-to-time", 'y',
+                      "the finish to time of the job, example:2006-01-02 15:04:05 (used for "
+                      "obtains the job list)")),
+          filter(text(&F::createFrom, "create-from-time", 'c',
+                      "start value of creation time, format:\"YYYY-MM-DD HH:MM:SS\"  (used for "
+                      "obtains the job list)")),
+          filter(text(&F::createTo, "create-to-time", 'm',
+                      "end value of the creation time, format:\"YYYY-MM-DD HH:MM:SS\"  (used for "
+                      "obtains the job list)")),
+          filter(text(&F::jobName, "job-name", 'j', "job name (used for obtains the job list)")),
+          filter(text(&F::labels, "labels", 'k',
+                      "job labels list, separate them with semicolons (,), example: \"a,b\".  "
+                      "(used for obtains the job list)")),
+          filter(text(&F::status, "status", 'q',
+                      "job status, possible values are "
+                      "[Succeeded|Running|Pending|Failed|Cancelling|Cancelled|Unknown]  (used for "
+                      "obtains the job list)")),
+          filter(text(&F::workflowName, "workflow-name", 't',
+                      "workflow name  (used for obtains the job list)")),
+          filter(
+              text(&F::userName, "user-name", 'u', "user name  (used for obtains the job list)")),
       },
       getJob, checkGetJob));
 }
 
 cli::CommandSpec createJobCommand() {
   using O = CreateJobOptions;
-  auto number = [](std::optional<std::int32_t> O::*member, const char* name, char shorthand,
-                   const char* defaultValue, const char* help) {
-    return cli::option(member, {.name = name,
-                                .shorthand = shorthand,
-                                .defaultValue = defaultValue,
-                                .help = help});
-  };
+  using F = platform::JobFlags;
+  using cli::flag;
+  using cli::number;
+  using cli::text;
+  const auto job = [](cli::Option<F> option) { return partOf(&O::job, std::move(option)); };
   return cli::withOptions<O>(
       {.parent = "create",
        .use = "job flags...",
@@ -570,23 +377,24 @@ cli::CommandSpec createJobCommand() {
        .needsCurrentProject = true,
        .needsToken = true},
       {
-          text(&O::yaml, "yaml", 'y', "file path for job --yaml job.yaml"),
-          text(&O::description, "description", 'd', "description for job --description description"),
-          text(&O::input, "input", 'i', "input for job --input input"),
-          text(&O::inputFile, "input-file", 'f',
-               "input-file for job chang job input params --input-file inputFile"),
-          text(&O::outputDir, "outputDir", 'o', "outputDir for job --outputDir outputDir"),
-          number(&O::priority, "priority", 'p', "0", "priority for job --priority priority"),
-          number(&O::timeout, "timeout", 't', "1440", "timeout for job --timeout 8000"),
-          text(&O::name, "name", 'n', "name for job --name name"),
-          text(&O::workflow, "workflow", 'w',
-               "flag for app,submit job base workflow --workflow workflowId"),
-          given(&O::ioAccId, "io-acc-id", 'c', "io acc id for job -- io-acc-id"),
-          text(&O::nodeLabels, "nodeLabels", 'l',
-               "the node labels of jobs, example:--nodeLabels=health.l1"),
-          text(&O::ioAccTasks, "io-acc-tasks", 's',
-               " the task map for I/O acceleration. key:task name, value:I/O acceleration "
-               "type,ZAV or YRK"),
+          job(text(&F::yaml, "yaml", 'y', "file path for job --yaml job.yaml")),
+          job(text(&F::description, "description", 'd',
+                   "description for job --description description")),
+          job(text(&F::input, "input", 'i', "input for job --input input")),
+          job(text(&F::inputFile, "input-file", 'f',
+                   "input-file for job chang job input params --input-file inputFile")),
+          job(text(&F::outputDir, "outputDir", 'o', "outputDir for job --outputDir outputDir")),
+          job(number(&F::priority, "priority", 'p', "0", "priority for job --priority priority")),
+          job(number(&F::timeout, "timeout", 't', "1440", "timeout for job --timeout 8000")),
+          job(text(&F::name, "name", 'n', "name for job --name name")),
+          job(text(&F::workflow, "workflow", 'w',
+                   "flag for app,submit job base workflow --workflow workflowId")),
+          job(text(&F::ioAccId, "io-acc-id", 'c', "io acc id for job -- io-acc-id")),
+          job(text(&F::nodeLabels, "nodeLabels", 'l',
+                   "the node labels of jobs, example:--nodeLabels=health.l1")),
+          job(text(&F::ioAccTasks, "io-acc-tasks", 's',
+                   " the task map for I/O acceleration. key:task name, value:I/O acceleration "
+                   "type,ZAV or YRK")),
           flag(&O::wait, "wait", 0, "wait until the job ends; status 0 when it succeeded"),
           text(&O::waitTimeout, "wait-timeout", 0,
                "longest time --wait waits, example: 90s, 2h, 1h30m (status 2 when it runs out)"),
@@ -597,6 +405,8 @@ cli::CommandSpec createJobCommand() {
 }  // namespace
 
 std::vector<cli::CommandSpec> jobCommands() {
+  using cli::flag;
+  using cli::text;
   return {
       getJobCommand(),
       createJobCommand(),

@@ -112,10 +112,8 @@ cli::CommandSpec waitJobCommand() {
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true},
-      {cli::option(&WaitJobOptions::timeout,
-                   {.name = "timeout",
-                    .help = "longest time to wait, example: 90s, 2h, 1h30m (status 2 when it "
-                            "runs out)"})},
+      {cli::text(&WaitJobOptions::timeout, "timeout", 0,
+                 "longest time to wait, example: 90s, 2h, 1h30m (status 2 when it runs out)")},
       waitJob, checkWaitJob);
 }
 

@@ -28,14 +28,6 @@ struct GetTaskOptions {
 // Instance descriptions are as readable as any file the user's tools write.
 constexpr mode_t kDescriptionMode = 0644;
 
-platform::TaskSelector selectedTask(const cli::Invocation& inv) {
-  try {
-    return platform::parseTaskSelector(inv.args().front());
-  } catch (const platform::TaskSelectorError& e) {
-    throw runtime::CommandError(e.what());
-  }
-}
-
 /// The pod description as YAML or as tab-indented JSON.
 std::string shownDescription(const std::string& description, bool yaml) {
   if (!yaml) return platform::formatJsonLine(description);
@@ -54,7 +46,7 @@ void checkGetTask(cli::Invocation& inv, const GetTaskOptions& o) {
 void getTask(cli::Invocation& inv, const GetTaskOptions& o) {
   if (o.jobId.empty()) throw runtime::CommandError("job id is empty");
   if (o.instanceName.empty()) throw runtime::CommandError("instance name is empty");
-  const auto task = selectedTask(inv);
+  const auto task = platform::parseTaskSelector(inv.args().front());
   const auto& ctx = inv.context();
   if (o.event) {
     const auto events = platform::getInstanceEvents(ctx, o.jobId, task, o.instanceName);
@@ -80,13 +72,8 @@ void getTask(cli::Invocation& inv, const GetTaskOptions& o) {
 
 std::vector<cli::CommandSpec> taskCommands() {
   using O = GetTaskOptions;
-  auto text = [](std::string O::*member, const char* name, char shorthand, const char* help) {
-    return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
-  };
-  auto flag = [](bool O::*member, const char* name, char shorthand, const char* help) {
-    return cli::option(member,
-                       {.name = name, .shorthand = shorthand, .defaultValue = "false", .help = help});
-  };
+  using cli::flag;
+  using cli::text;
   return {
       withRecordOutput(cli::withOptions<O>(
           {.parent = "get",

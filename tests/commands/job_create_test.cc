@@ -35,10 +35,25 @@ class JobCreateTest : public JobCommandsTest {
         R"({"id":"wf-1","source_project_name":""}],"count":2})");
   }
 
-  std::vector<std::string> sentBodies() const {
-    std::vector<std::string> bodies;
-    for (const auto& r : requestsTo("POST", jobsPath)) bodies.push_back(r.body);
-    return bodies;
+  std::vector<std::string> sentBodies() const { return bodiesTo("POST", jobsPath); }
+
+  /// `create job` with `flags`.
+  static std::vector<std::string> createJob(const std::vector<std::string>& flags) {
+    std::vector<std::string> args{"create", "job"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    return args;
+  }
+
+  /// A refused create: status 1, nothing on standard output, the message alone or followed by
+  /// the command's usage.
+  static void expectRefusal(const RunResult& result, const std::string& message, bool usage) {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    if (usage) {
+      EXPECT_THAT(result.err, StartsWith("Error: " + message + "\n" + kCreateUsage));
+    } else {
+      EXPECT_EQ(result.err, "Error: " + message + "\n");
+    }
   }
 
   std::string workflowJob(const std::string& name, int timeout, int priority,
@@ -62,33 +77,33 @@ TEST_F(JobCreateTest, FromAWorkflowWithFlagOverrides) {
       "node. Before your set the labels, the app will be stuck in the waiting for scheduling "
       "state.\nname   \tnode_labels  \t\nrun-1  \thealth.l1    \t\n";
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string body;
     std::string out;
+    std::string lookup;  // the query of the name lookup, "" when none is made
   };
   const Case cases[] = {
-      {{"-w", "wf-1", "-n", "run-1"},
+      {createJob({"-w", "wf-1", "-n", "run-1"}),
        workflowJob("run-1", 600, 0, R"(["p:/r1"])", "", "", "null"),
-       "submit job succeed! job id : job-2\n"},
+       "submit job succeed! job id : job-2\n", ""},
       // An explicit 1440 replaces the workflow's timeout like any other value.
-      {{"-w", "wf-1", "-n", "run-1", "-t", "1440", "-p", "0", "-i", "App_1.reads=a;b;;nope.x=1",
-        "-c", "local_disk", "-l", "health.l1", "-s", "`app-2:ZAV`;"},
-       workflowJob("run-1", 1440, 0, R"(["a","b"])", "00000000-0000-0000-0000-000000000000",
-                   "ZAV", R"(["health.l1"])"),
-       "submit job succeed! job id : job-2\n" + unboundJob},
-      {{"--workflow", "align:1.0.0", "--name", "run-2", "-t", "144000", "-p", "9", "-c",
-        "auto_schedule"},
+      {createJob({"-w", "wf-1", "-n", "run-1", "-t", "1440", "-p", "0", "-i",
+                  "App_1.reads=a;b;;nope.x=1", "-c", "local_disk", "-l", "health.l1", "-s",
+                  "`app-2:ZAV`;"}),
+       workflowJob("run-1", 1440, 0, R"(["a","b"])", "00000000-0000-0000-0000-000000000000", "ZAV",
+                   R"(["health.l1"])"),
+       "submit job succeed! job id : job-2\n" + unboundJob, ""},
+      {createJob({"--workflow", "align:1.0.0", "--name", "run-2", "-t", "144000", "-p", "9", "-c",
+                  "auto_schedule"}),
        workflowJob("run-2", 144000, 9, R"(["p:/r1"])", "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", "",
                    "null"),
-       "submit job succeed! job id : job-2\n"},
+       "submit job succeed! job id : job-2\n", "name=align&version=1.0.0"},
   };
+  // A platform with one job, seeded anew for each case, so the new job is always job-2.
   int round = 0;
-  for (const auto& c : cases) {
-    // A platform with one job, seeded anew each round, so the new job is always job-2.
-    seedJobs({job("job-1", "round-" + std::to_string(++round))});
-    std::vector<std::string> args{"create", "job"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
+  const auto oneJob = [&] { seedJobs({job("job-1", "round-" + std::to_string(++round))}); };
+  oneJob();
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, "");
@@ -96,37 +111,38 @@ TEST_F(JobCreateTest, FromAWorkflowWithFlagOverrides) {
     const auto read = requestsTo("GET", ".*/workflows/wf-1");
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].header("Show-Param-Detail"), "true");
-  }
-  const auto lookups = requestsTo("GET", ".*/workflows");
-  ASSERT_EQ(lookups.size(), 1u);
-  EXPECT_EQ(lookups[0].query, "name=align&version=1.0.0");
+    const auto lookups = requestsTo("GET", ".*/workflows");
+    if (c.lookup.empty()) {
+      EXPECT_THAT(lookups, IsEmpty());
+    } else {
+      ASSERT_EQ(lookups.size(), 1u);
+      EXPECT_EQ(lookups[0].query, c.lookup);
+    }
+    oneJob();
+  });
 }
 
 TEST_F(JobCreateTest, WorkflowReferencesThatDoNotResolve) {
   struct Case {
-    std::string workflow;
+    std::vector<std::string> args;
     std::string err;
     bool usage;
   };
   const Case cases[] = {
-      {"align:1.0.0:nope", "failed to get any workflow using the parameter align:1.0.0:nope ", false},
-      {"a::b::c", "failed to check flags when creating a job based on a workflow a::b::c", true},
-      {"align", "failed to get workflow details. error information: get workflow result failed, "
-                "statusCode is 404, resp: {\n\t\"error\": \"no route\"\n} ",
+      {createJob({"-w", "align:1.0.0:nope", "-n", "x"}),
+       "failed to get any workflow using the parameter align:1.0.0:nope ", false},
+      {createJob({"-w", "a::b::c", "-n", "x"}),
+       "failed to check flags when creating a job based on a workflow a::b::c", true},
+      {createJob({"-w", "align", "-n", "x"}),
+       "failed to get workflow details. error information: get workflow result failed, "
+       "statusCode is 404, resp: {\n\t\"error\": \"no route\"\n} ",
        false},
   };
   platform->failRoute("GET", ".*/workflows/align", 404, R"({"error":"no route"})");
-  for (const auto& c : cases) {
-    const auto result = run({"create", "job", "-w", c.workflow, "-n", "x"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    if (c.usage) {
-      EXPECT_THAT(result.err, StartsWith("Error: " + c.err + "\n" + kCreateUsage));
-    } else {
-      EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-    }
-  }
-  EXPECT_THAT(sentBodies(), IsEmpty());
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    expectRefusal(result, c.err, c.usage);
+    EXPECT_THAT(sentBodies(), IsEmpty());
+  });
 }
 
 TEST_F(JobCreateTest, FromAJobFileAsWritten) {
@@ -180,92 +196,87 @@ other: {ignored: true}
 
 TEST_F(JobCreateTest, JobFilesThatNameNoWorkflowAreRefused) {
   struct Case {
-    std::string text;
+    std::vector<std::string> args;
     std::string err;
   };
-  const Case cases[] = {
-      {"job:\n  app_id: a\n  workflow_id: w\n",
-       "only support submit job with workflow id this version"},
-      {"job:\n  name: n\n", "only support submit job with app id or workflow id"},
-      {"other: {}\n", "only support submit job with app id or workflow id"},
-      {"job:\n  workflow_id: w\nversion: 2\n", "job Unmarshal  PATH failed the value of version is not a mapping"},
-      {"job:\n  workflow_id: w\n  priority: high\n", "job Unmarshal  PATH failed "},
-  };
-  for (const auto& c : cases) {
-    const std::string path = file("bad.yaml", c.text);
-    std::string err = c.err;
-    if (const auto at = err.find("PATH"); at != std::string::npos) err.replace(at, 4, path);
-    const auto result = run({"create", "job", "-y", path});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, StartsWith("Error: " + err)) << c.text;
+  std::vector<Case> cases;
+  for (const auto& [text, err] : std::vector<std::pair<std::string, std::string>>{
+           {"job:\n  app_id: a\n  workflow_id: w\n",
+            "only support submit job with workflow id this version"},
+           {"job:\n  name: n\n", "only support submit job with app id or workflow id"},
+           {"other: {}\n", "only support submit job with app id or workflow id"},
+           {"job:\n  workflow_id: w\nversion: 2\n",
+            "job Unmarshal  PATH failed the value of version is not a mapping"},
+           {"job:\n  workflow_id: w\n  priority: high\n", "job Unmarshal  PATH failed "},
+       }) {
+    // A file of its own per case, named in the message where "PATH" stands.
+    const std::string path = file("bad-" + std::to_string(cases.size()) + ".yaml", text);
+    std::string shown = err;
+    if (const auto at = shown.find("PATH"); at != std::string::npos) shown.replace(at, 4, path);
+    cases.push_back({createJob({"-y", path}), shown});
   }
-  EXPECT_THAT(sentBodies(), IsEmpty());
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, StartsWith("Error: " + c.err));
+    EXPECT_THAT(sentBodies(), IsEmpty());
+  });
 }
 
 TEST_F(JobCreateTest, ChecksComeInOrderBeforeAnyRequest) {
   const std::string path = file("job.yaml", "job:\n  workflow_id: w\n");
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string err;
     bool usage;
   };
   const Case cases[] = {
-      {{"extra", "-t", "0"}, "create job not needs  arguments", true},
-      {{"-t", "0", "-p", "10"}, "create job with flag timeout limit [1-144000]", true},
-      {{"-t", "144001"}, "create job with flag timeout limit [1-144000]", true},
-      {{"-p", "10", "-y", "/nowhere.yaml"}, "create job with flag priority limit 0-9", true},
-      {{"-p", "-1"}, "create job with flag priority limit 0-9", true},
-      {{"-y", "/nowhere.yaml", "-w", "wf-1"},
+      {createJob({"extra", "-t", "0"}), "create job not needs  arguments", true},
+      {createJob({"-t", "0", "-p", "10"}), "create job with flag timeout limit [1-144000]", true},
+      {createJob({"-t", "144001"}), "create job with flag timeout limit [1-144000]", true},
+      {createJob({"-p", "10", "-y", "/nowhere.yaml"}), "create job with flag priority limit 0-9",
+       true},
+      {createJob({"-p", "-1"}), "create job with flag priority limit 0-9", true},
+      {createJob({"-y", "/nowhere.yaml", "-w", "wf-1"}),
        "check create job flags failed, validate filepath /nowhere.yaml No such file or directory",
        false},
-      {{}, "only one flag (-y or -w) is required for the submit job command ", true},
-      {{"-y", path, "-w", "wf-1"}, "only one flag (-y or -w) is required for the submit job command ",
-       true},
-      {{"-w", "wf-1"},
+      {createJob({}), "only one flag (-y or -w) is required for the submit job command ", true},
+      {createJob({"-y", path, "-w", "wf-1"}),
+       "only one flag (-y or -w) is required for the submit job command ", true},
+      {createJob({"-w", "wf-1"}),
        "creating a job based on a workflow requires the --app or --workflow flag plus the --name "
        "flag ",
        true},
-      {{"-y", path, "-i", "a.b=c", "-f", path},
+      {createJob({"-y", path, "-i", "a.b=c", "-f", path}),
        "one flag (--input or --input-file) is required for creating a job from input parameters ",
        true},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> args{"create", "job"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    if (c.usage) {
-      EXPECT_THAT(result.err, StartsWith("Error: " + c.err + "\n" + kCreateUsage));
-    } else {
-      EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-    }
-  }
-  EXPECT_THAT(platform->requests(), IsEmpty());
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    expectRefusal(result, c.err, c.usage);
+    EXPECT_THAT(platform->requests(), IsEmpty());
+  });
 }
 
 TEST_F(JobCreateTest, BadOverridesAndAnswersEndTheCommand) {
   const std::string path = file("job.yaml", "job:\n  name: n\n  workflow_id: w\n");
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string err;
   };
   const Case cases[] = {
-      {{"-i", "t.i=v;;"}, "invalid parameter input (t.i=v;;) for the submit job command "},
-      {{"-i", "t.i=a=b"}, "invalid parameter input (t.i=a=b) for the submit job command "},
-      {{"-f", file("in.json", "[1]")},
+      {createJob({"-y", path, "-i", "t.i=v;;"}),
+       "invalid parameter input (t.i=v;;) for the submit job command "},
+      {createJob({"-y", path, "-i", "t.i=a=b"}),
+       "invalid parameter input (t.i=a=b) for the submit job command "},
+      {createJob({"-y", path, "-f", file("in.json", "[1]")}),
        "job read flag --ipf Unmarshal json failed [json.exception.type_error.302] type must be "
        "object, but is array"},
-      {{"-s", "app-1:ZAV"}, "invalid input format:app-1:ZAV"},
+      {createJob({"-y", path, "-s", "app-1:ZAV"}), "invalid input format:app-1:ZAV"},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> args{"create", "job", "-y", path};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
-  EXPECT_THAT(sentBodies(), IsEmpty());
+    EXPECT_THAT(sentBodies(), IsEmpty());
+  });
 
   platform->failRoute("POST", jobsPath, 200, R"({"id":"job-7"})");
   const auto accepted = run({"create", "job", "-y", path});

@@ -161,33 +161,36 @@ TEST_F(JobExportTest, FailuresLeaveNoFile) {
   auto document = platform->state().seed();
   document["jobs"].push_back(job("a b", "odd id"));
   platform->state().reset(document);
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
-  const Case cases[] = {
-      {{"export", "job"}, "export job command needs one flag with --ids or --file"},
+  const std::vector<CommandCase> cases = {
+      {{"export", "job"}, 1, "", "Error: export job command needs one flag with --ids or --file\n"},
       {{"export", "job", "-i", "job-1", "-f", "x.json"},
-       "export job command needs one flag with --ids or --file"},
+       1,
+       "",
+       "Error: export job command needs one flag with --ids or --file\n"},
       {{"export", "job", "-i", "job-1;nope"},
-       "get job detail failed, error is get job result failed statusCode 404 resp: {\n\t"
-       "\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"job nope does not exist\"\n}"},
+       1,
+       "",
+       "Error: get job detail failed, error is get job result failed statusCode 404 resp: {\n\t"
+       "\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"job nope does not exist\"\n}\n"},
       {{"export", "job", "-i", "job-1;a b"},
-       "export job failed, the job id \"a b\" cannot name a file in the archive"},
+       1,
+       "",
+       "Error: export job failed, the job id \"a b\" cannot name a file in the archive\n"},
       {{"export", "job", "-f", file("bad.json", R"({"ids":["job-1"]})")},
-       "export job read flag --file Unmarshal json failed [json.exception.type_error.302] type "
-       "must be string, but is array"},
+       1,
+       "",
+       "Error: export job read flag --file Unmarshal json failed [json.exception.type_error.302] "
+       "type must be string, but is array\n"},
       {{"export", "job", "-f", folder.path() + "/absent.json"},
-       "check export job flag --ipf -- failed, validate filepath " + folder.path() +
-           "/absent.json No such file or directory"},
+       1,
+       "",
+       "Error: check export job flag --ipf -- failed, validate filepath " + folder.path() +
+           "/absent.json No such file or directory\n"},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
+  runCases(cases, [&](const CommandCase& c, const RunResult& result) {
+    expectAnswer(c, result);
     EXPECT_FALSE(std::filesystem::exists(exportPath("20240506070809")));
-  }
+  });
   // Two ";" in a row ask the platform for an empty id, which fails the whole export.
   const auto gap = run({"export", "job", "-i", "job-1;;job-2"});
   EXPECT_EQ(gap.status, 1);

@@ -43,6 +43,14 @@ class JobCommandsTest : public PlatformTest {
     return job;
   }
 
+  /// The checks of runCases(cases), for a check that has more to look at: the status and
+  /// both streams, exactly.
+  static void expectAnswer(const CommandCase& c, const RunResult& result) {
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+
   /// Replaces the platform's jobs and forgets the requests so far.
   void seedJobs(const std::vector<nlohmann::json>& jobs) {
     auto document = platform->state().seed();

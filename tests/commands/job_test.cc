@@ -37,9 +37,10 @@ TEST_F(JobCommandsTest, ControlCommandsSendTheirCallAndPrintTheirSentence) {
       {{"delete", "job", "job-1"}, "delete job success! job id : job-1\n", "DELETE",
        jobsPath + "/job-1", "", ""},
   };
-  for (const auto& c : cases) {
-    seedJobs({job("job-1", "first", {{"status", "Failed"}})});
-    const auto result = run(c.args);
+  // Every case starts from the failed job-1; each check puts it back for the next.
+  const auto failedJob = [this] { seedJobs({job("job-1", "first", {{"status", "Failed"}})}); };
+  failedJob();
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, "");
@@ -48,28 +49,28 @@ TEST_F(JobCommandsTest, ControlCommandsSendTheirCallAndPrintTheirSentence) {
     EXPECT_EQ(sent[0].path, c.path);
     EXPECT_EQ(sent[0].body, c.body);
     EXPECT_EQ(jobStatus("job-1"), c.status);
-  }
+    failedJob();
+  });
 }
 
 TEST_F(JobCommandsTest, ControlCommandsReportThePlatformsAnswer) {
   seedJobs({job("job-1", "first")});
   const std::string missing =
       "{\n\t\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"job nope does not exist\"\n}";
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
-  const Case cases[] = {
-      {{"cancel", "job", "nope"}, "failed to cancel job, error code is 404, response body is " + missing},
-      {{"retry", "job", "nope"}, "failed to retry job, error code is 404, response body is " + missing},
-      {{"delete", "job", "nope"}, "delete job failed statusCode 404 resp: " + missing},
-  };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
+  runCases({
+      {{"cancel", "job", "nope"},
+       1,
+       "",
+       "Error: failed to cancel job, error code is 404, response body is " + missing + "\n"},
+      {{"retry", "job", "nope"},
+       1,
+       "",
+       "Error: failed to retry job, error code is 404, response body is " + missing + "\n"},
+      {{"delete", "job", "nope"},
+       1,
+       "",
+       "Error: delete job failed statusCode 404 resp: " + missing + "\n"},
+  });
   // Only the one success status counts, even another 2xx.
   platform->failRoute("POST", ".*/retry", 200, R"({"ok":true})");
   const auto retried = run({"retry", "job", "job-1"});
@@ -96,47 +97,47 @@ TEST_F(JobCommandsTest, ArgumentCountsAreCheckedBeforeAnything) {
 TEST_F(JobCommandsTest, ListSendsOnlyTheGivenFiltersInTheirOrder) {
   seedJobs({});
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string query;
   };
   const Case cases[] = {
-      {{}, ""},
-      {{"-l", "10"}, "limit=10"},
-      {{"--job-name", ""}, ""},
-      {{"-o", "0"}, "offset=0"},
-      {{"-u", "alice", "-t", "align", "-q", "Running", "-k", "x,y", "-j", "a b", "-o", "1", "-l",
-        "5"},
-       "limit=5&offset=1&job_name=a%20b&labels=x%2Cy&status=Running&tool_name=align&user_name=alice"},
-      {{"-y", "2024-01-02 03:04:06", "-x", "2024-01-02 03:04:05", "-m", "2024-02-29 23:59:59", "-c",
-        "2024-01-02 03:04:05"},
+      {{"get", "job"}, ""},
+      {{"get", "job", "-l", "10"}, "limit=10"},
+      {{"get", "job", "--job-name", ""}, ""},
+      {{"get", "job", "-o", "0"}, "offset=0"},
+      {{"get", "job", "-u", "alice", "-t", "align", "-q", "Running", "-k", "x,y", "-j", "a b", "-o",
+        "1", "-l", "5"},
+       "limit=5&offset=1&job_name=a%20b&labels=x%2Cy&status=Running&tool_name=align&user_name="
+       "alice"},
+      {{"get", "job", "-y", "2024-01-02 03:04:06", "-x", "2024-01-02 03:04:05", "-m",
+        "2024-02-29 23:59:59", "-c", "2024-01-02 03:04:05"},
        "start_time=1704164645000&end_time=1709251199000&finish_start_time=1704164645000&"
        "finish_end_time=1704164646000"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    std::vector<std::string> args{"get", "job"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, StartsWith("job_id  "));
     const auto sent = requestsTo("GET", jobsPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query, c.query);
     EXPECT_EQ(sent[0].header("X-Addition-Info"), "LOG");
-  }
+  });
 }
 
 TEST_F(JobCommandsTest, ListRefusesTimesItCannotRead) {
+  std::vector<CommandCase> cases;
   for (const std::string text : {"2024/01/02 03:04:05", "2024-02-30 00:00:00", "2024-01-02 3:04:05",
                                  "2024-01-02T03:04:05", "2024-01-02 24:00:00"}) {
-    platform->clearRequests();
-    const auto result = run({"get", "job", "--finish-to-time", text});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error: get job list failed, error is invalid time format:" + text +
-                              ", please enter YYYY-MM-DD HH:MM:SS\n");
-    EXPECT_THAT(requestsTo("GET", jobsPath), IsEmpty());
+    cases.push_back({{"get", "job", "--finish-to-time", text},
+                     1,
+                     "",
+                     "Error: get job list failed, error is invalid time format:" + text +
+                         ", please enter YYYY-MM-DD HH:MM:SS\n"});
   }
+  runCases(cases, [&](const CommandCase& c, const RunResult& result) {
+    expectAnswer(c, result);
+    EXPECT_THAT(requestsTo("GET", jobsPath), IsEmpty());
+  });
 }
 
 TEST_F(JobCommandsTest, ListTableWidensColumnsByTheWidthRule) {
@@ -223,21 +224,20 @@ TEST_F(JobCommandsTest, DetailsPrintOneDocumentInRecordOrderOrNothing) {
 TEST_F(JobCommandsTest, OnlyWorkflowJobsAreShown) {
   seedJobs({job("job-a", "app-job", {{"tool_info", {{"tool_type", "app"}}}}),
             job("job-x", "odd-job", {{"tool_info", {{"tool_type", "notebook"}}}})});
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
-  const Case cases[] = {
-      {{"get", "job", "job-a", "-d"}, "only support submit job with workflow this version"},
-      {{"get", "job", "job-a"}, "only support submit job with workflow this version"},
-      {{"get", "job", "job-x"}, "only support submit job type with app or workflow"},
-  };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
+  runCases({
+      {{"get", "job", "job-a", "-d"},
+       1,
+       "",
+       "Error: only support submit job with workflow this version\n"},
+      {{"get", "job", "job-a"},
+       1,
+       "",
+       "Error: only support submit job with workflow this version\n"},
+      {{"get", "job", "job-x"},
+       1,
+       "",
+       "Error: only support submit job type with app or workflow\n"},
+  });
 }
 
 TEST_F(JobCommandsTest, OneJobIsShownAsADefinitionThatReadsBack) {
@@ -296,28 +296,24 @@ TEST_F(JobCommandsTest, OneJobIsShownAsADefinitionThatReadsBack) {
 }
 
 TEST_F(JobCommandsTest, FlagCombinationsAreCheckedBeforeTheToken) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
   const std::string needsJob =
-      "the flags include --event, --detail, --log and --task should used together with the "
-      "argument <job id>";
-  const Case cases[] = {
-      {{"get", "job", "--task", "t"}, needsJob},
-      {{"get", "job", "-e"}, needsJob},
-      {{"get", "job", "-d"}, needsJob},
-      {{"get", "job", "-g", "log.txt"}, needsJob},
+      "Error: the flags include --event, --detail, --log and --task should used together with the "
+      "argument <job id>\n";
+  const std::vector<CommandCase> cases = {
+      {{"get", "job", "--task", "t"}, 1, "", needsJob},
+      {{"get", "job", "-e"}, 1, "", needsJob},
+      {{"get", "job", "-d"}, 1, "", needsJob},
+      {{"get", "job", "-g", "log.txt"}, 1, "", needsJob},
       {{"get", "job", "job-1", "-s", "-d"},
-       "when the job ID is specified, the details or templates cannot be obtained at the same time"},
+       1,
+       "",
+       "Error: when the job ID is specified, the details or templates cannot be obtained at the "
+       "same time\n"},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
-  EXPECT_THAT(platform->requests(), IsEmpty());
+  runCases(cases, [&](const CommandCase& c, const RunResult& result) {
+    expectAnswer(c, result);
+    EXPECT_THAT(platform->requests(), IsEmpty());
+  });
 }
 
 TEST_F(JobCommandsTest, TemplateFollowsTheInterfaceLanguage) {

@@ -136,6 +136,7 @@ TEST_F(JobWaitTest, BadCallsAreRefusedBeforeAnyRequest) {
     std::vector<std::string> args;
     std::string message;
   };
+  seedJobs({});
   const Case cases[] = {
       {{"wait", "job"}, "Error: wait job needs at least one job id\n"},
       {{"wait", "job", "job-1", "--timeout", "soon"},
@@ -147,15 +148,13 @@ TEST_F(JobWaitTest, BadCallsAreRefusedBeforeAnyRequest) {
       {{"create", "job", "-w", "wf-1", "-n", "x", "--wait", "--wait-timeout", "0s"},
        "Error: invalid --timeout \"0s\", example: 90s, 2h, 1h30m\n"},
   };
-  for (const auto& c : cases) {
-    seedJobs({});
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_THAT(result.err, ::testing::StartsWith(c.message));
     EXPECT_TRUE(requestsTo("GET", jobsPath + ".*").empty());
-    EXPECT_TRUE(requestsTo("POST", jobsPath).empty());
-  }
+    EXPECT_TRUE(bodiesTo("POST", jobsPath).empty());
+  });
 }
 
 TEST_F(JobWaitTest, CreateJobWaitsForTheNewJob) {
@@ -181,39 +180,47 @@ json logLines(const std::vector<std::string>& contents) {
 }
 
 TEST_F(JobWaitTest, FollowPrintsEachNewLineOnceUntilTheTaskEnds) {
+  // Each case follows a job of its own: growing, restarted shorter, restarted with other lines
+  // of the same length, ended before the first read.
   struct Case {
-    std::string name;
+    std::vector<std::string> args;
     std::vector<std::vector<std::string>> snapshots;
     std::vector<std::string> statuses;
     std::string out;
   };
   const std::string t = "2024-05-06T07:08:09Z ";
+  const auto follow = [](const std::string& id) {
+    return std::vector<std::string>{"get", "job", id, "--task", "t1", "-f"};
+  };
   const Case cases[] = {
-      {"growing",
+      {follow("growing"),
        {{"a"}, {"a", "b"}, {"a", "b"}, {"a", "b", "c", "d"}},
        {"Running", "Running", "Running", "Succeeded"},
        t + "a\n" + t + "b\n" + t + "c\n" + t + "d\n"},
-      {"restarted: shorter",
+      {follow("shorter"),
        {{"a", "b"}, {"x"}, {"x", "y"}},
        {"Running", "Running", "Failed"},
        t + "a\n" + t + "b\n" + t + "x\n" + t + "y\n"},
-      {"restarted: same length, other lines",
+      {follow("same-length"),
        {{"a", "b"}, {"x", "y", "z"}},
        {"Running", "Succeeded"},
        t + "a\n" + t + "b\n" + t + "x\n" + t + "y\n" + t + "z\n"},
-      {"ended before the first read", {{"a"}}, {"Succeeded"}, t + "a\n"},
+      {follow("ended"), {{"a"}}, {"Succeeded"}, t + "a\n"},
   };
+  std::vector<json> jobs;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
     json snapshots = json::array();
     for (const auto& snapshot : c.snapshots) snapshots.push_back(logLines(snapshot));
-    seedJobs({scheduledJob("job-1", c.statuses, {{"logs", {{"t1", {{"snapshots", snapshots}}}}}})});
-    const auto result = run({"get", "job", "job-1", "--task", "t1", "-f"});
+    jobs.push_back(
+        scheduledJob(c.args[2], c.statuses, {{"logs", {{"t1", {{"snapshots", snapshots}}}}}}));
+  }
+  seedJobs(jobs);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1/logs").size(), c.statuses.size());
-  }
+    EXPECT_EQ(requestsTo("GET", jobsPath + "/" + c.args[2] + "/logs").size(), c.statuses.size());
+  });
 }
 
 TEST_F(JobWaitTest, FollowEndsWhenTheTaskEndsWhileTheJobRuns) {

@@ -81,43 +81,50 @@ class TaskCommandsTest : public JobCommandsTest {
   }
 
   std::string logPath() const { return folder.path() + "/task.log"; }
+
+  /// A log file of its own for case `index` of a table.
+  std::string logPath(std::size_t index) const {
+    return folder.path() + "/task-" + std::to_string(index) + ".log";
+  }
 };
 
 TEST_F(TaskCommandsTest, TaskLogIsSavedLineByLineOrFromItsDumpedCopy) {
   struct Case {
-    std::string task;
+    std::vector<std::string> args;
     std::string query;
     std::string out;
     std::string file;  // "-" for no file
   };
   const std::string link =
       "https://" + platform->hostAndPort() + "/dumped-logs/job-1/t3";
+  // Each case saves to a file of its own, none there before.
+  const auto saveLog = [&](const std::string& task, std::size_t index) {
+    return std::vector<std::string>{"get", "job", "job-1", "--task", task, "--log", logPath(index)};
+  };
   const Case cases[] = {
-      {"t1", "task_name=t1&task_index=0", "",
+      {saveLog("t1", 0), "task_name=t1&task_index=0", "",
        "2024-05-06T07:08:09Z started\n2024-05-06T07:08:10Z done <ok>\n"},
-      {"t1;2", "task_name=t1&task_index=2", "",
+      {saveLog("t1;2", 1), "task_name=t1&task_index=2", "",
        "2024-05-06T07:08:09Z started\n2024-05-06T07:08:10Z done <ok>\n"},
-      {"t2;-1", "task_name=t2&task_index=-1", "there is no log data available\n", "-"},
-      {"t3", "task_name=t3&task_index=0",
+      {saveLog("t2;-1", 2), "task_name=t2&task_index=-1", "there is no log data available\n", "-"},
+      {saveLog("t3", 3), "task_name=t3&task_index=0",
        "Logs have been dumped. Download them at the following address: " + link + "\n",
        "dumped line 1\ndumped line 2\n"},
   };
-  for (const auto& c : cases) {
-    std::filesystem::remove(logPath());
-    platform->clearRequests();
-    const auto result = run({"get", "job", "job-1", "--task", c.task, "--log", logPath()});
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, "");
     const auto sent = requestsTo("GET", jobsPath + "/job-1/logs");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query, c.query);
+    const std::string& path = c.args.back();
     if (c.file == "-") {
-      EXPECT_FALSE(std::filesystem::exists(logPath()));
+      EXPECT_FALSE(std::filesystem::exists(path));
     } else {
-      EXPECT_EQ(readFileText(logPath()), c.file);
+      EXPECT_EQ(readFileText(path), c.file);
     }
-  }
+  });
   // The dumped copy was asked for without the platform's token or headers.
   const auto dumped = requestsTo("GET", "/dumped-logs/job-1/t3");
   ASSERT_EQ(dumped.size(), 1u);
@@ -132,24 +139,30 @@ TEST_F(TaskCommandsTest, TaskLogFailuresLeaveTheFileAsItWas) {
   seeded["logs"]["t5"] = {{"log_storage_link", missingLink}};
   seedJobs({job("job-1", "first", {{"runtime", seeded}})});
   struct Case {
-    std::string task;
+    std::vector<std::string> args;
     std::string err;
   };
+  // Each case has a file of its own, written before.
+  const auto saveLog = [&](const std::string& task, std::size_t index) {
+    std::ofstream(logPath(index)) << "earlier\n";
+    return std::vector<std::string>{"get", "job", "job-1", "-a", task, "-g", logPath(index)};
+  };
   const Case cases[] = {
-      {"t4", "there is no log data available"},
-      {"t5", "get task log content failed, the log link answered with status 404"},
-      {"t6", "get task log content failed, the log link is not an http or https address"},
-      {"t1;x", "getTaskNameAndIndex Atoi err:the index \"x\" is not a decimal integer "},
-      {"t1;1;2",
+      {saveLog("t4", 0), "there is no log data available"},
+      {saveLog("t5", 1), "get task log content failed, the log link answered with status 404"},
+      {saveLog("t6", 2),
+       "get task log content failed, the log link is not an http or https address"},
+      {saveLog("t1;x", 3),
+       "getTaskNameAndIndex Atoi err:the index \"x\" is not a decimal integer "},
+      {saveLog("t1;1;2", 4),
        "the --task format error, the standard format is <task-name;task-index> or <task-index>"},
   };
-  for (const auto& c : cases) {
-    std::ofstream(logPath()) << "earlier\n";
-    const auto result = run({"get", "job", "job-1", "-a", c.task, "-g", logPath()});
-    EXPECT_EQ(result.status, 1) << c.task;
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-    EXPECT_EQ(readFileText(logPath()), "earlier\n");
-  }
+    EXPECT_EQ(readFileText(c.args.back()), "earlier\n");
+  });
+  std::ofstream(logPath()) << "earlier\n";
   // The gone log is told apart by its body, whatever the status.
   platform->failRoute("GET", ".*/logs", 200, R"({"error_code":"APIGW.0201"})");
   const auto gone = run({"get", "job", "job-1", "-a", "t1", "-g", logPath()});
@@ -213,30 +226,31 @@ TEST_F(TaskCommandsTest, GetTaskShowsInstanceEventsOrTheDescription) {
   const std::string yaml =
       "apiVersion: v1\nkind: Pod\nmetadata:\n  name: t1-0-abc\n  uid: 12345678901234567890\n";
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string out;
     std::string target;
   };
+  const auto getTask = [](std::vector<std::string> flags) {
+    std::vector<std::string> args{"get", "task", "t1", "-j", "job-1", "-n", "t1-0-abc"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    return args;
+  };
   const Case cases[] = {
-      {{"-e"},
+      {getTask({"-e"}),
        "Index\tType    \tCount\tReason     \tMessage   \tFirstTimestamp        \tLastTimestamp  "
        "       \t\n1   \tNormal  \t1    \tScheduled  \tassigned  \t2024-05-06T07:08:09Z  \t"
        "2024-05-06T07:08:10Z  \t\n",
        "/instances/t1-0-abc/events?task_index=0"},
-      {{}, shownJson + "\n", "/instances/t1-0-abc/pod?task_index=0"},
-      {{"--yaml"}, yaml + "\n", "/instances/t1-0-abc/pod?task_index=0"},
+      {getTask({}), shownJson + "\n", "/instances/t1-0-abc/pod?task_index=0"},
+      {getTask({"--yaml"}), yaml + "\n", "/instances/t1-0-abc/pod?task_index=0"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    std::vector<std::string> args{"get", "task", "t1", "-j", "job-1", "-n", "t1-0-abc"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     const auto sent = requestsTo("GET", jobsPath + "/job-1/tasks/.*");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].path + "?" + sent[0].query, jobsPath + "/job-1/tasks/t1" + c.target);
-  }
+  });
 
   // To a file: nothing printed; with --event the file is not written.
   const std::string path = folder.path() + "/pod.yaml";
@@ -250,25 +264,19 @@ TEST_F(TaskCommandsTest, GetTaskShowsInstanceEventsOrTheDescription) {
 }
 
 TEST_F(TaskCommandsTest, GetTaskNeedsTheJobAndTheInstance) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
-  const Case cases[] = {
-      {{"get", "task", "t1"}, "job id is empty"},
-      {{"get", "task", "t1", "-j", "job-1"}, "instance name is empty"},
+  runCases({
+      {{"get", "task", "t1"}, 1, "", "Error: job id is empty\n"},
+      {{"get", "task", "t1", "-j", "job-1"}, 1, "", "Error: instance name is empty\n"},
       {{"get", "task", "t1;z", "-j", "job-1", "-n", "i"},
-       "getTaskNameAndIndex Atoi err:the index \"z\" is not a decimal integer "},
+       1,
+       "",
+       "Error: getTaskNameAndIndex Atoi err:the index \"z\" is not a decimal integer \n"},
       {{"get", "task", "t1", "-j", "job-1", "-n", "nope"},
-       "failed to get task, error code is 404, response body is {\n\t\"error_code\": "
-       "\"KS.0404\",\n\t\"error_msg\": \"instance nope does not exist\"\n}"},
-  };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
+       1,
+       "",
+       "Error: failed to get task, error code is 404, response body is {\n\t\"error_code\": "
+       "\"KS.0404\",\n\t\"error_msg\": \"instance nope does not exist\"\n}\n"},
+  });
 }
 
 }  // namespace

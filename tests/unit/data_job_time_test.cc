@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "scoped_time_zone.h"
-
 namespace plyx::platform {
 namespace {
 
@@ -26,16 +24,6 @@ TEST(ComputeTimeDif, ReadsBothPlatformTimes) {
   for (const char* end : {"", "2024-03-01 11:30:05", "2024-03-01T11:30:05", "2024-02-30T00:00:00Z",
                           "2024-03-01T11:30:05.5Z"}) {
     EXPECT_EQ(computeTimeDif("2024-03-01T10:00:00Z", end), "") << end;
-  }
-}
-
-TEST(StringTimeToTimestamp, ReadsLocalTimeInMilliseconds) {
-  testing::ScopedTimeZone zone("UTC-8");  // eight hours east of UTC, no daylight saving
-  EXPECT_EQ(stringTimeToTimestamp("2024-03-01 18:00:00"), 1709287200000);
-  EXPECT_EQ(stringTimeToTimestamp("1970-01-01 08:00:01"), 1000);
-  for (const char* bad : {"2024-03-01T18:00:00", "2024-3-1 18:00:00", "2024-02-30 00:00:00",
-                          "2024-03-01 24:00:00", "2024-03-01 18:00", " 2024-03-01 18:00:00", ""}) {
-    EXPECT_EQ(stringTimeToTimestamp(bad), std::nullopt) << bad;
   }
 }
 

@@ -1,4 +1,4 @@
-// The pure steps of the job commands: time filters, CSV fields, running steps and log links,
+// The pure steps of the job commands: the list query, CSV fields, running steps and log links,
 // the task selector, input overrides and acceleration words.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,38 +9,12 @@
 #include "platform/job/job_export_csv.h"
 #include "platform/job/job_list_query.h"
 #include "platform/task/task_selector.h"
-#include "scoped_time_zone.h"
 #include "util/ordered_workers.h"
 
 namespace plyx::platform {
 namespace {
 
 using ::testing::ElementsAre;
-
-TEST(StringTimeToTimestamp, ReadsLocalTimeAsMilliseconds) {
-  const testing::ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
-  struct Case {
-    const char* text;
-    std::optional<std::int64_t> millis;
-  };
-  const Case cases[] = {
-      {"2024-01-02 03:04:05", 1704161045000},   // 02:04:05 UTC in winter
-      {"2024-07-02 03:04:05", 1719882245000},   // 01:04:05 UTC in summer
-      {"2024-02-29 00:00:00", 1709161200000},   // a leap day
-      {"1970-01-01 01:00:00", 0},
-      {"2023-02-29 00:00:00", std::nullopt},    // no such day
-      {"2024-04-31 12:00:00", std::nullopt},
-      {"2024-13-01 00:00:00", std::nullopt},
-      {"2024-01-02 24:00:00", std::nullopt},
-      {"2024-01-02 03:60:00", std::nullopt},
-      {"2024/01/02 03:04:05", std::nullopt},
-      {"2024-01-02T03:04:05", std::nullopt},
-      {"2024-01-02 03:04:05 ", std::nullopt},
-      {"2024-1-02 03:04:05", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(stringTimeToTimestamp(c.text), c.millis) << c.text;
-}
 
 TEST(JobListQuery, NamesTheUnreadableTime) {
   JobListFilters filters;

@@ -1,6 +1,7 @@
 #include "platform/data_job/data_job_time.h"
 
 #include <ctime>
+#include <optional>
 #include <regex>
 
 #include "util/logger.h"
@@ -8,9 +9,10 @@
 namespace plyx::platform {
 namespace {
 
-/// The calendar fields of `text` when it matches `form` (six captures: year to second) and
-/// names a real day and time of day.
-std::optional<std::tm> readFields(const std::string& text, const std::regex& form) {
+/// The calendar fields of a platform time "YYYY-MM-DDThh:mm:ssZ" that names a real day and
+/// time of day.
+std::optional<std::tm> readPlatformTime(const std::string& text) {
+  static const std::regex form(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z$)");
   std::smatch parts;
   if (!std::regex_match(text, parts, form)) return std::nullopt;
   std::tm fields{};
@@ -34,25 +36,7 @@ std::optional<std::tm> readFields(const std::string& text, const std::regex& for
   return fields;
 }
 
-const std::regex& localForm() {
-  static const std::regex form(R"(^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})$)");
-  return form;
-}
-
-const std::regex& platformForm() {
-  static const std::regex form(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z$)");
-  return form;
-}
-
 }  // namespace
-
-std::optional<std::int64_t> stringTimeToTimestamp(const std::string& text) {
-  auto fields = readFields(text, localForm());
-  if (!fields) return std::nullopt;
-  fields->tm_isdst = -1;
-  const time_t local = mktime(&*fields);
-  return static_cast<std::int64_t>(local) * 1000;
-}
 
 std::string formatDuration(std::int64_t seconds) {
   if (seconds == 0) return "0s";
@@ -68,8 +52,8 @@ std::string formatDuration(std::int64_t seconds) {
 }
 
 std::string computeTimeDif(const std::string& start, const std::string& end) {
-  auto from = readFields(start, platformForm());
-  auto to = readFields(end, platformForm());
+  auto from = readPlatformTime(start);
+  auto to = readPlatformTime(end);
   if (!from || !to) {
     log::Error("cannot read the data job time \"" + (!from ? start : end) + "\"");
     return "";

@@ -1,14 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace plyx::platform {
-
-/// "YYYY-MM-DD hh:mm:ss" read as local time, in milliseconds since the Unix epoch (whole
-/// seconds times 1000); nothing when the text has another form or names no calendar day.
-std::optional<std::int64_t> stringTimeToTimestamp(const std::string& text);
 
 /// A span of whole seconds as "45s", "5m0s" or "26h3m0s" (hours are never folded into
 /// days), "0s" for none, with a leading "-" when negative.

@@ -29,10 +29,23 @@ const CallMessages kDeleteJob{.sendFailed = {"send delete job request failed "},
                               .badStatus = {"delete job failed "},
                               .form = StatusForm::StatusCodeResp};
 
-const CallMessages kGetJob{.sendFailed = {"send get job request failed "},
-                           .buildFailed = {"get job request failed, error is "},
-                           .badStatus = {"get job result failed "},
-                           .form = StatusForm::StatusCodeResp};
+// The list and the detail are read in the same words; they differ in what an answer that
+// cannot be read is called.
+CallMessages readingJobs(std::string undecodable) {
+  return {.sendFailed = {"send get job request failed "},
+          .buildFailed = {"get job request failed, error is "},
+          .badStatus = {"get job result failed "},
+          .form = StatusForm::StatusCodeResp,
+          .undecodable = {std::move(undecodable)}};
+}
+
+const CallMessages kJobList = readingJobs("unmarshal job list response failed, error is ");
+const CallMessages kJobDetail = readingJobs("job detail Unmarshal json failed ");
+const CallMessages kExportJobDetail = readingJobs("export job Unmarshal jobDetail failed ");
+
+// The words `get job` and `export job` put around a failed read.
+const Wording kJobListFailed{"get job list failed, error is "};
+const Wording kJobDetailFailed{"get job detail failed, error is "};
 
 // The platform adds the task log links to job records only when asked.
 const net::HeaderList kWithLogs{{"X-Addition-Info", "LOG"}};
@@ -72,19 +85,37 @@ void deleteJob(const runtime::Context& ctx, const std::string& jobId) {
   send(ctx, {.method = "DELETE", .url = jobAddress(ctx, jobId)}, kDeleteJob);
 }
 
-std::string requestJobList(const runtime::Context& ctx, const std::string& query) {
-  return send(ctx, {.url = jobsUrl(ctx) + query, .headers = kWithLogs}, kGetJob).body;
+GetJobListResp requestJobList(const runtime::Context& ctx, const JobListFilters& filters) {
+  std::string body;
+  // The query is made inside: a time filter it cannot read fails in the words of the call.
+  try {
+    body = send(ctx, {.url = jobsUrl(ctx) + jobListQuery(filters), .headers = kWithLogs}, kJobList)
+               .body;
+  } catch (const std::runtime_error& e) {
+    throw CallError(kJobListFailed.around(e.what()));
+  }
+  return decode<GetJobListResp>(std::move(body), kJobList);
 }
 
-std::string getJobDetail(const runtime::Context& ctx, const std::string& jobId) {
-  return send(ctx, {.url = jobAddress(ctx, jobId), .headers = kWithLogs}, kGetJob).body;
+JobDetail getJobDetail(const runtime::Context& ctx, const std::string& jobId,
+                       JobDetailWords words) {
+  const Call call{.url = jobAddress(ctx, jobId), .headers = kWithLogs};
+  const CallMessages& messages = words == JobDetailWords::Export ? kExportJobDetail : kJobDetail;
+  if (words == JobDetailWords::Call) return fetch<JobDetail>(ctx, call, messages);
+  std::string body;
+  try {
+    body = send(ctx, call, messages).body;
+  } catch (const CallError& e) {
+    throw CallError(kJobDetailFailed.around(e.what()));
+  }
+  return decode<JobDetail>(std::move(body), messages);
 }
 
-std::optional<std::string> findJobDetail(const runtime::Context& ctx, const std::string& jobId) {
+std::optional<JobDetail> findJobDetail(const runtime::Context& ctx, const std::string& jobId) {
   const Call call{.url = jobAddress(ctx, jobId), .headers = kWithLogs};
   auto response = sendUnchecked(ctx, call);
   if (!response.failed() && response.status == 404) return std::nullopt;
-  return judge(call, std::move(response), kGetJob).body;
+  return decode<JobDetail>(judge(call, std::move(response), kJobDetail).body, kJobDetail);
 }
 
 }  // namespace plyx::platform

@@ -23,12 +23,6 @@ std::string normalisedTaskName(std::string name) {
   return name;
 }
 
-JobWorkFlowTaskReq taskRequest(const std::string& name,
-                               const std::optional<std::vector<WorkflowAppParameter>>& inputs,
-                               const WorkflowResources& resources, const std::string& ioAccType) {
-  return {name, inputs, resources, ioAccType};
-}
-
 }  // namespace
 
 InputOverrides parseInputText(std::string_view text) {
@@ -82,7 +76,7 @@ JobDto jobFromWorkflow(const JobBaseWorkflow& workflow) {
   job.OutputDir = workflow.OutputDir;
   job.ToolId = workflow.Id;
   for (const auto& task : workflow.Tasks) {
-    job.Tasks.push_back(taskRequest(task.TaskName, task.Inputs, task.Resource, ""));
+    job.Tasks.push_back({task.TaskName, task.Inputs, task.Resource, ""});
   }
   return job;
 }
@@ -98,9 +92,8 @@ JobDto jobFromDefinition(const JobYamlContent& definition) {
   job.IoAccId = definition.IoAccId;
   job.NodeLabels = definition.NodeLabels;
   job.Labels = definition.Labels;
-  for (const auto& task : definition.Tasks.value_or(std::vector<JobWorkFlowYamlTask>{})) {
-    job.Tasks.push_back(taskRequest(task.TaskName, task.Inputs, task.Resource, task.IoAccType));
-  }
+  if (definition.Tasks) job.Tasks = *definition.Tasks;
+  for (auto& task : job.Tasks) task.IoAccType = task.IoAccType.value_or("");
   return job;
 }
 

@@ -14,18 +14,21 @@ namespace plyx::platform {
 // A job as a definition file holds it (read by `create job --yaml`, written by `get job
 // <id>`), and the records of the create call.
 
-/// One task of a job definition.
-struct JobWorkFlowYamlTask {
+/// One task of a job to submit, as a job definition holds it and the create request sends
+/// it. The acceleration type is left out of a definition whose task has none, while the
+/// request always carries it: every job made to be sent (jobFromWorkflow, jobFromDefinition)
+/// sets it, "" for none.
+struct JobWorkflowTaskRequest {
   std::string TaskName;
   std::optional<std::vector<WorkflowAppParameter>> Inputs;
   WorkflowResources Resource;
-  std::string IoAccType;
+  std::optional<std::string> IoAccType;
 
   static constexpr auto fields = std::tuple{
-      field("task_name", &JobWorkFlowYamlTask::TaskName),
-      field("inputs", &JobWorkFlowYamlTask::Inputs),
-      field("resources", &JobWorkFlowYamlTask::Resource),
-      field("io_acc_type", &JobWorkFlowYamlTask::IoAccType, omitEmpty),
+      field("task_name", &JobWorkflowTaskRequest::TaskName),
+      field("inputs", &JobWorkflowTaskRequest::Inputs),
+      field("resources", &JobWorkflowTaskRequest::Resource),
+      field("io_acc_type", &JobWorkflowTaskRequest::IoAccType, omitUnset),
   };
 };
 
@@ -40,7 +43,7 @@ struct JobYamlContent {
   std::string WorkflowId;
   std::string IoAccId;
   std::optional<std::vector<std::string>> NodeLabels;
-  std::optional<std::vector<JobWorkFlowYamlTask>> Tasks;
+  std::optional<std::vector<JobWorkflowTaskRequest>> Tasks;
   std::string ToolType;
   std::string ToolId;
   std::optional<std::vector<std::string>> Labels;
@@ -69,21 +72,6 @@ struct JobYaml {
   static constexpr auto fields = std::tuple{field("job", &JobYaml::Job)};
 };
 
-/// One task of the create request; every key is sent.
-struct JobWorkFlowTaskReq {
-  std::string TaskName;
-  std::optional<std::vector<WorkflowAppParameter>> Inputs;
-  WorkflowResources Resource;
-  std::string IoAccType;
-
-  static constexpr auto fields = std::tuple{
-      field("task_name", &JobWorkFlowTaskReq::TaskName),
-      field("inputs", &JobWorkFlowTaskReq::Inputs),
-      field("resources", &JobWorkFlowTaskReq::Resource),
-      field("io_acc_type", &JobWorkFlowTaskReq::IoAccType),
-  };
-};
-
 /// The create request body, every key in this order.
 struct JobDto {
   std::string JobId;
@@ -97,7 +85,7 @@ struct JobDto {
   std::string ToolVersion;
   std::string ToolType = "workflow";
   std::string IoAccId;
-  std::vector<JobWorkFlowTaskReq> Tasks;
+  std::vector<JobWorkflowTaskRequest> Tasks;
   std::optional<std::vector<std::string>> NodeLabels;
   std::optional<std::vector<std::string>> Labels;
 

@@ -50,7 +50,9 @@ JobYaml jobDetailToYaml(const JobDetail& job) {
   if (job.Tasks) {
     content.Tasks.emplace();
     for (const auto& task : *job.Tasks) {
-      content.Tasks->push_back({task.TaskName, task.Inputs, task.Resource, task.IoAccType});
+      content.Tasks->push_back(
+          {task.TaskName, task.Inputs, task.Resource,
+           task.IoAccType.empty() ? std::nullopt : std::optional(task.IoAccType)});
     }
   }
   return {content};

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "config/user_config.h"
-#include "platform/call.h"
 #include "platform/input_file.h"
 #include "platform/job/job_archive.h"
 #include "platform/job/job_calls.h"
@@ -46,13 +45,7 @@ void checkEntryId(const std::string& id) {
 }
 
 ExportedJob exportedJob(const runtime::Context& ctx, const std::string& id) {
-  std::string body;
-  try {
-    body = getJobDetail(ctx, id);
-  } catch (const CallError& e) {
-    fail(std::string("get job detail failed, error is ") + e.what());
-  }
-  JobDetail job = decode<JobDetail>(body, {.undecodable = {"export job Unmarshal jobDetail failed "}});
+  JobDetail job = getJobDetail(ctx, id, JobDetailWords::Export);
   nameLocalDisk(job);
   checkEntryId(job.Id);
   std::string yaml;

@@ -1,6 +1,5 @@
 #include "platform/job/job_wait.h"
 
-#include "platform/call.h"
 #include "platform/job/job_calls.h"
 #include "platform/job/job_records.h"
 
@@ -13,9 +12,9 @@ bool isFinalJobStatus(const std::string& status) {
 bool isSucceededJobStatus(const std::string& status) { return status == "Succeeded"; }
 
 std::optional<std::string> readJobStatus(const runtime::Context& ctx, const std::string& jobId) {
-  const auto body = findJobDetail(ctx, jobId);
-  if (!body) return std::nullopt;
-  return decode<JobDetail>(*body, {.undecodable = {"job detail Unmarshal json failed "}}).Status;
+  const auto job = findJobDetail(ctx, jobId);
+  if (!job) return std::nullopt;
+  return job->Status;
 }
 
 }  // namespace plyx::platform

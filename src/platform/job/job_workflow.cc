@@ -1,27 +1,24 @@
 #include "platform/job/job_workflow.h"
 
 #include "config/user_config.h"
+#include "platform/call.h"
 #include "platform/workflow/workflow_calls.h"
-#include "platform/workflow/workflow_reference.h"
 #include "runtime/context.h"
-#include "runtime/errors.h"
 
 namespace plyx::platform {
 
-std::string findWorkflowIdForJob(const runtime::Context& ctx, const std::string& name,
-                                 const std::string& version, const std::string& sourceProject) {
-  const WorkflowReference reference{
-      .byName = true, .name = name, .version = version, .sourceProject = sourceProject};
+JobBaseWorkflow readWorkflowForJob(const runtime::Context& ctx, const std::string& id) {
+  std::string body;
   try {
-    return GetWorkflowIdByNameVersionAndSrcProjectName(ctx, ctx.settings.CurrentProjectId,
-                                                       ctx.settings.CurrentProjectName, reference);
-  } catch (const WorkflowNotFound& e) {
-    throw runtime::CommandError(e.what());
+    body = getWorkflowRes(ctx, ctx.settings.CurrentProjectId, id);
+  } catch (const CallError& e) {
+    throw CallError(
+        Wording{"failed to get workflow details. error information: ", " "}.around(e.what()));
   }
-}
-
-std::string readWorkflowForJob(const runtime::Context& ctx, const std::string& id) {
-  return getWorkflowRes(ctx, ctx.settings.CurrentProjectId, id);
+  auto workflow = decode<JobBaseWorkflow>(
+      std::move(body), {.undecodable = {"json marshal get workflow res failed "}});
+  if (workflow.Id.empty()) workflow.Id = id;
+  return workflow;
 }
 
 }  // namespace plyx::platform

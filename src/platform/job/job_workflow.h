@@ -15,8 +15,7 @@ struct Context;
 
 namespace plyx::platform {
 
-// The little of a workflow that a job is made from, and how a job finds it through the
-// workflow family's lookups.
+// The little of a workflow that a job is made from, read through the workflow family's call.
 
 /// One task of the workflow a job runs.
 struct JobBaseWorkflowTask {
@@ -48,14 +47,10 @@ struct JobBaseWorkflow {
   };
 };
 
-/// The id of the workflow `name`:`version` whose source project is `sourceProject` (a
-/// workflow of the current project itself also matches when `sourceProject` is the
-/// current project's name). Throws CallError for a failed call, runtime::CommandError
-/// "failed to get any workflow using the parameter <parts> " when none matches.
-std::string findWorkflowIdForJob(const runtime::Context& ctx, const std::string& name,
-                                 const std::string& version, const std::string& sourceProject);
-
-/// The workflow `id` of the current project, as it came. Throws CallError.
-std::string readWorkflowForJob(const runtime::Context& ctx, const std::string& id);
+/// The workflow `id` of the current project, its id filled in when the answer leaves it out.
+/// Throws CallError: "failed to get workflow details. error information: <cause> " for a
+/// call that failed, "json marshal get workflow res failed <reason>" for an answer it cannot
+/// read.
+JobBaseWorkflow readWorkflowForJob(const runtime::Context& ctx, const std::string& id);
 
 }  // namespace plyx::platform

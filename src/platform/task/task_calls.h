@@ -33,7 +33,9 @@ ListTaskInstanceRsp getTaskInstances(const runtime::Context& ctx, const std::str
 ListTaskEventRsp getInstanceEvents(const runtime::Context& ctx, const std::string& jobId,
                                    const TaskSelector& task, const std::string& instance);
 
-/// The full description of one instance of a task, as the JSON text the platform keeps.
+/// The full description of one instance of a task, as the JSON text the platform keeps. Passed
+/// through as text on purpose: the command shows it re-indented or as YAML, with every key
+/// the platform wrote, not as a record of chosen fields.
 std::string getInstanceDescription(const runtime::Context& ctx, const std::string& jobId,
                                    const TaskSelector& task, const std::string& instance);
 

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "runtime/errors.h"
 
 namespace plyx::platform {
 
 // Error style: parseTaskSelector throws TaskSelectorError with the message the command shows.
 
-class TaskSelectorError : public std::runtime_error {
+/// A --task or task argument that names no task; left alone it ends the command.
+class TaskSelectorError : public runtime::CommandError {
  public:
-  using std::runtime_error::runtime_error;
+  using runtime::CommandError::CommandError;
 };
 
 /// A task of a job: its name and which of its runs (0 unless given).

@@ -1,0 +1,126 @@
+#include "platform/job/job_builder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "config/user_config.h"
+#include "platform/definition/definition.h"
+#include "platform/input_file.h"
+#include "platform/job/job_creation.h"
+#include "platform/job/job_workflow.h"
+#include "platform/key_value_args.h"
+#include "platform/named_reference.h"
+#include "platform/workflow/workflow_reference.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+#include "util/files.h"
+
+namespace plyx::platform {
+namespace {
+
+/// The id of the workflow --workflow names: as given, or found by name:version[:project].
+std::string jobWorkflowId(const runtime::Context& ctx, const std::string& value) {
+  const auto reference = parseNamedReference(value, ctx.settings.CurrentProjectName);
+  if (!reference) {
+    throw JobFlagError("failed to check flags when creating a job based on a workflow " + value);
+  }
+  try {
+    return resolveWorkflowId(ctx, *reference);
+  } catch (const std::runtime_error& e) {
+    runtime::failLogged(e.what());
+  }
+}
+
+// A job file is a mapping of mappings. It is read twice: once as such to see which tool it
+// names, then as the job definition under its "job" key.
+JobDto jobFromJobFile(const std::string& path) {
+  std::string text;
+  try {
+    text = readDefinitionText(path);
+  } catch (const DefinitionError& e) {
+    runtime::failLogged("read file  " + path + " failed " + e.what());
+  }
+  const std::string undecodable = "job Unmarshal  " + path + " failed ";
+  nlohmann::json document;
+  try {
+    document = definitionJson(text);
+    if (!document.is_object()) {
+      throw DefinitionError(DefinitionError::Stage::Decode, "the document is not a mapping");
+    }
+    for (const auto& [key, value] : document.items()) {
+      if (!value.is_object()) {
+        throw DefinitionError(DefinitionError::Stage::Decode,
+                              "the value of " + key + " is not a mapping");
+      }
+    }
+  } catch (const DefinitionError& e) {
+    runtime::failLogged(undecodable + e.what());
+  }
+  const auto job = document.find("job");
+  if (job != document.end() && job->contains("app_id")) {
+    runtime::failLogged("only support submit job with workflow id this version");
+  }
+  if (job == document.end() || !job->contains("workflow_id")) {
+    runtime::failLogged("only support submit job with app id or workflow id");
+  }
+  try {
+    return jobFromDefinition(parseDefinition<JobYamlContent>(text, "job"));
+  } catch (const DefinitionError& e) {
+    runtime::failLogged(undecodable + e.what());
+  }
+}
+
+InputOverrides flagInputOverrides(const JobFlags& flags) {
+  try {
+    if (!flags.input.empty()) return parseInputText(flags.input);
+  } catch (const JobInputError& e) {
+    runtime::failLogged(e.what());
+  }
+  if (auto problem = validateFile(flags.inputFile)) {
+    runtime::failLogged("check create job flags --ipf failed, " + *problem);
+  }
+  std::string text;
+  try {
+    text = util::readFile(flags.inputFile);
+  } catch (const std::exception& e) {
+    runtime::failLogged("read file  " + flags.inputFile + " failed " + e.what());
+  }
+  try {
+    return parseInputJson(text);
+  } catch (const JobInputError& e) {
+    runtime::failLogged(std::string("job read flag --ipf Unmarshal json failed ") + e.what());
+  }
+}
+
+}  // namespace
+
+JobDto buildJob(const runtime::Context& ctx, const JobFlags& flags) {
+  JobDto job = flags.workflow.empty()
+                   ? jobFromJobFile(flags.yaml)
+                   : jobFromWorkflow(readWorkflowForJob(ctx, jobWorkflowId(ctx, flags.workflow)));
+  if (!flags.name.empty()) job.Name = flags.name;
+  if (!flags.description.empty()) job.Description = flags.description;
+  if (!flags.input.empty() || !flags.inputFile.empty()) {
+    applyInputOverrides(job, flagInputOverrides(flags));
+  }
+  if (!flags.outputDir.empty()) job.OutputDir = flags.outputDir;
+  // A timeout typed out wins, also when it is the default value.
+  if (flags.timeout) job.Timeout = *flags.timeout;
+  if (flags.priority) job.Priority = *flags.priority;
+  if (flags.ioAccId) {
+    if (!flags.ioAccId->empty()) job.IoAccId = ioAccInstance(*flags.ioAccId);
+  } else if (!job.IoAccId.empty()) {
+    job.IoAccId = ioAccInstance(job.IoAccId);
+  }
+  if (!flags.nodeLabels.empty()) {
+    if (!job.NodeLabels) job.NodeLabels.emplace();
+    job.NodeLabels->push_back(flags.nodeLabels);
+  }
+  try {
+    applyTaskAcceleration(job, ParseKeyValueArgs(flags.ioAccTasks));
+  } catch (const KeyValueArgsError& e) {
+    runtime::failLogged(e.what());
+  }
+  return job;
+}
+
+}  // namespace plyx::platform
