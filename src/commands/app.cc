@@ -50,7 +50,7 @@ const ToolFamily<platform::GetAppListResp, platform::AppYamlContent, platform::A
             .downloadRefused = "the app does not support download detail"},
     .remove = {.use = kAppIdUse,
                .argumentCount = "only one argument is required for the delete app command ",
-               .badReference = {"parameter ", " check failed for the delete app command "},
+               .badReference = {{"parameter ", " check failed for the delete app command "}},
                .order = DeleteCheckOrder::CountProjectTokenReference},
     .create = {.tooManyArguments = "only one argument is required for creating an app ",
                .argumentAndFlag =

@@ -160,23 +160,18 @@ void createTool(const Family& family, cli::Invocation& inv, const CreateToolOpti
 // ---- delete <noun> ----
 
 template <class Family>
-ArgumentRefusal deleteBadReference(const Family& family) {
-  return {family.remove.badReference};
-}
-
-template <class Family>
 void checkDeleteTool(const Family& family, cli::Invocation& inv) {
   if (inv.args().size() != 1) failWithUsage(inv, family.remove.argumentCount);
   if (family.remove.order == DeleteCheckOrder::CountProjectTokenReference) {
     platform::validateProjectAndConfig(inv.context().settings);
   } else {
-    argumentReference(inv, deleteBadReference(family));
+    argumentReference(inv, family.remove.badReference);
   }
 }
 
 template <class Family>
 void deleteTool(const Family& family, cli::Invocation& inv) {
-  const auto reference = argumentReference(inv, deleteBadReference(family));
+  const auto reference = argumentReference(inv, family.remove.badReference);
   std::string id;
   try {
     id = family.calls.resolveId(inv.context(), reference);

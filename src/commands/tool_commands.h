@@ -54,7 +54,7 @@ enum class DeleteCheckOrder {
 struct DeleteWords {
   std::string use;
   std::string argumentCount;
-  platform::Wording badReference;  ///< around the argument, followed by the usage
+  ArgumentRefusal badReference;
   DeleteCheckOrder order;
 };
 

@@ -51,7 +51,7 @@ const ToolFamily<platform::GetWorkflowListResp, platform::WorkflowYamlContent,
                 .downloadRefused = "the workflow does not support download"},
         .remove = {.use = "workflow ID(name:version:source_kestrune_project_name or app id) ...",
                    .argumentCount = "only one argument is required for the delete workflow command ",
-                   .badReference = {"check delete workflow params failed "},
+                   .badReference = {{"check delete workflow params failed "}},
                    .order = DeleteCheckOrder::ProjectCountReferenceToken},
         .create = {.tooManyArguments = "only one argument is required for creating a workflow ",
                    .argumentAndFlag =

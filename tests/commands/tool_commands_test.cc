@@ -23,6 +23,20 @@ class SharedToolCommandsTest : public ToolCommandsTest {
  protected:
   Family app() const { return {"app", appsPath}; }
   Family workflow() const { return {"workflow", workflowsPath}; }
+
+  /// A run that fails with the message `err`, whole or, for `startOnly`, followed by the
+  /// decoder's words.
+  struct Failure {
+    std::vector<std::string> args;
+    std::string err;
+    bool startOnly;
+  };
+
+  static void expectTheFailure(const Failure& c, const RunResult& result) {
+    if (!c.startOnly) return expectFailure(result, c.err, false, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, StartsWith("Error: " + c.err));
+  }
 };
 
 // ---- create ----
@@ -72,11 +86,6 @@ TEST_F(SharedToolCommandsTest, CreateChecksTheCallBeforeAnyRequest) {
 TEST_F(SharedToolCommandsTest, CreateShowsThePlatformsRefusalOrAnUndecodableAnswer) {
   const std::string appFile = file("app.yaml", "app:\n  name: a\n  version: v1\n");
   const std::string workflowFile = file("good.yaml", "workflow:\n  name: a\n  version: v1\n");
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-    bool startOnly;  ///< the decoder's words follow
-  };
   // The answers, each given to one request, in the order of the cases.
   struct Answer {
     Family family;
@@ -88,7 +97,7 @@ TEST_F(SharedToolCommandsTest, CreateShowsThePlatformsRefusalOrAnUndecodableAnsw
       {workflow(), 200, R"({"id":"x"})"}, {workflow(), 500, ""}, {workflow(), 201, "not json"},
   };
   for (const auto& a : answers) platform->failRoute("POST", a.family.path, a.status, a.body, 1);
-  const Case cases[] = {
+  const Failure cases[] = {
       {{"create", "app", appFile}, "create app failed statusCode 200 resp: {\n\t\"id\": \"x\"\n}",
        false},
       {{"create", "app", appFile}, "create app failed statusCode 500 resp: ", false},
@@ -98,14 +107,7 @@ TEST_F(SharedToolCommandsTest, CreateShowsThePlatformsRefusalOrAnUndecodableAnsw
       {{"create", "workflow", workflowFile}, "create workflow failed statusCode 500 resp: ", false},
       {{"create", "workflow", workflowFile}, "unmarshal createRespBody failed ", true},
   };
-  runCases(cases, [](const Case& c, const RunResult& result) {
-    if (c.startOnly) {
-      EXPECT_EQ(result.status, 1);
-      EXPECT_THAT(result.err, StartsWith("Error: " + c.err));
-    } else {
-      expectFailure(result, c.err, false, "");
-    }
-  });
+  runCases(cases, expectTheFailure);
 }
 
 // ---- delete ----
@@ -513,11 +515,6 @@ TEST_F(EditToolTest, RefusalsAndFailures) {
   const std::string brokenWorkflow = file("broken-wf.yaml", "workflow:\n  timeout: [\n");
   platform->failRoute("PUT", appsPath + "/app-own", 500, "boom", 1);
   platform->failRoute("PUT", workflowsPath + "/wf-1", 500, "boom", 1);
-  struct Failure {
-    std::vector<std::string> args;
-    std::string err;
-    bool startOnly;  ///< the decoder's words follow
-  };
   const Failure failures[] = {
       {{"edit", "app", "app-own", "-y", brokenApp},
        "edit app to api failed, app Unmarshal  " + brokenApp + " failed ", true},
@@ -528,13 +525,7 @@ TEST_F(EditToolTest, RefusalsAndFailures) {
       {{"edit", "workflow", "wf-1", "-s", "x"},
        "edit workflow to api failed, edit workflow failed statusCode 500 resp: boom", false},
   };
-  runCases(failures, [](const Failure& c, const RunResult& result) {
-    if (c.startOnly) {
-      EXPECT_THAT(result.err, StartsWith("Error: " + c.err));
-    } else {
-      expectFailure(result, c.err, false, "");
-    }
-  });
+  runCases(failures, expectTheFailure);
 }
 
 }  // namespace

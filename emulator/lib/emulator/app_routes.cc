@@ -69,12 +69,12 @@ void putApp(ToolItems& apps, const Call& call, httplib::Response& response) {
 }
 
 // Copies each named app of the source project; 207 when any of them could not be copied.
-void importApps(ToolItems& apps, Backend& backend, const Call& call, httplib::Response& response) {
+void importApps(ToolItems& apps, const Call& call, httplib::Response& response) {
   apps.withProject(call, response, [&](json& all, const std::string& projectId) {
     auto body = objectBody(call, response);
     if (!body) return;
     const std::string sourceId = textMember(*body, "source_project_id");
-    const auto source = backend.state.project(sourceId);
+    const auto source = apps.backend().state.project(sourceId);
     const auto wanted = body->find("import_apps");
     if (!source || wanted == body->end() || !wanted->is_array()) {
       replyPlatformError(response, 400, "KS.0400",
@@ -110,25 +110,15 @@ void importApps(ToolItems& apps, Backend& backend, const Call& call, httplib::Re
 std::shared_ptr<SeededValue> registerAppRoutes(Router& router, Backend& backend) {
   auto apps = std::make_shared<ToolItems>(backend, "apps", "app-", "app");
   const std::string path = platformRoute("/kestrune-projects/([^/]+)/apps");
-  using Handler = void (*)(ToolItems&, const Call&, httplib::Response&);
-  const auto add = [&](const char* method, const std::string& pattern, Handler handler) {
-    router.add(method, pattern, Access::Platform,
-               [apps, handler](const Call& call, httplib::Response& response) {
-                 handler(*apps, call, response);
-               });
-  };
-  add("POST", path, createApp);
-  add("GET", path, listApps);
-  router.add("POST", path + "/batch-import", Access::Platform,
-             [apps, &backend](const Call& call, httplib::Response& response) {
-               importApps(*apps, backend, call, response);
-             });
-  add("GET", path + "/([^/]+)", getApp);
-  add("PUT", path + "/([^/]+)", putApp);
-  add("DELETE", path + "/([^/]+)",
-      [](ToolItems& items, const Call& call, httplib::Response& response) {
-        items.remove(call, response);
-      });
+  addStoreRoute(router, "POST", path, apps, createApp);
+  addStoreRoute(router, "GET", path, apps, listApps);
+  addStoreRoute(router, "POST", path + "/batch-import", apps, importApps);
+  addStoreRoute(router, "GET", path + "/([^/]+)", apps, getApp);
+  addStoreRoute(router, "PUT", path + "/([^/]+)", apps, putApp);
+  addStoreRoute<ToolItems>(router, "DELETE", path + "/([^/]+)", apps,
+                           [](ToolItems& items, const Call& call, httplib::Response& response) {
+                             items.remove(call, response);
+                           });
   return apps->values();
 }
 

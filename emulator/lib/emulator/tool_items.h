@@ -21,6 +21,8 @@ class ToolItems {
   /// The list, for the route groups that read it.
   const std::shared_ptr<SeededValue>& values() const { return items_; }
 
+  Backend& backend() const { return backend_; }
+
   /// Runs `use(all, projectId)` on the list (every project's objects) when the project of
   /// the call's first path capture exists; otherwise answers 404.
   template <class F>
@@ -76,5 +78,16 @@ class ToolItems {
   std::string idPrefix_;
   std::string noun_;
 };
+
+/// Registers `handler` for the platform calls of `method` to `pattern`, handing it `store`.
+template <class Store>
+void addStoreRoute(Router& router, const char* method, const std::string& pattern,
+                   std::shared_ptr<Store> store,
+                   void (*handler)(Store&, const Call&, httplib::Response&)) {
+  router.add(method, pattern, Access::Platform,
+             [store, handler](const Call& call, httplib::Response& response) {
+               handler(*store, call, response);
+             });
+}
 
 }  // namespace emulator

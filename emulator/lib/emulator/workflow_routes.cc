@@ -25,7 +25,6 @@ constexpr const char* kListed[] = {"id",          "name",        "version",     
                                    "user_name",   "source_resource_id", "source_project_name"};
 
 struct WorkflowStore {
-  Backend& backend;
   ToolItems workflows;
   std::shared_ptr<SeededValue> apps;
 };
@@ -61,7 +60,7 @@ std::optional<std::string> resolveApp(const json& apps, const std::string& proje
 // and an answer of 400 when it does not pass.
 std::optional<json> checkedDefinition(WorkflowStore& store, const std::string& projectId,
                                       const json& body, httplib::Response& response) {
-  const auto project = store.backend.state.project(projectId);
+  const auto project = store.workflows.backend().state.project(projectId);
   json definition = json::object();
   for (const char* key : {"name", "version", "summary", "description", "output_dir"}) {
     definition[key] = textMember(body, key);
@@ -205,7 +204,7 @@ void importWorkflow(WorkflowStore& store, const Call& call, httplib::Response& r
     const std::string workflowId = textMember(*body, "source_workflow_id");
     const std::string name = textMember(*body, "destination_workflow_name");
     const std::string version = textMember(*body, "destination_workflow_version");
-    const auto source = store.backend.state.project(sourceId);
+    const auto source = store.workflows.backend().state.project(sourceId);
     if (!source || name.empty() || version.empty()) {
       replyPlatformError(response, 400, "KS.0400",
                          "an import needs a source project, a workflow, a name and a version");
@@ -230,21 +229,15 @@ void importWorkflow(WorkflowStore& store, const Call& call, httplib::Response& r
 std::shared_ptr<SeededValue> registerWorkflowRoutes(Router& router, Backend& backend,
                                                     std::shared_ptr<SeededValue> apps) {
   auto store = std::shared_ptr<WorkflowStore>(
-      new WorkflowStore{backend, ToolItems(backend, "workflows", "wf-", "workflow"), std::move(apps)});
+      new WorkflowStore{ToolItems(backend, "workflows", "wf-", "workflow"), std::move(apps)});
   const std::string workflows = platformRoute("/kestrune-projects/([^/]+)/workflows");
-  using Handler = void (*)(WorkflowStore&, const Call&, httplib::Response&);
-  const auto add = [&](const char* method, const std::string& pattern, Handler handler) {
-    router.add(method, pattern, Access::Platform,
-               [store, handler](const Call& call, httplib::Response& response) {
-                 handler(*store, call, response);
-               });
-  };
-  add("POST", workflows, createWorkflow);
-  add("GET", workflows, listWorkflows);
-  add("POST", workflows + "/import", importWorkflow);
-  add("GET", workflows + "/([^/]+)", getWorkflow);
-  add("PUT", workflows + "/([^/]+)", putWorkflow);
-  add("DELETE", workflows + "/([^/]+)",
+  addStoreRoute(router, "POST", workflows, store, createWorkflow);
+  addStoreRoute(router, "GET", workflows, store, listWorkflows);
+  addStoreRoute(router, "POST", workflows + "/import", store, importWorkflow);
+  addStoreRoute(router, "GET", workflows + "/([^/]+)", store, getWorkflow);
+  addStoreRoute(router, "PUT", workflows + "/([^/]+)", store, putWorkflow);
+  addStoreRoute<WorkflowStore>(
+      router, "DELETE", workflows + "/([^/]+)", store,
       [](WorkflowStore& kept, const Call& call, httplib::Response& response) {
         kept.workflows.remove(call, response);
       });
