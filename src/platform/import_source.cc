@@ -10,10 +10,8 @@
 
 namespace plyx::platform {
 
-ImportSource resolveImportSource(
-    const runtime::Context& ctx, const std::string& source, const std::string& noun,
-    const std::function<std::string(const std::string&, const std::string&,
-                                    const NamedReference&)>& findByName) {
+ImportSource resolveImportSource(const runtime::Context& ctx, const std::string& source,
+                                 const std::string& noun, FindByName findByName) {
   const std::vector<std::string> parts = splitReference(source);
   if (parts.size() != 2 && parts.size() != 3) {
     throw runtime::CommandError("the argument " + source + " format error, see 'plyx import " +
@@ -32,7 +30,7 @@ ImportSource resolveImportSource(
     const NamedReference reference{
         .byName = true, .name = parts[0], .version = parts[1], .sourceProject = projectName};
     try {
-      found.itemId = findByName(found.projectId, projectName, reference);
+      found.itemId = findByName(ctx, found.projectId, projectName, reference);
     } catch (const std::runtime_error& e) {
       throw runtime::CommandError("failed to get the " + noun +
                                   " based on its name and version. error information: " +

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/named_reference.h"
@@ -17,12 +16,16 @@ struct ImportSource {
   std::string itemId;
 };
 
+/// How a family finds an item by name and version in a project: the id, or a throw
+/// (NamedItemNotFound, CallError) whose what() the import's message wraps.
+using FindByName = std::string (*)(const runtime::Context& ctx, const std::string& projectId,
+                                   const std::string& projectName,
+                                   const NamedReference& reference);
+
 /// Resolves "<id>:<project>" or "<name>:<version>:<project>" for `import <noun>`: the project
 /// looked up by name, a name form searched there with `findByName`. Throws CommandError with
 /// the import's wording for `noun` ("app", "workflow").
-ImportSource resolveImportSource(
-    const runtime::Context& ctx, const std::string& source, const std::string& noun,
-    const std::function<std::string(const std::string& projectId, const std::string& projectName,
-                                    const NamedReference& reference)>& findByName);
+ImportSource resolveImportSource(const runtime::Context& ctx, const std::string& source,
+                                 const std::string& noun, FindByName findByName);
 
 }  // namespace plyx::platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,27 @@ std::optional<NamedReference> parseNamedReference(const std::string& text,
 bool matchesSource(const std::string& itemSourceProject, const NamedReference& reference,
                    const std::string& searchedProject);
 
+/// The id of the first item of a name-and-version lookup in `searchedProject` that
+/// `reference` means (see matchesSource); nothing when the lookup counted none or none is.
+template <class Item>
+std::optional<std::string> matchingId(std::int64_t count, const std::vector<Item>& items,
+                                      const NamedReference& reference,
+                                      const std::string& searchedProject) {
+  if (count == 0) return std::nullopt;
+  for (const auto& item : items) {
+    if (matchesSource(item.SourceProjectName, reference, searchedProject)) return item.Id;
+  }
+  return std::nullopt;
+}
+
 /// "<name>:<version>:<source project>", as failures name a reference.
 std::string describeReference(const NamedReference& reference);
+
+/// No app or workflow of the project searched matches a name reference; what() is the
+/// family's message.
+class NamedItemNotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 }  // namespace plyx::platform

@@ -1,12 +1,12 @@
-// The workflow commands against the platform emulator: definition files as read, request
-// bodies in key order, the check order, downloads and every failure's message.
+// The workflow commands against the platform emulator, as far as they are the workflows' own:
+// definition files as read, request bodies in key order, timeouts, downloads that create the
+// workflow again. What workflows share with apps is in tool_commands_test.cc.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "platform_fixture.h"
+#include "tool_fixture.h"
 
 namespace plyx::test {
 namespace {
@@ -17,48 +17,10 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-/// An app of the platform's state, as the emulator keeps it.
-nlohmann::json workflowApp(const std::string& id, const std::string& project,
-                           const std::string& name, const std::string& version,
-                           const std::string& source) {
-  return {{"id", id},           {"project_id", project}, {"name", name},
-          {"version", version}, {"source_project_name", source},
-          {"inputs", {{{"name", "reads"}, {"type", "FILE"}, {"required", true}}}},
-          {"outputs", {{{"name", "bam"}, {"type", "FILE"}, {"required", false}}}}};
-}
-
-/// A workflow of the platform's state with one task running `appId`.
-nlohmann::json storedWorkflow(const std::string& id, const std::string& project,
-                              const std::string& name, const std::string& version,
-                              const std::string& source, const std::string& appId,
-                              std::int64_t timeout = 1440) {
-  return {{"id", id},
-          {"project_id", project},
-          {"name", name},
-          {"version", version},
-          {"summary", "s"},
-          {"description", "d"},
-          {"labels", {"x", "y"}},
-          {"timeout", timeout},
-          {"output_dir", "/out"},
-          {"source_project_name", source},
-          {"user_name", "alice"},
-          {"create_time", "2024-03-05T06:07:08Z"},
-          {"update_time", "2024-03-05T06:07:08.5Z"},
-          {"tasks",
-           {{{"task_name", "align"},
-             {"app_id", appId},
-             {"display_name", "Align"},
-             {"resources", {{"cpu", "1C"}, {"memory", ""}, {"gpu_type", ""}, {"gpu", ""}}},
-             {"inputs", {{{"name", "reads"}, {"values", {"genomics:/r.fq"}}}}},
-             {"output_dir", "/out/align"}}}}};
-}
-
-class WorkflowCommandsTest : public PlatformTest {
+class WorkflowCommandsTest : public ToolCommandsTest {
  protected:
   void SetUp() override {
-    configureAccessKey();
-    makeCurrent("genomics");
+    ToolCommandsTest::SetUp();
     seed({});
   }
 
@@ -67,51 +29,17 @@ class WorkflowCommandsTest : public PlatformTest {
   void seed(std::vector<nlohmann::json> workflows) {
     workflows.push_back(storedWorkflow("round-" + std::to_string(rounds_ + 1), "p-2", "marker",
                                        std::to_string(rounds_ + 1), "", "app-own"));
-    auto document = platform->state().seed();
-    document["apps"] = {workflowApp("app-own", "p-1", "bwa", "1", ""),
-                        workflowApp("app-copy", "p-1", "bwa", "1", "基因组"),
-                        workflowApp("app-demo", "p-1", "demo-app", "1.0.0", ""),
-                        workflowApp("app-demo-copy", "p-1", "demo-app", "1.0.0", "brenno-test-01"),
-                        workflowApp("round-" + std::to_string(++rounds_), "p-2", "x", "1", "")};
-    document["workflows"] = std::move(workflows);
-    platform->state().reset(document);
-    platform->clearRequests();
-  }
-
-  /// Writes `text` to a file of the test's folder and gives its path.
-  std::string file(const std::string& name, const std::string& text) {
-    const std::string path = (fs::path(folder.path()) / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    seedTools({workflowApp("app-own", "p-1", "bwa", "1", ""),
+               workflowApp("app-copy", "p-1", "bwa", "1", "基因组"),
+               workflowApp("app-demo", "p-1", "demo-app", "1.0.0", ""),
+               workflowApp("app-demo-copy", "p-1", "demo-app", "1.0.0", "brenno-test-01"),
+               workflowApp("round-" + std::to_string(++rounds_), "p-2", "x", "1", "")},
+              workflows);
   }
 
   /// "<METHOD> <path> <body>" of every request to the workflows of the current project.
-  std::vector<std::string> changes() const {
-    std::vector<std::string> sent;
-    for (const char* method : {"POST", "PUT", "DELETE"}) {
-      for (const auto& r : requestsTo(method, workflowsPath + "(/.*)?")) {
-        sent.push_back(r.method + " " + r.path + " " + r.body);
-      }
-    }
-    return sent;
-  }
+  std::vector<std::string> changes() const { return changesTo(workflowsPath); }
 
-  /// The common checks of a failed run: status 1, nothing on standard output, the message
-  /// on standard error, followed by the usage of `command` when `usage` says so.
-  static void expectFailure(const RunResult& result, const std::string& message, bool usage,
-                            const std::string& command) {
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    if (usage) {
-      EXPECT_THAT(result.err, StartsWith("Error: " + message + "\nUsage:\n  plyx " + command));
-    } else {
-      EXPECT_EQ(result.err, "Error: " + message + "\n");
-    }
-  }
-
-  TempDir folder;
-  const std::string workflowsPath =
-      std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/workflows";
   int rounds_ = 0;
 };
 
@@ -166,38 +94,14 @@ TEST_F(WorkflowCommandsTest, CreatePostsTheDefinitionInKeyOrderWithoutTheDownloa
       {{"create", "wf", "--yaml", path, "--description", ""},
        std::string(expected).replace(expected.find("typed"), 5, "from the file")},
   };
-  for (const auto& c : cases) {
-    seed({});
-    const auto result = run(c.args);
+  // Seeded anew for each case.
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "create workflow succeed! workflow id : wf-2\n");
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(changes(), ElementsAre("POST " + workflowsPath + " " + c.body));
-  }
-}
-
-TEST_F(WorkflowCommandsTest, CreateChecksTheCallBeforeAnyRequest) {
-  const std::string path = file("wf.yaml", "workflow:\n  name: a\n");
-  const std::string big = file("big.yaml", std::string(1048577, '#'));
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-    bool usage;
-  };
-  const Case cases[] = {
-      {{"create", "workflow", path, path}, "only one argument is required for creating a workflow ",
-       true},
-      {{"create", "workflow", path, "-y", path},
-       "only one argument or flag (--yaml) is required for creating a workflow ", true},
-      {{"create", "workflow"}, "a YAML template is required for creating a workflow ", true},
-      {{"create", "workflow", folder.path()},
-       "check create workflow flags failed, " + folder.path() + " is not a file", false},
-      {{"create", "workflow", big},
-       "check create workflow flags failed, " + big + " size must less 1MB", false},
-  };
-  for (const auto& c : cases) expectFailure(run(c.args), c.err, c.usage, "create workflow");
-  // Not even a token was asked for.
-  EXPECT_THAT(platform->requests(), IsEmpty());
+    seed({});
+  });
 }
 
 TEST_F(WorkflowCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
@@ -205,12 +109,18 @@ TEST_F(WorkflowCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
   const std::string broken = file("broken.yaml", "workflow: [unclosed\n");
   // A fraction is no timeout: refused, not cut to 1.
   const std::string fraction = file("fraction.yaml", "workflow:\n  name: a\n  timeout: 1.5\n");
-  for (const auto& path : {quoted, broken, fraction}) {
-    const auto result = run({"create", "workflow", path});
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;
+  };
+  const Case cases[] = {{{"create", "workflow", quoted}, quoted},
+                        {{"create", "workflow", broken}, broken},
+                        {{"create", "workflow", fraction}, fraction}};
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, StartsWith("Error: workflow Unmarshal  " + path + " failed "));
-  }
-  EXPECT_THAT(changes(), IsEmpty());
+    EXPECT_THAT(result.err, StartsWith("Error: workflow Unmarshal  " + c.path + " failed "));
+    EXPECT_THAT(changes(), IsEmpty());
+  });
 
   // Without the "workflow" key the body holds empty values, and the platform's answer is shown.
   const auto empty = run({"create", "workflow", file("none.yaml", "name: a\n")});
@@ -222,25 +132,6 @@ TEST_F(WorkflowCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
               ElementsAre("POST " + workflowsPath +
                           R"( {"workflow_id":"","name":"","version":"","summary":"","timeout":0,)"
                           R"("description":"","labels":null,"output_dir":"","tasks":null})"));
-
-  const std::string good = file("good.yaml", "workflow:\n  name: a\n  version: v1\n");
-  struct Answer {
-    int status;
-    std::string body;
-    std::string err;
-  };
-  const Answer answers[] = {
-      {200, R"({"id":"x"})", "create workflow failed statusCode 200 resp: {\n\t\"id\": \"x\"\n}"},
-      {500, "", "create workflow failed statusCode 500 resp: "},
-  };
-  for (const auto& a : answers) {
-    platform->resetFaults();
-    platform->failRoute("POST", workflowsPath, a.status, a.body, 1);
-    expectFailure(run({"create", "workflow", good}), a.err, false, "");
-  }
-  platform->failRoute("POST", workflowsPath, 201, "not json", 1);
-  EXPECT_THAT(run({"create", "workflow", good}).err,
-              StartsWith("Error: unmarshal createRespBody failed "));
 }
 
 // ---- get workflow ----
@@ -296,15 +187,13 @@ TEST_F(GetWorkflowTest, ListsEveryWorkflowOrThoseWithAFilteredLabel) {
       {{"get", "wf", "-l", "z;y"}, header + chain + copy},
       {{"get", "workflow", "--label", "z"}, header},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     const auto reads = requestsTo("GET", workflowsPath);
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].header("Show-Param-Detail"), "true");
-  }
+  });
   // An empty list is the header alone, at the starting widths.
   seed({});
   EXPECT_EQ(run({"get", "workflow"}).out,
@@ -319,15 +208,17 @@ TEST_F(GetWorkflowTest, ShowsOneWorkflowWithItsIdAndThePlatformsAppIds) {
   EXPECT_EQ(requestsTo("GET", workflowsPath + "/wf-1").at(0).header("Show-Param-Detail"), "true");
 
   // A name resolves without the parameter header and without announcing the id.
-  for (const std::string reference : {"chain:1", "chain:1:genomics"}) {
-    platform->clearRequests();
-    const auto byName = run({"get", "workflow", reference});
-    EXPECT_EQ(byName.out, chainShown() + "\n");
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{{"get", "workflow", "chain:1"}}, {{"get", "workflow", "chain:1:genomics"}}};
+  runCases(cases, [&](const Case&, const RunResult& result) {
+    EXPECT_EQ(result.out, chainShown() + "\n");
     const auto lookups = requestsTo("GET", workflowsPath);
     ASSERT_EQ(lookups.size(), 1u);
     EXPECT_EQ(lookups[0].query, "name=chain&version=1");
     EXPECT_EQ(lookups[0].header("Show-Param-Detail"), "");
-  }
+  });
 }
 
 TEST_F(GetWorkflowTest, DownloadsADefinitionThatCreatesTheWorkflowAgain) {
@@ -375,40 +266,39 @@ TEST_F(GetWorkflowTest, ADownloadNeverLeavesItsFolderNorFollowsALink) {
   EXPECT_EQ(readFileText(target), "keep");
   EXPECT_FALSE(fs::is_symlink(folder.path() + "/workflow_chain_1.yaml"));
 
-  const auto market = run({"get", "workflow", "wf-22", "-d", folder.path()});
-  expectFailure(market, "the workflow does not support download", false, "");
-
+  // Names that would take the file elsewhere, each in a folder of its own that stays empty.
   struct Case {
-    std::string name;
-    std::string version;
+    std::vector<std::string> args;
     std::string refused;
+    std::string folder;
   };
+  const TempDir empty[4];
   const Case cases[] = {
-      {"a/../../b", "1", "a/../../b"}, {"a\\b", "1", "a\\b"},
-      {"ok", "..", ".."},              {".", "1", "."},
+      {{"get", "workflow", "wf-bad-1", "-d", empty[0].path()}, "a/../../b", empty[0].path()},
+      {{"get", "workflow", "wf-bad-2", "-d", empty[1].path()}, "a\\b", empty[1].path()},
+      {{"get", "workflow", "wf-bad-3", "-d", empty[2].path()}, "..", empty[2].path()},
+      {{"get", "workflow", "wf-bad-4", "-d", empty[3].path()}, ".", empty[3].path()},
   };
-  for (const auto& c : cases) {
-    seed({storedWorkflow("wf-bad", "p-1", c.name, c.version, "", "app-own")});
-    TempDir empty;
-    const auto result = run({"get", "workflow", "wf-bad", "-d", empty.path()});
+  seed({storedWorkflow("wf-bad-1", "p-1", "a/../../b", "1", "", "app-own"),
+        storedWorkflow("wf-bad-2", "p-1", "a\\b", "1", "", "app-own"),
+        storedWorkflow("wf-bad-3", "p-1", "ok", "..", "", "app-own"),
+        storedWorkflow("wf-bad-4", "p-1", ".", "1", "", "app-own")});
+  runCases(cases, [](const Case& c, const RunResult& result) {
     expectFailure(result,
                   "the workflow name or version cannot be part of a file name: " + c.refused,
                   false, "");
-    EXPECT_TRUE(fs::is_empty(empty.path())) << c.name;
-  }
-
+    EXPECT_TRUE(fs::is_empty(c.folder));
+  });
 }
 
-TEST_F(GetWorkflowTest, TemplatesRefusalsAndFailures) {
+TEST_F(GetWorkflowTest, EitherTemplateCreatesTheDemoWorkflow) {
+  // The templates as printed (their first lines are checked with the app's).
   const auto english = run({"get", "workflow", "--sample"});
-  EXPECT_EQ(english.status, 0) << english.err;
-  EXPECT_THAT(english.out, StartsWith("workflow:\n  name: 'demo-workflow'"));
+  ASSERT_EQ(english.status, 0) << english.err;
   const auto chinese = runProgram({"get", "wf", "-s"}, {.env = {{"LANG", "zh_CN.UTF-8"}}});
-  EXPECT_EQ(chinese.status, 0) << chinese.err;
-  EXPECT_THAT(chinese.out, StartsWith("# "));
-  EXPECT_THAT(chinese.out, HasSubstr("\nworkflow:\n  name: 'demo-workflow'"));
+  ASSERT_EQ(chinese.status, 0) << chinese.err;
 
-  // Either template is a definition that creates the demo workflow from the demo app.
+  // Either is a definition that creates the demo workflow from the demo app.
   const std::string expectedTasks =
       R"("tasks":[{"task_name":"app1-1","app_id":"demo-app::1.0.0::brenno-test-01",)"
       R"("display_name":"DISPLAY 1","resources":{"cpu":"0.1C","memory":"0.1G","gpu_type":"",)"
@@ -417,17 +307,21 @@ TEST_F(GetWorkflowTest, TemplatesRefusalsAndFailures) {
       R"("display_name":"DISPLAY 2","resources":{"cpu":"0.1C","memory":"0.1G","gpu_type":"",)"
       R"("gpu":"0"},"inputs":[{"name":"input-dir","values":["${app1-1.output-dir}"]}],)"
       R"("output_dir":""}]})";
-  struct Sample {
-    std::string text;
+  struct Case {
+    std::vector<std::string> args;
     std::string step;
   };
-  for (const auto& sample : {Sample{english.out, "Step "}, Sample{chinese.out, "步骤 "}}) {
-    seed({});
-    const auto created = run({"create", "workflow", file("sample.yaml", sample.text)});
+  const Case cases[] = {
+      {{"create", "workflow", file("english.yaml", english.out)}, "Step "},
+      {{"create", "workflow", file("chinese.yaml", chinese.out)}, "步骤 "},
+  };
+  // Seeded anew for each case.
+  seed({});
+  runCases(cases, [&](const Case& c, const RunResult& created) {
     EXPECT_EQ(created.status, 0) << created.err;
     std::string tasks = expectedTasks;
     for (const char* n : {"1", "2"}) {
-      tasks.replace(tasks.find(std::string("DISPLAY ") + n), 9, sample.step + n);
+      tasks.replace(tasks.find(std::string("DISPLAY ") + n), 9, c.step + n);
     }
     EXPECT_THAT(changes(),
                 ElementsAre("POST " + workflowsPath +
@@ -435,56 +329,8 @@ TEST_F(GetWorkflowTest, TemplatesRefusalsAndFailures) {
                             R"("summary":"summary","timeout":1440,"description":"description",)"
                             R"("labels":["labelA","labelB"],"output_dir":"",)" +
                             tasks));
-  }
-
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-    bool usage;
-  };
-  const Case cases[] = {
-      {{"get", "workflow", "a", "b"}, "only one argument is required for the get workflow command ",
-       true},
-      {{"get", "workflow", "a", "--sample"},
-       "only one argument is required for the get workflow command ", true},
-      {{"get", "workflow", "a:b:c:d"}, "check get workflow params failed a:b:c:d", false},
-      {{"get", "workflow", "chain:2"},
-       "get workflow by name and version failed, error is failed to get any workflow using the "
-       "parameter chain:2:genomics ",
-       false},
-      // Only a copy from another project has this name: not found under the current one's.
-      {{"get", "workflow", "copy:2"},
-       "get workflow by name and version failed, error is failed to get any workflow using the "
-       "parameter copy:2:genomics ",
-       false},
-      {{"get", "workflow", "nothing"},
-       "get workflow detail failed, error is get workflow result failed, statusCode is 404, "
-       "resp: {\n\t\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"workflow nothing does not "
-       "exist\"\n}",
-       false},
-  };
-  for (const auto& c : cases) expectFailure(run(c.args), c.err, c.usage, "get workflow");
-
-  platform->failRoute("GET", workflowsPath, 500, "boom", 1);
-  expectFailure(run({"get", "workflow"}),
-                "failed to get the workflow list. error information: get workflow result failed, "
-                "statusCode is 500, resp: boom ",
-                false, "");
-  platform->failRoute("GET", workflowsPath + "/wf-1", 200, "[1]", 1);
-  EXPECT_THAT(run({"get", "workflow", "wf-1"}).err,
-              StartsWith("Error: json marshal get workflow res failed "));
-
-  // A viewer of the current project may not download, not even the template.
-  auto document = platform->state().seed();
-  for (auto& project : document["projects"]) {
-    if (project["id"] == "p-1") {
-      project["roles"] = {{{"role_type", "Viewer"},
-                           {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}}};
-    }
-  }
-  platform->state().reset(document);
-  expectFailure(run({"get", "workflow", "--sample", "-d", folder.path()}),
-                "download file failed, viewer cannot download file", true, "get workflow");
+    seed({});
+  });
 }
 
 // ---- edit workflow ----
@@ -533,59 +379,33 @@ TEST_F(EditWorkflowTest, ChangesTheFlaggedFieldsOfTheWorkflowAsReadOrOfAFile) {
        R"("resources":{"cpu":"","memory":"","gpu_type":"","gpu":""},"inputs":null,)"
        R"("output_dir":""}]})"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "edit workflow succeed!\n");
     EXPECT_THAT(changes(), ElementsAre("PUT " + workflowsPath + "/wf-1 " + c.body));
-  }
+  });
 }
 
-TEST_F(EditWorkflowTest, RefusalsAndFailures) {
+TEST_F(EditWorkflowTest, RefusesATimeoutOutOfBoundsOrNoChange) {
   struct Case {
     std::vector<std::string> args;
     std::string err;
-    bool usage;
   };
   const Case cases[] = {
       {{"edit", "workflow", "wf-1", "--timeout", "0"},
-       "edit workflow with flag timeout limit [1-144000]", true},
+       "edit workflow with flag timeout limit [1-144000]"},
       {{"edit", "workflow", "wf-1", "-t", "144001"},
-       "edit workflow with flag timeout limit [1-144000]", true},
+       "edit workflow with flag timeout limit [1-144000]"},
       // The default itself, typed out, is a timeout like any other.
       {{"edit", "workflow", "wf-1", "-t", "-2147483648"},
-       "edit workflow with flag timeout limit [1-144000]", true},
+       "edit workflow with flag timeout limit [1-144000]"},
       {{"edit", "workflow", "wf-1", "--labels", ""},
-       "at least one flag is required for the edit workflow command ", true},
-      {{"edit", "workflow", "-s", "x"}, "edit workflow command needs only one arguments", true},
-      {{"edit", "workflow", "wf-1", "-y", "/nowhere.yaml"},
-       "check edit workflow flags failed, validate filepath /nowhere.yaml No such file or "
-       "directory",
-       false},
-      {{"edit", "workflow", "a:b:c:d", "-s", "x"}, "check edit workflow flags failed a:b:c:d",
-       true},
-      {{"edit", "workflow", "tool:2:[Asset Market]", "-s", "x"},
-       "[Asset Market] workflow can not be edit", false},
-      {{"edit", "workflow", "chain:9", "-s", "x"},
-       "failed to get any workflow using the parameter chain:9:genomics ", false},
-      {{"edit", "workflow", "missing", "-s", "x"},
-       "get workflow detail failed, error is get workflow result failed, statusCode is 404, "
-       "resp: {\n\t\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"workflow missing does not "
-       "exist\"\n}",
-       false},
+       "at least one flag is required for the edit workflow command "},
   };
-  for (const auto& c : cases) expectFailure(run(c.args), c.err, c.usage, "edit workflow");
-  EXPECT_THAT(changes(), IsEmpty());
-
-  const std::string broken = file("broken.yaml", "workflow:\n  timeout: [\n");
-  EXPECT_THAT(run({"edit", "workflow", "wf-1", "-y", broken}).err,
-              StartsWith("Error: edit workflow to api failed, workflow Unmarshal  " + broken +
-                         " failed "));
-  platform->failRoute("PUT", workflowsPath + "/wf-1", 500, "boom", 1);
-  expectFailure(run({"edit", "workflow", "wf-1", "-s", "x"}),
-                "edit workflow to api failed, edit workflow failed statusCode 500 resp: boom",
-                false, "");
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    expectFailure(result, c.err, true, "edit workflow");
+    EXPECT_THAT(changes(), IsEmpty());
+  });
 
   const auto help = run({"edit", "workflow", "--help"});
   EXPECT_THAT(help.out, HasSubstr("timeout for workflow --timeout 8000 (default -2147483648)"));
@@ -593,45 +413,7 @@ TEST_F(EditWorkflowTest, RefusalsAndFailures) {
 
 // ---- delete workflow ----
 
-TEST_F(WorkflowCommandsTest, DeletesTheWorkflowAnIdOrANameReferenceNames) {
-  const std::vector<nlohmann::json> workflows{
-      storedWorkflow("wf-own", "p-1", "chain", "1", "", "app-own"),
-      storedWorkflow("wf-copy", "p-1", "chain", "1", "基因组", "app-own"),
-      storedWorkflow("wf-other", "p-2", "chain", "1", "", "app-own")};
-  struct Case {
-    std::string reference;
-    std::string id;
-  };
-  const Case cases[] = {
-      {"wf-copy", "wf-copy"},
-      {"chain:1", "wf-own"},
-      {"chain:1:基因组", "wf-copy"},
-      {"chain:1:genomics", "wf-own"},
-  };
-  for (const auto& c : cases) {
-    seed(workflows);
-    const auto result = run({"delete", "wf", c.reference});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "delete workflow success,workflow id : " + c.id + "\n");
-    EXPECT_THAT(changes(), ElementsAre("DELETE " + workflowsPath + "/" + c.id + " "));
-  }
-
-  const Case refusals[] = {
-      {"a:b:c:d", "check delete workflow params failed a:b:c:d"},
-      {"chain:2", "failed to get any workflow using the parameter chain:2:genomics "},
-      {"nothing",
-       "delete workflow failed statusCode 404 resp: {\n\t\"error_code\": \"KS.0404\",\n"
-       "\t\"error_msg\": \"workflow nothing does not exist\"\n}"},
-  };
-  for (const auto& c : refusals) {
-    expectFailure(run({"delete", "workflow", c.reference}), c.id, c.reference == "a:b:c:d",
-                  "delete workflow");
-  }
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"delete", "workflow"}, {"delete", "workflow", "a", "b"}}) {
-    expectFailure(run(args), "only one argument is required for the delete workflow command ",
-                  true, "delete workflow");
-  }
+TEST_F(WorkflowCommandsTest, DeleteWantsACurrentProjectFirst) {
   // Without a current project that is what is missing, before the argument count.
   inProcess.settings.CurrentProjectName.clear();
   inProcess.settings.CurrentProjectId.clear();
@@ -650,32 +432,6 @@ class ImportWorkflowTest : public WorkflowCommandsTest {
   }
 };
 
-TEST_F(ImportWorkflowTest, ImportsByIdOrByNameUnderTheSourceOrANewName) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string body;
-    std::string out;
-  };
-  const Case cases[] = {
-      {{"import", "workflow", "src-3:基因组"},
-       R"({"source_project_id":"p-2","destination_workflow_name":"gatk",)"
-       R"("destination_workflow_version":"4","source_workflow_id":"src-3"})",
-       "{\n\t\"status\": \"SUCCESS\",\n\t\"workflow_id\": \"wf-5\"\n}\n"},
-      // By name in the source project, whose own workflows carry no source project.
-      {{"import", "wf", "chain:1:基因组", "--rename", "chain-copy"},
-       R"({"source_project_id":"p-2","destination_workflow_name":"chain-copy",)"
-       R"("destination_workflow_version":"1","source_workflow_id":"src-1"})",
-       "{\n\t\"status\": \"SUCCESS\",\n\t\"workflow_id\": \"wf-6\"\n}\n"},
-  };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_THAT(changes(), ElementsAre("POST " + workflowsPath + "/import " + c.body));
-  }
-}
-
 TEST_F(ImportWorkflowTest, AnAnswerOutsideSuccessIsAFailure) {
   ASSERT_EQ(run({"import", "workflow", "src-3:基因组"}).status, 0);
   // The second import of the same workflow finds it there already.
@@ -687,27 +443,6 @@ TEST_F(ImportWorkflowTest, AnAnswerOutsideSuccessIsAFailure) {
   expectFailure(run({"import", "workflow", "src-1:基因组"}),
                 "status code is 202, no information returned", false, "");
 
-  struct Case {
-    std::string reference;
-    std::string err;
-  };
-  const Case cases[] = {
-      {"src-3", "the argument src-3 format error, see 'plyx import workflow --help'. "},
-      {"a:b:c:d", "the argument a:b:c:d format error, see 'plyx import workflow --help'. "},
-      {"src-3:nowhere",
-       "project nowhere does not exist or you are not a member of project nowhere "},
-      {"chain:9:基因组",
-       "failed to get the workflow based on its name and version. error information: failed to "
-       "get any workflow using the parameter chain:9:基因组  "},
-      {"src-9:基因组",
-       "get workflow result failed, statusCode is 404, resp: {\n\t\"error_code\": \"KS.0404\",\n"
-       "\t\"error_msg\": \"workflow src-9 does not exist\"\n}"},
-  };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    expectFailure(run({"import", "workflow", c.reference}), c.err, false, "");
-    EXPECT_THAT(changes(), IsEmpty()) << c.reference;
-  }
   const auto usage = run({"import", "workflow", "--help"});
   EXPECT_THAT(usage.out, HasSubstr("Usage:\n  plyx import workflow <workflow-name:version:"
                                    "source_project_name> [flags]\n  plyx import workflow "

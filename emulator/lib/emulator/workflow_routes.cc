@@ -7,6 +7,7 @@
 #include "emulator/replies.h"
 #include "emulator/route_checks.h"
 #include "emulator/time_text.h"
+#include "emulator/tool_items.h"
 
 namespace emulator {
 namespace {
@@ -24,24 +25,9 @@ constexpr const char* kListed[] = {"id",          "name",        "version",     
                                    "user_name",   "source_resource_id", "source_project_name"};
 
 struct WorkflowStore {
-  Backend& backend;
-  std::shared_ptr<SeededValue> workflows;
+  ToolItems workflows;
   std::shared_ptr<SeededValue> apps;
 };
-
-std::string newWorkflowId(const json& workflows) {
-  for (std::size_t n = workflows.size() + 1;; ++n) {
-    std::string id = "wf-" + std::to_string(n);
-    if (std::none_of(workflows.begin(), workflows.end(),
-                     [&](const json& w) { return w.value("id", "") == id; })) {
-      return id;
-    }
-  }
-}
-
-bool belongs(const json& item, const std::string& projectId) {
-  return item.value("project_id", "") == projectId;
-}
 
 std::vector<std::string> splitAtDoubleColons(const std::string& text) {
   std::vector<std::string> parts;
@@ -59,7 +45,7 @@ std::optional<std::string> resolveApp(const json& apps, const std::string& proje
                                       const std::string& projectName, const std::string& appId) {
   const auto parts = splitAtDoubleColons(appId);
   for (const auto& app : apps) {
-    if (!belongs(app, projectId)) continue;
+    if (!ToolItems::belongs(app, projectId)) continue;
     if (parts.size() == 1 && app.value("id", "") == appId) return appId;
     if (parts.size() != 2 && parts.size() != 3) continue;
     if (app.value("name", "") != parts[0] || app.value("version", "") != parts[1]) continue;
@@ -74,7 +60,7 @@ std::optional<std::string> resolveApp(const json& apps, const std::string& proje
 // and an answer of 400 when it does not pass.
 std::optional<json> checkedDefinition(WorkflowStore& store, const std::string& projectId,
                                       const json& body, httplib::Response& response) {
-  const auto project = store.backend.state.project(projectId);
+  const auto project = store.workflows.backend().state.project(projectId);
   json definition = json::object();
   for (const char* key : {"name", "version", "summary", "description", "output_dir"}) {
     definition[key] = textMember(body, key);
@@ -114,62 +100,28 @@ std::optional<json> checkedDefinition(WorkflowStore& store, const std::string& p
   });
 }
 
-bool knownProject(Backend& backend, const std::string& projectId, httplib::Response& response) {
-  if (backend.state.project(projectId)) return true;
-  replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-  return false;
-}
-
-json* findWorkflow(json& all, const std::string& projectId, const std::string& id) {
-  for (auto& workflow : all) {
-    if (belongs(workflow, projectId) && workflow.value("id", "") == id) return &workflow;
-  }
-  return nullptr;
-}
-
 void createWorkflow(WorkflowStore& store, const Call& call, httplib::Response& response) {
-  const std::string& projectId = call.params.at(1);
-  if (!knownProject(store.backend, projectId, response)) return;
-  const auto body = objectBody(call, response);
-  if (!body) return;
-  auto definition = checkedDefinition(store, projectId, *body, response);
-  if (!definition) return;
-  store.workflows->with([&](json& all) {
-    const bool taken = std::any_of(all.begin(), all.end(), [&](const json& w) {
-      return belongs(w, projectId) && w["name"] == (*definition)["name"] &&
-             w["version"] == (*definition)["version"];
-    });
-    if (taken) {
+  store.workflows.withProject(call, response, [&](json& all, const std::string& projectId) {
+    const auto body = objectBody(call, response);
+    if (!body) return;
+    auto definition = checkedDefinition(store, projectId, *body, response);
+    if (!definition) return;
+    if (ToolItems::taken(all, projectId, (*definition)["name"].get<std::string>(),
+                         (*definition)["version"].get<std::string>())) {
       replyPlatformError(response, 409, "KS.0409", "the workflow exists already");
       return;
     }
-    json& workflow = *definition;
-    workflow["id"] = newWorkflowId(all);
-    workflow["project_id"] = projectId;
-    workflow["source_project_name"] = "";
-    workflow["user_name"] = call.session->userName;
-    workflow["create_time"] = formatRfc3339Utc(std::chrono::system_clock::now());
-    workflow["update_time"] = workflow["create_time"];
-    all.push_back(workflow);
-    replyJson(response, 201, json{{"id", workflow["id"]}});
+    (*definition)["source_project_name"] = "";
+    store.workflows.create(all, *definition, projectId, call, response);
   });
 }
 
+// The workflows of the project in creation order, as a list shows them; "name" and "version"
+// query values filter.
 void listWorkflows(WorkflowStore& store, const Call& call, httplib::Response& response) {
-  const std::string& projectId = call.params.at(1);
-  if (!knownProject(store.backend, projectId, response)) return;
-  store.workflows->with([&](json& all) {
+  store.workflows.withProject(call, response, [&](json& all, const std::string& projectId) {
     json listed = json::array();
-    for (const auto& workflow : all) {
-      if (!belongs(workflow, projectId)) continue;
-      bool wanted = true;
-      for (const char* key : {"name", "version"}) {
-        if (call.request.has_param(key) &&
-            workflow.value(key, "") != call.request.get_param_value(key)) {
-          wanted = false;
-        }
-      }
-      if (!wanted) continue;
+    for (const auto& workflow : ToolItems::selected(all, projectId, call.request)) {
       json item = json::object();
       for (const char* key : kListed) {
         if (workflow.contains(key)) item[key] = workflow[key];
@@ -202,16 +154,10 @@ json readTask(const json& task, const json& apps, bool parameters) {
 }
 
 void getWorkflow(WorkflowStore& store, const Call& call, httplib::Response& response) {
-  const std::string& projectId = call.params.at(1);
-  if (!knownProject(store.backend, projectId, response)) return;
   const bool parameters = call.request.get_header_value("Show-Param-Detail") == "true";
-  store.workflows->with([&](json& all) {
-    const json* workflow = findWorkflow(all, projectId, call.params.at(2));
-    if (!workflow) {
-      replyPlatformError(response, 404, "KS.0404",
-                         "workflow " + call.params.at(2) + " does not exist");
-      return;
-    }
+  store.workflows.withProject(call, response, [&](json& all, const std::string& projectId) {
+    const json* workflow = ToolItems::find(all, projectId, call.params.at(2));
+    if (!workflow) return store.workflows.replyNotFound(response, call.params.at(2));
     json shown = *workflow;
     shown.erase("project_id");
     shown["tasks"] = json::array();
@@ -226,19 +172,13 @@ void getWorkflow(WorkflowStore& store, const Call& call, httplib::Response& resp
 
 // The body replaces the workflow's definition; its name and version cannot change.
 void putWorkflow(WorkflowStore& store, const Call& call, httplib::Response& response) {
-  const std::string& projectId = call.params.at(1);
-  if (!knownProject(store.backend, projectId, response)) return;
-  const auto body = objectBody(call, response);
-  if (!body) return;
-  auto definition = checkedDefinition(store, projectId, *body, response);
-  if (!definition) return;
-  store.workflows->with([&](json& all) {
-    json* workflow = findWorkflow(all, projectId, call.params.at(2));
-    if (!workflow) {
-      replyPlatformError(response, 404, "KS.0404",
-                         "workflow " + call.params.at(2) + " does not exist");
-      return;
-    }
+  store.workflows.withProject(call, response, [&](json& all, const std::string& projectId) {
+    const auto body = objectBody(call, response);
+    if (!body) return;
+    auto definition = checkedDefinition(store, projectId, *body, response);
+    if (!definition) return;
+    json* workflow = ToolItems::find(all, projectId, call.params.at(2));
+    if (!workflow) return store.workflows.replyNotFound(response, call.params.at(2));
     if ((*workflow)["name"] != (*definition)["name"] ||
         (*workflow)["version"] != (*definition)["version"]) {
       replyPlatformError(response, 400, "KS.0400",
@@ -255,64 +195,32 @@ void putWorkflow(WorkflowStore& store, const Call& call, httplib::Response& resp
   });
 }
 
-void deleteWorkflow(WorkflowStore& store, const Call& call, httplib::Response& response) {
-  const std::string& projectId = call.params.at(1);
-  if (!knownProject(store.backend, projectId, response)) return;
-  store.workflows->with([&](json& all) {
-    for (auto it = all.begin(); it != all.end(); ++it) {
-      if (belongs(*it, projectId) && it->value("id", "") == call.params.at(2)) {
-        all.erase(it);
-        replyJson(response, 200, json::object());
-        return;
-      }
-    }
-    replyPlatformError(response, 404, "KS.0404",
-                       "workflow " + call.params.at(2) + " does not exist");
-  });
-}
-
 // Copies one workflow of the source project under the destination name and version.
 void importWorkflow(WorkflowStore& store, const Call& call, httplib::Response& response) {
-  const std::string& projectId = call.params.at(1);
-  if (!knownProject(store.backend, projectId, response)) return;
-  const auto body = objectBody(call, response);
-  if (!body) return;
-  const std::string sourceId = textMember(*body, "source_project_id");
-  const std::string workflowId = textMember(*body, "source_workflow_id");
-  const std::string name = textMember(*body, "destination_workflow_name");
-  const std::string version = textMember(*body, "destination_workflow_version");
-  const auto source = store.backend.state.project(sourceId);
-  if (!source || name.empty() || version.empty()) {
-    replyPlatformError(response, 400, "KS.0400",
-                       "an import needs a source project, a workflow, a name and a version");
-    return;
-  }
-  store.workflows->with([&](json& all) {
-    const json* original = findWorkflow(all, sourceId, workflowId);
-    if (!original) {
-      replyPlatformError(response, 404, "KS.0404", "workflow " + workflowId + " does not exist");
+  store.workflows.withProject(call, response, [&](json& all, const std::string& projectId) {
+    const auto body = objectBody(call, response);
+    if (!body) return;
+    const std::string sourceId = textMember(*body, "source_project_id");
+    const std::string workflowId = textMember(*body, "source_workflow_id");
+    const std::string name = textMember(*body, "destination_workflow_name");
+    const std::string version = textMember(*body, "destination_workflow_version");
+    const auto source = store.workflows.backend().state.project(sourceId);
+    if (!source || name.empty() || version.empty()) {
+      replyPlatformError(response, 400, "KS.0400",
+                         "an import needs a source project, a workflow, a name and a version");
       return;
     }
-    const bool taken = std::any_of(all.begin(), all.end(), [&](const json& w) {
-      return belongs(w, projectId) && w.value("name", "") == name &&
-             w.value("version", "") == version;
-    });
-    if (taken) {
+    const json* original = ToolItems::find(all, sourceId, workflowId);
+    if (!original) return store.workflows.replyNotFound(response, workflowId);
+    if (ToolItems::taken(all, projectId, name, version)) {
       replyPlatformError(response, 409, "KS.0409", "the workflow exists already");
       return;
     }
-    json copy = *original;
-    copy["id"] = newWorkflowId(all);
-    copy["project_id"] = projectId;
-    copy["name"] = name;
-    copy["version"] = version;
-    copy["source_project_name"] = source->name;
-    copy["source_resource_id"] = workflowId;
-    copy["user_name"] = call.session->userName;
-    copy["create_time"] = formatRfc3339Utc(std::chrono::system_clock::now());
-    copy["update_time"] = copy["create_time"];
-    all.push_back(copy);
+    json copy =
+        store.workflows.copied(all, *original, projectId, name, version, source->name, workflowId);
+    ToolItems::stampCreated(copy, call);
     replyJson(response, 200, json{{"workflow_id", copy["id"]}, {"status", "SUCCESS"}});
+    all.push_back(std::move(copy));
   });
 }
 
@@ -320,24 +228,20 @@ void importWorkflow(WorkflowStore& store, const Call& call, httplib::Response& r
 
 std::shared_ptr<SeededValue> registerWorkflowRoutes(Router& router, Backend& backend,
                                                     std::shared_ptr<SeededValue> apps) {
-  auto store = std::shared_ptr<WorkflowStore>(new WorkflowStore{
-      backend, std::make_shared<SeededValue>(backend.state, "workflows", json::array()),
-      std::move(apps)});
+  auto store = std::shared_ptr<WorkflowStore>(
+      new WorkflowStore{ToolItems(backend, "workflows", "wf-", "workflow"), std::move(apps)});
   const std::string workflows = platformRoute("/kestrune-projects/([^/]+)/workflows");
-  using Handler = void (*)(WorkflowStore&, const Call&, httplib::Response&);
-  const auto add = [&](const char* method, const std::string& pattern, Handler handler) {
-    router.add(method, pattern, Access::Platform,
-               [store, handler](const Call& call, httplib::Response& response) {
-                 handler(*store, call, response);
-               });
-  };
-  add("POST", workflows, createWorkflow);
-  add("GET", workflows, listWorkflows);
-  add("POST", workflows + "/import", importWorkflow);
-  add("GET", workflows + "/([^/]+)", getWorkflow);
-  add("PUT", workflows + "/([^/]+)", putWorkflow);
-  add("DELETE", workflows + "/([^/]+)", deleteWorkflow);
-  return store->workflows;
+  addStoreRoute(router, "POST", workflows, store, createWorkflow);
+  addStoreRoute(router, "GET", workflows, store, listWorkflows);
+  addStoreRoute(router, "POST", workflows + "/import", store, importWorkflow);
+  addStoreRoute(router, "GET", workflows + "/([^/]+)", store, getWorkflow);
+  addStoreRoute(router, "PUT", workflows + "/([^/]+)", store, putWorkflow);
+  addStoreRoute<WorkflowStore>(
+      router, "DELETE", workflows + "/([^/]+)", store,
+      [](WorkflowStore& kept, const Call& call, httplib::Response& response) {
+        kept.workflows.remove(call, response);
+      });
+  return store->workflows.values();
 }
 
 }  // namespace emulator

@@ -1,6 +1,7 @@
 #include "platform/app/app_calls.h"
 
 #include "config/user_config.h"
+#include "platform/app/app_content.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
 #include "platform/query.h"
@@ -50,19 +51,26 @@ std::string appsUrl(const runtime::Context& ctx) {
   return appsUrl(ctx, ctx.settings.CurrentProjectId);
 }
 
+// An empty id reads the whole list.
+Call appRead(const runtime::Context& ctx, const std::string& projectId, const std::string& appId) {
+  return {.url = appsUrl(ctx, projectId) + (appId.empty() ? "" : "/" + util::percentEncode(appId))};
+}
+
 }  // namespace
 
 std::string createApp(const runtime::Context& ctx, const AppYamlContent& app) {
   const Call call{
       .method = "POST", .url = appsUrl(ctx), .body = requestBody(encodeRecord(app)), .success = {201}};
-  return fetch<CreateAppResp>(ctx, call, kCreateApp).Id;
+  return fetch<CreateToolResponse>(ctx, call, kCreateApp).Id;
 }
 
-void editApp(const runtime::Context& ctx, const AppYamlContent& app) {
+void editApp(const runtime::Context& ctx, const std::string& appId, const AppYamlContent& app) {
+  AppYamlContent sent = app;
+  sent.Id = appId;
   send(ctx,
        {.method = "PUT",
-        .url = appsUrl(ctx) + "/" + util::percentEncode(app.Id.value_or("")),
-        .body = requestBody(encodeRecord(app))},
+        .url = appsUrl(ctx) + "/" + util::percentEncode(appId),
+        .body = requestBody(encodeRecord(sent))},
        kEditApp);
 }
 
@@ -72,12 +80,17 @@ GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::
   return fetch<GetAppListResp>(ctx, {.url = appsUrl(ctx, projectId) + query}, kListAppsByName);
 }
 
-std::string getAppRes(const runtime::Context& ctx, const std::string& projectId,
-                      const std::string& appId) {
-  // An empty id reads the whole list.
-  const std::string url =
-      appsUrl(ctx, projectId) + (appId.empty() ? "" : "/" + util::percentEncode(appId));
-  return send(ctx, {.url = url}, kGetApp).body;
+GetAppListResp readAppList(const runtime::Context& ctx, const std::string& projectId,
+                           const ReadWording& wording) {
+  return fetch<GetAppListResp>(ctx, appRead(ctx, projectId, ""), withReaderWords(kGetApp, wording));
+}
+
+AppYamlContent readApp(const runtime::Context& ctx, const std::string& projectId,
+                       const std::string& appId, const ReadWording& wording) {
+  auto app =
+      fetch<AppYamlContent>(ctx, appRead(ctx, projectId, appId), withReaderWords(kGetApp, wording));
+  unprefixNodeLabels(app);
+  return app;
 }
 
 std::string importApps(const runtime::Context& ctx, const ImportAppsReq& request) {

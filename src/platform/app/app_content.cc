@@ -1,11 +1,11 @@
 #include "platform/app/app_content.h"
 
-#include "platform/call.h"
+#include "platform/market.h"
 #include "util/text_replace.h"
 
 namespace plyx::platform {
 AppYamlContent appForPlatform(AppYamlContent app, const std::string& description) {
-  util::replaceAll(app.Image, "[Asset Market]", "[Velmora]");
+  util::replaceAll(app.Image, kMarket, kPlatformMarket);
   if (!description.empty()) app.Description = description;
   prefixNodeLabels(app);
   return app;
@@ -16,13 +16,15 @@ void prefixNodeLabels(AppYamlContent& app) {
   for (auto& label : *app.NodeLabels) label = kNodeLabelPrefix + label;
 }
 
-AppYamlContent jsonToAppYaml(const std::string& body) {
-  auto app = decode<AppYamlContent>(body, {.undecodable = {"json marshal get app res failed "}});
-  if (app.NodeLabels) {
-    for (auto& label : *app.NodeLabels) {
-      if (label.starts_with(kNodeLabelPrefix)) label.erase(0, std::string(kNodeLabelPrefix).size());
-    }
+void unprefixNodeLabels(AppYamlContent& app) {
+  if (!app.NodeLabels) return;
+  for (auto& label : *app.NodeLabels) {
+    if (label.starts_with(kNodeLabelPrefix)) label.erase(0, std::string(kNodeLabelPrefix).size());
   }
+}
+
+AppYamlContent downloadableApp(AppYamlContent app) {
+  app.Id.reset();
   return app;
 }
 

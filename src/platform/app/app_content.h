@@ -16,12 +16,14 @@ inline constexpr const char* kNodeLabelPrefix = "health.";
 /// kept as written).
 AppYamlContent appForPlatform(AppYamlContent app, const std::string& description);
 
-/// An app as the platform answered it, as users see it: one leading prefix removed from
-/// every node label. Throws CallError "json marshal get app res failed ..." for a body that
-/// does not decode.
-AppYamlContent jsonToAppYaml(const std::string& body);
-
 /// Gives every node label the platform's prefix.
 void prefixNodeLabels(AppYamlContent& app);
+
+/// Takes one leading prefix off every node label: an app as the platform answered it, as
+/// users see it.
+void unprefixNodeLabels(AppYamlContent& app);
+
+/// A definition fit to be written to a file and created anywhere: no app id.
+AppYamlContent downloadableApp(AppYamlContent app);
 
 }  // namespace plyx::platform

@@ -2,30 +2,33 @@
 
 #include "platform/app/app_calls.h"
 #include "platform/app/app_reference.h"
-#include "platform/call.h"
 #include "platform/import_source.h"
-#include "platform/privilege_checks.h"
+#include "platform/json_format.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 
 namespace plyx::platform {
+
 std::string importApp(const runtime::Context& ctx, const std::string& source,
                       const std::string& rename) {
-  const ImportSource found = resolveImportSource(
-      ctx, source, "app", [&](const std::string& projectId, const std::string& projectName,
-                              const NamedReference& reference) {
-        return GetAppIdByNameVersionAndSrcProjectName(ctx, projectId, projectName, reference);
-      });
-  const std::string& projectId = found.projectId;
-  const std::string& appId = found.itemId;
-  const auto app = decode<AppYamlContent>(getAppRes(ctx, projectId, appId),
-                                          {.undecodable = {"unmarshal app detail resp body failed, "}});
+  const ImportSource found =
+      resolveImportSource(ctx, source, "app", GetAppIdByNameVersionAndSrcProjectName);
+  const auto app = readApp(ctx, found.projectId, found.itemId,
+                           {.undecodable = {"unmarshal app detail resp body failed, "}});
   const ImportAppsReq request{
-      .SourceProjectId = projectId,
+      .SourceProjectId = found.projectId,
       .ImportApps = {{.DestinationAppName = rename.empty() ? app.Name : rename,
                       .DestinationAppVersion = app.Version,
-                      .SourceAppId = appId}}};
+                      .SourceAppId = found.itemId}}};
   return importApps(ctx, request);
+}
+
+std::string renderAppImport(const std::string& answer) {
+  try {
+    return "import app finished! result is: \n" + (answer.empty() ? "" : IndentJson(answer, "  "));
+  } catch (const JsonIndentError& e) {
+    throw runtime::CommandError(e.what());
+  }
 }
 
 }  // namespace plyx::platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/record_fields.h"
+#include "platform/tool_records.h"
 
 namespace plyx::platform {
 
@@ -29,8 +30,8 @@ struct Resources {
   };
 };
 
-/// A typed input parameter of an app.
-struct AppInputParameter {
+/// A typed parameter of an app, as its outputs are declared.
+struct AppParameter {
   std::string Name;
   std::string Pattern;
   std::string Type;
@@ -38,39 +39,27 @@ struct AppInputParameter {
   std::string Description;
   std::optional<std::vector<std::string>> Enum;
   std::optional<std::vector<std::string>> Values;
-  std::string Concurrent;
 
   static constexpr auto fields = std::tuple{
-      field("name", &AppInputParameter::Name),
-      field("pattern", &AppInputParameter::Pattern),
-      field("type", &AppInputParameter::Type),
-      field("required", &AppInputParameter::Required),
-      field("description", &AppInputParameter::Description),
-      field("enum", &AppInputParameter::Enum),
-      field("values", &AppInputParameter::Values),
-      field("concurrent", &AppInputParameter::Concurrent),
+      field("name", &AppParameter::Name),
+      field("pattern", &AppParameter::Pattern),
+      field("type", &AppParameter::Type),
+      field("required", &AppParameter::Required),
+      field("description", &AppParameter::Description),
+      field("enum", &AppParameter::Enum),
+      field("values", &AppParameter::Values),
   };
 };
 
-/// A typed output parameter of an app: an input parameter without "concurrent".
-struct AppOutputParameter {
-  std::string Name;
-  std::string Pattern;
-  std::string Type;
-  bool Required = false;
-  std::string Description;
-  std::optional<std::vector<std::string>> Enum;
-  std::optional<std::vector<std::string>> Values;
+/// A typed output parameter of an app.
+using AppOutputParameter = AppParameter;
 
-  static constexpr auto fields = std::tuple{
-      field("name", &AppOutputParameter::Name),
-      field("pattern", &AppOutputParameter::Pattern),
-      field("type", &AppOutputParameter::Type),
-      field("required", &AppOutputParameter::Required),
-      field("description", &AppOutputParameter::Description),
-      field("enum", &AppOutputParameter::Enum),
-      field("values", &AppOutputParameter::Values),
-  };
+/// A typed input parameter of an app: a parameter and, last, "concurrent".
+struct AppInputParameter : AppParameter {
+  std::string Concurrent;
+
+  static constexpr auto fields = std::tuple_cat(
+      AppParameter::fields, std::tuple{field("concurrent", &AppInputParameter::Concurrent)});
 };
 
 /// The content of an app definition file (under its "app" key), and the create request body.
@@ -106,35 +95,13 @@ struct AppYamlContent {
   };
 };
 
-/// One app of the project's app list.
-struct AppListContent {
-  std::string Id;
-  std::string Name;
-  std::string Version;
-  std::string Summary;
-  std::string Description;
-  std::vector<std::string> Labels;
+/// One app of the project's app list: a list entry with the app's "timeout".
+struct AppListContent : ToolListItem {
   std::string Timeout;
-  std::string CreateTime;
-  std::string UpdateTime;
-  std::string UserName;
-  std::string SourceResourceId;
-  std::string SourceProjectName;
 
-  static constexpr auto fields = std::tuple{
-      field("id", &AppListContent::Id),
-      field("name", &AppListContent::Name),
-      field("version", &AppListContent::Version),
-      field("summary", &AppListContent::Summary),
-      field("description", &AppListContent::Description),
-      field("labels", &AppListContent::Labels),
-      field("timeout", &AppListContent::Timeout),
-      field("create_time", &AppListContent::CreateTime),
-      field("update_time", &AppListContent::UpdateTime),
-      field("user_name", &AppListContent::UserName),
-      field("source_resource_id", &AppListContent::SourceResourceId),
-      field("source_project_name", &AppListContent::SourceProjectName),
-  };
+  static constexpr auto fields =
+      std::tuple_cat(leadingFields, std::tuple{field("timeout", &AppListContent::Timeout)},
+                     trailingFields);
 };
 
 /// The project's app list; "count" is the platform's total.
@@ -175,13 +142,6 @@ struct AppYaml {
   AppYamlContent App;
 
   static constexpr auto fields = std::tuple{field("app", &AppYaml::App)};
-};
-
-/// The answer to a created app.
-struct CreateAppResp {
-  std::string Id;
-
-  static constexpr auto fields = std::tuple{field("id", &CreateAppResp::Id)};
 };
 
 }  // namespace plyx::platform

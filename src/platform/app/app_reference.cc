@@ -11,11 +11,7 @@ std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
                                                    const std::string& projectName,
                                                    const AppReference& reference) {
   const auto list = listAppsByNameAndVersion(ctx, projectId, reference.name, reference.version);
-  if (list.Count != 0) {
-    for (const auto& app : list.Apps) {
-      if (matchesSource(app.SourceProjectName, reference, projectName)) return app.Id;
-    }
-  }
+  if (auto id = matchingId(list.Count, list.Apps, reference, projectName)) return *id;
   throw AppNotFound("get app with params " + describeReference(reference) + " not exist");
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "platform/named_reference.h"
 
@@ -16,20 +13,8 @@ namespace plyx::platform {
 /// An app named on the command line (see NamedReference).
 using AppReference = NamedReference;
 
-inline std::vector<std::string> splitAppReference(const std::string& text) {
-  return splitReference(text);
-}
-
-inline std::optional<AppReference> parseAppReference(const std::string& text,
-                                                     const std::string& currentProject) {
-  return parseNamedReference(text, currentProject);
-}
-
 /// No app of the project matches a name reference.
-class AppNotFound : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using AppNotFound = NamedItemNotFound;
 
 /// The id of the first app of the project `projectId` with the reference's name and version
 /// that came from its source project, or that was made there (no source project) when the

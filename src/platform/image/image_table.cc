@@ -2,13 +2,14 @@
 
 #include "platform/file_size.h"
 #include "platform/list_table.h"
+#include "platform/market.h"
 #include "platform/time_format.h"
 
 namespace plyx::platform {
 namespace {
 
 std::string shownSource(const Images& image) {
-  return image.SourceProjectName == "[Velmora]" ? "[Asset Market]" : image.SourceProjectName;
+  return image.SourceProjectName == kPlatformMarket ? kMarket : image.SourceProjectName;
 }
 
 std::string shownType(const Images& image) {

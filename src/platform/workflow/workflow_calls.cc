@@ -7,6 +7,7 @@
 #include "platform/call.h"
 #include "platform/query.h"
 #include "platform/request_body.h"
+#include "platform/workflow/workflow_content.h"
 #include "runtime/context.h"
 #include "util/percent_encode.h"
 
@@ -52,6 +53,14 @@ std::string workflowUrl(const runtime::Context& ctx, const std::string& workflow
   return workflowsUrl(ctx, ctx.settings.CurrentProjectId) + "/" + util::percentEncode(workflowId);
 }
 
+// An empty id reads the whole list; the header asks for the parameters of every task's app.
+Call workflowRead(const runtime::Context& ctx, const std::string& projectId,
+                  const std::string& workflowId) {
+  return {.url = workflowsUrl(ctx, projectId) +
+                 (workflowId.empty() ? "" : "/" + util::percentEncode(workflowId)),
+          .headers = {{"Show-Param-Detail", "true"}}};
+}
+
 // An import answered with any status of the range is done, even a partial one.
 std::vector<int> successRange() {
   std::vector<int> statuses(100);
@@ -61,20 +70,20 @@ std::vector<int> successRange() {
 
 }  // namespace
 
-std::string createWorkflow(const runtime::Context& ctx, const WorkflowDto& workflow) {
+std::string createWorkflow(const runtime::Context& ctx, const WorkflowYamlContent& workflow) {
   const Call call{.method = "POST",
                   .url = workflowsUrl(ctx, ctx.settings.CurrentProjectId),
-                  .body = requestBody(encodeRecord(workflow)),
+                  .body = requestBody(encodeRecord(workflowDto(workflow))),
                   .success = {201}};
-  return fetch<CreateWorkflowResp>(ctx, call, kCreateWorkflow).Id;
+  return fetch<CreateToolResponse>(ctx, call, kCreateWorkflow).Id;
 }
 
 void editWorkflow(const runtime::Context& ctx, const std::string& workflowId,
-                  const WorkflowDto& workflow) {
+                  const WorkflowYamlContent& workflow) {
   send(ctx,
        {.method = "PUT",
         .url = workflowUrl(ctx, workflowId),
-        .body = requestBody(encodeRecord(workflow))},
+        .body = requestBody(encodeRecord(workflowDto(workflow)))},
        kEditWorkflow);
 }
 
@@ -84,10 +93,21 @@ void deleteWorkflow(const runtime::Context& ctx, const std::string& workflowId) 
 
 std::string getWorkflowRes(const runtime::Context& ctx, const std::string& projectId,
                            const std::string& workflowId) {
-  // An empty id reads the whole list.
-  const std::string url = workflowsUrl(ctx, projectId) +
-                          (workflowId.empty() ? "" : "/" + util::percentEncode(workflowId));
-  return send(ctx, {.url = url, .headers = {{"Show-Param-Detail", "true"}}}, kGetWorkflow).body;
+  return send(ctx, workflowRead(ctx, projectId, workflowId), kGetWorkflow).body;
+}
+
+GetWorkflowListResp readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
+                                     const ReadWording& wording) {
+  return fetch<GetWorkflowListResp>(ctx, workflowRead(ctx, projectId, ""),
+                                    withReaderWords(kGetWorkflow, wording));
+}
+
+WorkflowYamlContent readWorkflowDefinition(const runtime::Context& ctx,
+                                           const std::string& projectId,
+                                           const std::string& workflowId,
+                                           const ReadWording& wording) {
+  return workflowYamlOf(fetch<WorkflowDetail>(ctx, workflowRead(ctx, projectId, workflowId),
+                                              withReaderWords(kGetWorkflow, wording)));
 }
 
 GetWorkflowListResp listWorkflowsByNameAndVersion(const runtime::Context& ctx,

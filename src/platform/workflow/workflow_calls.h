@@ -3,6 +3,7 @@
 #include <string>
 
 #include "net/http_request.h"
+#include "platform/tool_read.h"
 #include "platform/workflow/workflow_records.h"
 
 namespace plyx::runtime {
@@ -14,20 +15,33 @@ namespace plyx::platform {
 // Error style: every call here throws CallError with the message the command shows.
 
 /// Registers the workflow in the current project and returns the id the platform gave it.
-std::string createWorkflow(const runtime::Context& ctx, const WorkflowDto& workflow);
+std::string createWorkflow(const runtime::Context& ctx, const WorkflowYamlContent& workflow);
 
-/// Replaces the definition of the workflow `workflowId` of the current project. The body's
-/// own "workflow_id" goes out as it is: the address names the workflow edited.
+/// Replaces the definition of the workflow `workflowId` of the current project. The
+/// definition goes out as workflowDto gives it, its own "workflow_id" as it is: the address
+/// names the workflow edited.
 void editWorkflow(const runtime::Context& ctx, const std::string& workflowId,
-                  const WorkflowDto& workflow);
+                  const WorkflowYamlContent& workflow);
 
 /// Removes the workflow `workflowId` from the current project.
 void deleteWorkflow(const runtime::Context& ctx, const std::string& workflowId);
 
 /// The platform's answer for one workflow of the project `projectId` (its list when
-/// `workflowId` is empty), as it came, with the parameters of every task's app.
+/// `workflowId` is empty), with the parameters of every task's app, passed through as it
+/// came on purpose: for readers that decode their own part of it (a job, an import).
 std::string getWorkflowRes(const runtime::Context& ctx, const std::string& projectId,
                            const std::string& workflowId);
+
+/// The workflow list of the project `projectId`, its failures in the reader's `wording`.
+GetWorkflowListResp readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
+                                     const ReadWording& wording);
+
+/// The workflow `workflowId` of the project `projectId` as a definition (workflowYamlOf), its
+/// failures in the reader's `wording`.
+WorkflowYamlContent readWorkflowDefinition(const runtime::Context& ctx,
+                                           const std::string& projectId,
+                                           const std::string& workflowId,
+                                           const ReadWording& wording);
 
 /// The workflows of the project `projectId` with this name and version.
 GetWorkflowListResp listWorkflowsByNameAndVersion(const runtime::Context& ctx,

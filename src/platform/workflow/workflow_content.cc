@@ -1,7 +1,5 @@
 #include "platform/workflow/workflow_content.h"
 
-#include "platform/call.h"
-
 namespace plyx::platform {
 
 WorkflowDto workflowDto(const WorkflowYamlContent& workflow) {
@@ -25,10 +23,6 @@ WorkflowDto workflowDto(const WorkflowYamlContent& workflow) {
     }
   }
   return dto;
-}
-
-WorkflowDetail decodeWorkflowDetail(const std::string& body) {
-  return decode<WorkflowDetail>(body, {.undecodable = {"json marshal get workflow res failed "}});
 }
 
 WorkflowYamlContent workflowYamlOf(const WorkflowDetail& detail) {

@@ -11,10 +11,6 @@ namespace plyx::platform {
 /// each task's app name, version and source project).
 WorkflowDto workflowDto(const WorkflowYamlContent& workflow);
 
-/// One workflow as the platform answered it (getWorkflowRes). Throws CallError "json
-/// marshal get workflow res failed ..." for a body that does not decode.
-WorkflowDetail decodeWorkflowDetail(const std::string& body);
-
 /// A read workflow as a definition: every task names its app by the platform's id and
 /// carries the app's name, version and source project; the apps' parameters are left out.
 WorkflowYamlContent workflowYamlOf(const WorkflowDetail& detail);

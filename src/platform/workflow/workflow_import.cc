@@ -2,7 +2,7 @@
 
 #include "platform/call.h"
 #include "platform/import_source.h"
-#include "platform/privilege_checks.h"
+#include "platform/json_format.h"
 #include "platform/workflow/workflow_calls.h"
 #include "platform/workflow/workflow_reference.h"
 #include "runtime/context.h"
@@ -13,11 +13,8 @@ namespace plyx::platform {
 
 std::string importWorkflow(const runtime::Context& ctx, const std::string& source,
                            const std::string& rename) {
-  const ImportSource found = resolveImportSource(
-      ctx, source, "workflow", [&](const std::string& projectId, const std::string& projectName,
-                                   const NamedReference& reference) {
-        return GetWorkflowIdByNameVersionAndSrcProjectName(ctx, projectId, projectName, reference);
-      });
+  const ImportSource found =
+      resolveImportSource(ctx, source, "workflow", GetWorkflowIdByNameVersionAndSrcProjectName);
   const std::string& projectId = found.projectId;
   const std::string& workflowId = found.itemId;
   std::string body;
@@ -41,5 +38,7 @@ std::string importWorkflow(const runtime::Context& ctx, const std::string& sourc
   }
   return answer.body;
 }
+
+std::string renderWorkflowImport(const std::string& answer) { return formatJsonLine(answer); }
 
 }  // namespace plyx::platform

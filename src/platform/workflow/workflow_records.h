@@ -8,6 +8,7 @@
 
 #include "platform/app/app_records.h"
 #include "platform/record_fields.h"
+#include "platform/tool_records.h"
 
 namespace plyx::platform {
 
@@ -152,41 +153,8 @@ struct WorkflowDto {
   };
 };
 
-/// The answer to a created workflow.
-struct CreateWorkflowResp {
-  std::string Id;
-
-  static constexpr auto fields = std::tuple{field("id", &CreateWorkflowResp::Id)};
-};
-
 /// One workflow of the project's workflow list.
-struct WorkflowListContent {
-  std::string Id;
-  std::string Name;
-  std::string Version;
-  std::string Summary;
-  std::string Description;
-  std::vector<std::string> Labels;
-  std::string CreateTime;
-  std::string UpdateTime;
-  std::string UserName;
-  std::string SourceResourceId;
-  std::string SourceProjectName;
-
-  static constexpr auto fields = std::tuple{
-      field("id", &WorkflowListContent::Id),
-      field("name", &WorkflowListContent::Name),
-      field("version", &WorkflowListContent::Version),
-      field("summary", &WorkflowListContent::Summary),
-      field("description", &WorkflowListContent::Description),
-      field("labels", &WorkflowListContent::Labels),
-      field("create_time", &WorkflowListContent::CreateTime),
-      field("update_time", &WorkflowListContent::UpdateTime),
-      field("user_name", &WorkflowListContent::UserName),
-      field("source_resource_id", &WorkflowListContent::SourceResourceId),
-      field("source_project_name", &WorkflowListContent::SourceProjectName),
-  };
-};
+using WorkflowListContent = ToolListItem;
 
 /// The project's workflow list; "count" is the platform's total.
 struct GetWorkflowListResp {

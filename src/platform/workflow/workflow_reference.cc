@@ -13,11 +13,7 @@ std::string GetWorkflowIdByNameVersionAndSrcProjectName(const runtime::Context& 
                                                         const WorkflowReference& reference) {
   const auto list =
       listWorkflowsByNameAndVersion(ctx, projectId, reference.name, reference.version);
-  if (list.Count != 0) {
-    for (const auto& workflow : list.Workflows) {
-      if (matchesSource(workflow.SourceProjectName, reference, projectName)) return workflow.Id;
-    }
-  }
+  if (auto id = matchingId(list.Count, list.Workflows, reference, projectName)) return *id;
   const std::string parts = describeReference(reference);
   log::Error("get workflow with params " + parts + " not exist");
   throw WorkflowNotFound("failed to get any workflow using the parameter " + parts + " ");

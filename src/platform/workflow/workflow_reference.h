@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "platform/named_reference.h"
@@ -16,19 +14,9 @@ namespace plyx::platform {
 /// (see NamedReference).
 using WorkflowReference = NamedReference;
 
-/// Splits `text` into a workflow reference, the source project defaulting to
-/// `currentProject`; nothing for a count of ":" parts other than one, two or three.
-inline std::optional<WorkflowReference> parseWorkflowReference(const std::string& text,
-                                                               const std::string& currentProject) {
-  return parseNamedReference(text, currentProject);
-}
-
 /// No workflow of the project matches a name reference. what() is "failed to get any
 /// workflow using the parameter <name>:<version>:<source> " (with its trailing blank).
-class WorkflowNotFound : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using WorkflowNotFound = NamedItemNotFound;
 
 /// The id of the first workflow of the project `projectId` with the reference's name and
 /// version that came from its source project, or that was made there (no source project)

@@ -1,0 +1,351 @@
+#include "commands/tool_commands.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "cli/options.h"
+#include "commands/command_failures.h"
+#include "commands/record_output.h"
+#include "config/user_config.h"
+#include "net/language.h"
+#include "platform/app/app_records.h"
+#include "platform/current_project.h"
+#include "platform/definition/definition.h"
+#include "platform/download_file.h"
+#include "platform/input_file.h"
+#include "platform/market.h"
+#include "platform/privilege_checks.h"
+#include "platform/project/project_lookup.h"
+#include "platform/record.h"
+#include "platform/workflow/workflow_records.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+#include "util/logger.h"
+
+namespace plyx::commands {
+
+namespace {
+
+struct GetToolOptions {
+  bool sample = false;
+  std::string label;
+  std::string downloadPath;
+};
+
+struct CreateToolOptions {
+  std::string yaml;
+  std::string description;
+};
+
+struct ImportToolOptions {
+  std::string rename;
+};
+
+// ---- get <noun> ----
+
+template <class Family>
+void checkGetTool(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
+  const auto count = inv.args().size();
+  if (count > 1 || (count == 1 && o.sample)) failWithUsage(inv, family.get.argumentCount);
+  if (o.sample) refuseOutputWith(inv, "sample");
+  if (!o.downloadPath.empty()) refuseOutputWith(inv, "downloadPath");
+}
+
+template <class Family>
+void showToolList(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
+  const auto& settings = inv.context().settings;
+  const auto list = family.calls.readList(inv.context(), settings.CurrentProjectId, family.get.listRead);
+  if (!family.get.listedLog.empty()) log::Info(family.get.listedLog);
+  printRecords(inv, family.calls.filterByLabel(list, o.label), [&] {
+    inv.out() << family.calls.renderTable(list, settings.CurrentProjectName, o.label);
+  });
+}
+
+/// The id the argument of `get <noun>` names, a name looked up in the current project.
+template <class Family>
+std::string shownToolId(const Family& family, cli::Invocation& inv) {
+  const auto reference = argumentReference(inv, family.get.badReference);
+  std::string id;
+  try {
+    id = family.calls.resolveId(inv.context(), reference);
+  } catch (const std::runtime_error& e) {
+    runtime::failLogged(family.get.unresolved.around(e.what()));
+  }
+  if (reference.byName && !family.get.resolvedRemark.empty()) {
+    remarks(inv) << family.get.resolvedRemark << id << "\n";
+  }
+  return id;
+}
+
+/// Writes the definition where --downloadPath says, as a file any project can create from.
+template <class Family>
+void downloadTool(const Family& family, cli::Invocation& inv, const std::string& downloadPath,
+                  const typename Family::Definition& definition) {
+  std::error_code error;
+  const std::string folder = std::filesystem::absolute(downloadPath, error).string();
+  if (error) runtime::failLogged(error.message());
+  if (definition.SourceProjectName == platform::kMarket) {
+    runtime::failLogged(family.get.downloadRefused);
+  }
+  const typename Family::File file{family.calls.downloadable(definition)};
+  try {
+    const std::string path =
+        platform::downloadFilePath(folder, family.noun, definition.Name, definition.Version);
+    platform::writeDownloadFile(path, platform::recordYaml(file));
+  } catch (const std::exception& e) {
+    runtime::failLogged(e.what());
+  }
+  inv.out() << "download " << family.noun << " detail successfully!\n";
+}
+
+template <class Family>
+void showToolDetail(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
+  const std::string id = shownToolId(family, inv);
+  const auto& ctx = inv.context();
+  const auto definition =
+      family.calls.readDefinition(ctx, ctx.settings.CurrentProjectId, id, family.get.detailRead);
+  if (!o.downloadPath.empty()) return downloadTool(family, inv, o.downloadPath, definition);
+  log::Info("get " + family.noun + " detail successfully!");
+  printRecords(inv, definition, [&] {
+    inv.out() << platform::recordYaml(typename Family::File{definition}) << "\n";
+  });
+}
+
+template <class Family>
+void getTool(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
+  const auto& ctx = inv.context();
+  if (!o.downloadPath.empty()) {
+    const auto refusal = platform::verifyUserRolePrivilege(ctx.settings, "download",
+                                                           platform::getProjectListResponse(ctx));
+    if (refusal) failWithUsage(inv, *refusal);
+  }
+  if (inv.args().empty() && o.sample) {
+    inv.out() << family.calls.sample(net::getSystemLanguage()) << "\n";
+  } else if (inv.args().empty()) {
+    showToolList(family, inv, o);
+  } else {
+    showToolDetail(family, inv, o);
+  }
+}
+
+// ---- create <noun> ----
+
+/// The definition file named by the argument or by --yaml, never both.
+template <class Family>
+std::string definitionPath(const Family& family, const cli::Invocation& inv,
+                           const CreateToolOptions& o) {
+  const auto& args = inv.args();
+  if (args.size() > 1) failWithUsage(inv, family.create.tooManyArguments);
+  if (args.size() == 1 && !o.yaml.empty()) failWithUsage(inv, family.create.argumentAndFlag);
+  return args.size() == 1 ? args.front() : o.yaml;
+}
+
+template <class Family>
+void checkCreateTool(const Family& family, cli::Invocation& inv, const CreateToolOptions& o) {
+  const std::string path = definitionPath(family, inv, o);
+  if (path.empty()) failWithUsage(inv, family.create.noDefinition);
+  if (auto problem = platform::validateFile(path)) {
+    runtime::failLogged("check create " + family.noun + " flags failed, " + *problem);
+  }
+}
+
+template <class Family>
+void createTool(const Family& family, cli::Invocation& inv, const CreateToolOptions& o) {
+  const std::string id = family.createFromFile(inv, definitionPath(family, inv, o), o.description);
+  const std::string message = "create " + family.noun + " succeed! " + family.noun + " id : " + id;
+  inv.out() << message << "\n";
+  log::Info(message);
+}
+
+// ---- delete <noun> ----
+
+template <class Family>
+void checkDeleteTool(const Family& family, cli::Invocation& inv) {
+  if (inv.args().size() != 1) failWithUsage(inv, family.remove.argumentCount);
+  if (family.remove.order == DeleteCheckOrder::CountProjectTokenReference) {
+    platform::validateProjectAndConfig(inv.context().settings);
+  } else {
+    argumentReference(inv, family.remove.badReference);
+  }
+}
+
+template <class Family>
+void deleteTool(const Family& family, cli::Invocation& inv) {
+  const auto reference = argumentReference(inv, family.remove.badReference);
+  std::string id;
+  try {
+    id = family.calls.resolveId(inv.context(), reference);
+  } catch (const platform::NamedItemNotFound& e) {
+    runtime::failLogged(e.what());
+  }
+  family.calls.remove(inv.context(), id);
+  inv.out() << "delete " << family.noun << " success," << family.noun << " id : " << id << "\n";
+}
+
+// ---- import <noun> ----
+
+template <class Family>
+void importTool(const Family& family, cli::Invocation& inv, const ImportToolOptions& o) {
+  const std::string answer = family.calls.import(inv.context(), inv.args().front(), o.rename);
+  inv.out() << family.calls.renderImport(answer) << "\n";
+}
+
+// ---- edit <noun> ----
+
+/// The item the argument of `edit <noun>` names.
+template <class Family>
+std::string editedId(const Family& family, cli::Invocation& inv) {
+  const auto reference = argumentReference(inv, editBadReference(family.noun));
+  if (reference.byName && reference.sourceProject == platform::kMarket) {
+    runtime::failLogged(std::string(platform::kMarket) + " " + family.noun + " can not be edit");
+  }
+  try {
+    return family.calls.resolveId(inv.context(), reference);
+  } catch (const platform::NamedItemNotFound& e) {
+    runtime::failLogged(e.what());
+  }
+}
+
+template <class Family>
+typename Family::Definition editedDefinition(const Family& family, cli::Invocation& inv,
+                                             const std::string& yamlPath, const std::string& id) {
+  if (!yamlPath.empty()) {
+    return readToolFile<typename Family::Definition>(yamlPath, family.noun,
+                                                     "edit " + family.noun + " to api failed, ");
+  }
+  const auto& ctx = inv.context();
+  return family.calls.readDefinition(ctx, ctx.settings.CurrentProjectId, id, family.get.detailRead);
+}
+
+}  // namespace
+
+platform::NamedReference argumentReference(const cli::Invocation& inv,
+                                           const ArgumentRefusal& refusal) {
+  const std::string& argument = inv.args().front();
+  auto reference =
+      platform::parseNamedReference(argument, inv.context().settings.CurrentProjectName);
+  if (reference) return *std::move(reference);
+  const std::string message = refusal.words.around(argument);
+  if (refusal.withUsage) failWithUsage(inv, message);
+  runtime::failLogged(message);
+}
+
+ArgumentRefusal editBadReference(const std::string& noun) {
+  return {{"check edit " + noun + " flags failed "}};
+}
+
+template <class Family>
+SharedToolCommands toolCommands(const Family& family) {
+  const std::string& noun = family.noun;
+  // The help texts, the same sentence in both families.
+  const std::string sampleHelp = "template for " + noun + " --sample";
+  const std::string labelHelp = "filter " + noun + "s by label";
+  const std::string yamlHelp = "file path for " + noun + " --yaml " + noun + ".yaml";
+  const std::string descriptionHelp = "description for " + noun + " --description test template";
+  using GetOptions = GetToolOptions;
+  using CreateOptions = CreateToolOptions;
+  using ImportOptions = ImportToolOptions;
+  return {
+      .get = withRecordOutput(cli::withOptions<GetOptions>(
+          {.parent = "get",
+           .use = family.idUse,
+           .aliases = family.aliases,
+           .shortText = "get a " + noun + " template or description...",
+           .args = cli::anyArgs(),
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
+          {cli::flag(&GetOptions::sample, "sample", 's', sampleHelp.c_str()),
+           cli::text(&GetOptions::label, "label", 'l', labelHelp.c_str()),
+           cli::text(&GetOptions::downloadPath, "downloadPath", 'd',
+                     "download details to the path.")},
+          [&family](cli::Invocation& inv, const GetOptions& o) { getTool(family, inv, o); },
+          [&family](cli::Invocation& inv, const GetOptions& o) { checkGetTool(family, inv, o); })),
+      .create = cli::withOptions<CreateOptions>(
+          {.parent = "create",
+           .use = noun + " flags ...",
+           .aliases = family.aliases,
+           .shortText = "create a " + noun + " with " + noun + "-template.yaml file",
+           .args = cli::anyArgs(),
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
+          {cli::text(&CreateOptions::yaml, "yaml", 'y', yamlHelp.c_str()),
+           cli::text(&CreateOptions::description, "description", 'd', descriptionHelp.c_str())},
+          [&family](cli::Invocation& inv, const CreateOptions& o) { createTool(family, inv, o); },
+          [&family](cli::Invocation& inv, const CreateOptions& o) {
+            checkCreateTool(family, inv, o);
+          }),
+      .remove = {.parent = "delete",
+                 .use = family.remove.use,
+                 .aliases = family.aliases,
+                 .shortText = "delete a " + noun + " template",
+                 .args = cli::anyArgs(),
+                 .projectFlag = true,
+                 .needsCurrentProject =
+                     family.remove.order == DeleteCheckOrder::ProjectCountReferenceToken,
+                 .needsToken = true,
+                 .run = [&family](cli::Invocation& inv) { deleteTool(family, inv); },
+                 .check = [&family](cli::Invocation& inv) { checkDeleteTool(family, inv); }},
+      .import = cli::withOptions<ImportOptions>(
+          {.parent = "import",
+           .use = noun + " <" + noun + "-name:version:source_project_name> [flags]\n  plyx import " +
+                  noun + " <" + noun + "-id:source_project_name> [flags]",
+           .aliases = family.aliases,
+           .shortText = "import a " + noun + " to current project",
+           .args = cli::exactArgs(1),
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
+          {cli::text(&ImportOptions::rename, "rename", 'r', family.renameHelp.c_str())},
+          [&family](cli::Invocation& inv, const ImportOptions& o) { importTool(family, inv, o); }),
+  };
+}
+
+template <class Family>
+void editTool(cli::Invocation& inv, const Family& family, const std::string& yamlPath,
+              const std::function<void(typename Family::Definition&)>& applyFlags) {
+  const std::string id = editedId(family, inv);
+  auto definition = editedDefinition(family, inv, yamlPath, id);
+  applyFlags(definition);
+  try {
+    family.calls.edit(inv.context(), id, definition);
+  } catch (const platform::CallError& e) {
+    runtime::failLogged("edit " + family.noun + " to api failed, " + e.what());
+  }
+  inv.out() << "edit " << family.noun << " succeed!\n";
+  log::Info("edit " + family.noun + " succeed!");
+}
+
+template <class Definition>
+Definition readToolFile(const std::string& path, const std::string& noun,
+                        const std::string& failurePrefix) {
+  try {
+    return platform::readDefinition<Definition>(path, noun);
+  } catch (const platform::DefinitionError& e) {
+    runtime::failLogged(failurePrefix +
+                        (e.stage() == platform::DefinitionError::Stage::Read
+                             ? "read file  " + path + " failed " + e.what()
+                             : noun + " Unmarshal  " + path + " failed " + e.what()));
+  }
+}
+
+// The two families; their handlers are compiled here once.
+using AppFamily =
+    ToolFamily<platform::GetAppListResp, platform::AppYamlContent, platform::AppYaml>;
+using WorkflowFamily = ToolFamily<platform::GetWorkflowListResp, platform::WorkflowYamlContent,
+                                  platform::WorkflowYaml>;
+
+template SharedToolCommands toolCommands(const AppFamily&);
+template SharedToolCommands toolCommands(const WorkflowFamily&);
+template void editTool(cli::Invocation&, const AppFamily&, const std::string&,
+                       const std::function<void(platform::AppYamlContent&)>&);
+template void editTool(cli::Invocation&, const WorkflowFamily&, const std::string&,
+                       const std::function<void(platform::WorkflowYamlContent&)>&);
+template platform::AppYamlContent readToolFile<platform::AppYamlContent>(const std::string&,
+                                                                         const std::string&,
+                                                                         const std::string&);
+template platform::WorkflowYamlContent readToolFile<platform::WorkflowYamlContent>(
+    const std::string&, const std::string&, const std::string&);
+
+}  // namespace plyx::commands
