@@ -18,20 +18,11 @@ using runtime::returnFailure;
 constexpr const char* kMemberUse = "member <member-name> [flags]";
 
 struct MemberOptions {
+  /// The member commands name their project with an own flag (with a short form), not with
+  /// the shared --project flag, and resolve it themselves.
   std::string project;
   std::string role;
 };
-
-/// The member commands name their project with an own flag (with a short form), not with
-/// the shared --project flag, and resolve it themselves.
-cli::Option<MemberOptions> memberProjectOption(const char* help) {
-  return cli::option(&MemberOptions::project, {.name = "project", .shorthand = 'p', .help = help});
-}
-
-cli::Option<MemberOptions> roleOption(const char* help) {
-  return cli::option(&MemberOptions::role,
-                     {.name = "role", .shorthand = 'r', .help = help, .required = true});
-}
 
 /// The project named by the flag or, without it, the current project.
 std::string targetProject(const cli::Invocation& inv, const MemberOptions& options) {
@@ -103,8 +94,12 @@ std::vector<cli::CommandSpec> memberCommands() {
                            .shortText = "add a member to project",
                            .args = cli::exactArgs(1),
                            .needsToken = true},
-                          {memberProjectOption("the name of the project which you want to add member"),
-                           roleOption("the role of the member")},
+                          {cli::text(&O::project, "project", 'p',
+                                     "the name of the project which you want to add member"),
+                           cli::option(&O::role, {.name = "role",
+                                                  .shorthand = 'r',
+                                                  .help = "the role of the member",
+                                                  .required = true})},
                           addMember, validateProjectFlag),
       cli::withOptions<O>(
           {.parent = "edit",
@@ -112,8 +107,12 @@ std::vector<cli::CommandSpec> memberCommands() {
            .shortText = "modify the role of a member in the project",
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {memberProjectOption("the name of the project which you want to edit member role"),
-           roleOption("the new role of the member")},
+          {cli::text(&O::project, "project", 'p',
+                     "the name of the project which you want to edit member role"),
+           cli::option(&O::role, {.name = "role",
+                                  .shorthand = 'r',
+                                  .help = "the new role of the member",
+                                  .required = true})},
           editMember, validateProjectFlag),
       cli::withOptions<O>(
           {.parent = "delete",
@@ -121,7 +120,8 @@ std::vector<cli::CommandSpec> memberCommands() {
            .shortText = "delete a member of project",
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {memberProjectOption("the name of the project which you want to delete member")},
+          {cli::text(&O::project, "project", 'p',
+                     "the name of the project which you want to delete member")},
           deleteMember, validateProjectFlag),
   };
 }

@@ -307,6 +307,47 @@ TEST_F(ImageCommandsTest, PushPullAndTagRefuseBeforeTheEngine) {
   EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
 }
 
+// With an engine that does what it is asked, push and pull make their engine calls in order
+// and push registers the image only after the engine is done; the progress names the project.
+TEST_F(ImageCommandsTest, PushAndPullDriveTheEngineInOrder) {
+  const std::string reference = "registry.invalid:5000/ns-genomics/bwa:v1";
+  auto& engine = docker::imageOperations();
+  engine.ImageTag = [this](const std::string& a, const std::string& b) {
+    engineCalls.push_back("tag " + a + " " + b);
+  };
+  const auto streaming = [this](const char* verb) {
+    return [this, verb](const std::string& a, const std::string&, const docker::StreamSink& sink) {
+      engineCalls.push_back(verb + (" " + a));
+      sink("{\"status\":\"The push refers to repository "
+           "[registry.invalid:5000/ns-genomics/bwa]\"}\n");
+    };
+  };
+  engine.ImagePush = streaming("push");
+  engine.ImagePull = streaming("pull");
+  engine.ImageRemove = [this](const std::string& a) {
+    engineCalls.push_back("remove " + a);
+    EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
+  };
+
+  auto result = run({"docker", "push", "bwa:v1", "-t", "APP", "-d", "aligner"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "The push refers to repository [genomics/bwa]\n");
+  EXPECT_THAT(engineCalls,
+              ElementsAre("tag bwa:v1 " + reference, "push " + reference, "remove " + reference));
+  EXPECT_THAT(bodiesTo("POST", imagesPath),
+              ElementsAre(R"({"name":"bwa","tag":"v1","description":"aligner","type":"APP"})"));
+
+  engineCalls.clear();
+  platform->clearRequests();
+  result = run({"docker", "pull", "genomics/bwa:v1"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(engineCalls, ElementsAre("pull " + reference, "tag " + reference + " genomics/bwa:v1",
+                                       "remove " + reference));
+  EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
+}
+
 TEST_F(ImageCommandsTest, AShortLoginCommandIsRefusedWithoutShowingIt) {
   auto state = platform->state().seed();
   state["docker_login_cmd"] = std::string("docker login -u robot -p ") + kLoginPassword;
