@@ -42,27 +42,23 @@ class DataJobCommandsTest : public PlatformTest {
 
 TEST_F(DataJobCommandsTest, ListSendsTheGivenFiltersInOrder) {
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string query;
   };
   const Case cases[] = {
-      {{}, "limit=10&offset=0"},
-      {{"-l", "5", "-o", "1", "-c", "bob", "-n", "a b", "-s", "RUNNING", "-t", "BACKUP", "-b", "0",
-        "-e", "99", "-x", "2024-03-01 10:00:00", "-y", "2024-03-02 00:00:01"},
+      {{"get", "data-job"}, "limit=10&offset=0"},
+      {{"get", "data-job", "-l", "5", "-o", "1", "-c", "bob", "-n", "a b", "-s", "RUNNING", "-t",
+        "BACKUP", "-b", "0", "-e", "99", "-x", "2024-03-01 10:00:00", "-y", "2024-03-02 00:00:01"},
        "limit=5&offset=1&creator=bob&name=a%20b&status=RUNNING&type=BACKUP&from_time=0&to_time=99&"
        "finish_from_time=1709287200000&finish_to_time=1709337601000"},
-      {{"-b", "-1", "-e", "-1", "-x", ""}, "limit=10&offset=0"},
+      {{"get", "data-job", "-b", "-1", "-e", "-1", "-x", ""}, "limit=10&offset=0"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    std::vector<std::string> args = {"get", "data-job"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.err, "");
     const auto sent = requestsTo("GET", dataJobsPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query, c.query);
-  }
+  });
 }
 
 TEST_F(DataJobCommandsTest, ListShowsTheTableWithDurations) {
@@ -102,15 +98,13 @@ TEST_F(DataJobCommandsTest, OneJobDetailCheckpointsAndLogFile) {
       {{"get", "data-job", "dj-1", "-f", path},
        "download the log file of data job to " + path + " successfully!\n", "/dj-1/logs"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     const auto sent = requestsTo("GET", dataJobsPath + "/.*");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].path, dataJobsPath + c.path);
-  }
+  });
   std::stringstream written;
   written << std::ifstream(path).rdbuf();
   EXPECT_EQ(written.str(), "line 1\nline 2\n");
@@ -134,12 +128,11 @@ TEST_F(DataJobCommandsTest, LocalChecksComeBeforeAnyRequest) {
       {{"get", "data-job", "-y", "2024-02-30 10:00:00"},
        "invalid time format:2024-02-30 10:00:00, please enter YYYY-MM-DD HH:MM:SS"},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
-  EXPECT_THAT(platform->requests(), IsEmpty());
+    EXPECT_THAT(platform->requests(), IsEmpty());
+  });
 }
 
 TEST_F(DataJobCommandsTest, CancelRetryDeleteAcceptOnly202) {
@@ -155,15 +148,14 @@ TEST_F(DataJobCommandsTest, CancelRetryDeleteAcceptOnly202) {
       {{"delete", "data-job", "dj-22"}, "DELETE", "/dj-22?delete_related_data=false",
        "delete data job dj-22 successfully!\n"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     const auto sent = requestsTo(c.method, dataJobsPath + "/.*");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].path + (sent[0].query.empty() ? "" : "?" + sent[0].query), dataJobsPath + c.target);
-  }
+    EXPECT_EQ(sent[0].path + (sent[0].query.empty() ? "" : "?" + sent[0].query),
+              dataJobsPath + c.target);
+  });
   platform->failRoute("POST", dataJobsPath + "/dj-1/retry", 200, "{}", 1);
   EXPECT_EQ(run({"retry", "data-job", "dj-1"}).err,
             "Error: retry data job failed, statusCode is 200, response is {}\n");
