@@ -24,6 +24,12 @@ struct MemberOptions {
   std::string role;
 };
 
+/// The role flag, which every command that gives a role requires.
+cli::Option<MemberOptions> roleOption(const char* help) {
+  return cli::option(&MemberOptions::role,
+                     {.name = "role", .shorthand = 'r', .help = help, .required = true});
+}
+
 /// The project named by the flag or, without it, the current project.
 std::string targetProject(const cli::Invocation& inv, const MemberOptions& options) {
   return options.project.empty() ? inv.context().settings.CurrentProjectName : options.project;
@@ -96,10 +102,7 @@ std::vector<cli::CommandSpec> memberCommands() {
                            .needsToken = true},
                           {cli::text(&O::project, "project", 'p',
                                      "the name of the project which you want to add member"),
-                           cli::option(&O::role, {.name = "role",
-                                                  .shorthand = 'r',
-                                                  .help = "the role of the member",
-                                                  .required = true})},
+                           roleOption("the role of the member")},
                           addMember, validateProjectFlag),
       cli::withOptions<O>(
           {.parent = "edit",
@@ -109,10 +112,7 @@ std::vector<cli::CommandSpec> memberCommands() {
            .needsToken = true},
           {cli::text(&O::project, "project", 'p',
                      "the name of the project which you want to edit member role"),
-           cli::option(&O::role, {.name = "role",
-                                  .shorthand = 'r',
-                                  .help = "the new role of the member",
-                                  .required = true})},
+           roleOption("the new role of the member")},
           editMember, validateProjectFlag),
       cli::withOptions<O>(
           {.parent = "delete",

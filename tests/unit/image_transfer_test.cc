@@ -84,11 +84,29 @@ struct EngineCase {
   std::string ending;
 };
 
+using EngineHalf = void (*)(const docker::ImageOperations&, const std::string&, RegistryTransfer&,
+                            const ProgressOutput&);
+
+/// Runs `half` of a push or a pull for `localName` once per case, each with a fake engine of
+/// its own, and checks the engine calls made and how the command ended.
+void expectEngineCases(EngineHalf half, const std::string& localName,
+                       const std::vector<EngineCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEngine engine{.failAt = c.failAt, .stream = c.stream};
+    std::ostringstream shown;
+    auto moved = genomicsTransfer();
+    EXPECT_EQ(endingOf([&] { half(engine.operations(), localName, moved, {.out = shown}); }),
+              c.ending);
+    EXPECT_THAT(engine.calls, ElementsAreArray(c.calls));
+  }
+}
+
 TEST(ImageTransfer, PushTagsPushesAndRemovesTheBorrowedNameStoppingAtTheFirstFailure) {
   const std::string tag = std::string("tag bwa:v1 ") + kReference;
   const std::string push = std::string("push ") + kReference;
   const std::string remove = std::string("remove ") + kReference;
-  const EngineCase cases[] = {
+  expectEngineCases(pushThroughEngine, "bwa:v1", {
       {"all steps", 0, kProgress, {tag, push, remove}, ""},
       {"tag refused", 1, kProgress, {tag}, "Error: failed to push the image, refused\n"},
       {"push refused", 2, kProgress, {tag, push}, "Error: failed to push the image, refused\n"},
@@ -96,24 +114,14 @@ TEST(ImageTransfer, PushTagsPushesAndRemovesTheBorrowedNameStoppingAtTheFirstFai
        "Error: display err: unauthorized: authentication required\n"},
       {"remove refused", 3, kProgress, {tag, push, remove},
        "Error: failed to push the image, refused\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeEngine engine{.failAt = c.failAt, .stream = c.stream};
-    std::ostringstream shown;
-    auto moved = genomicsTransfer();
-    EXPECT_EQ(
-        endingOf([&] { pushThroughEngine(engine.operations(), "bwa:v1", moved, {.out = shown}); }),
-        c.ending);
-    EXPECT_THAT(engine.calls, ElementsAreArray(c.calls));
-  }
+  });
 }
 
 TEST(ImageTransfer, PullPullsThenNamesAsTypedThenRemovesTheRegistryName) {
   const std::string pull = std::string("pull ") + kReference;
   const std::string tag = std::string("tag ") + kReference + " genomics/bwa:v1";
   const std::string remove = std::string("remove ") + kReference;
-  const EngineCase cases[] = {
+  expectEngineCases(pullThroughEngine, "genomics/bwa:v1", {
       {"all steps", 0, kProgress, {pull, tag, remove}, ""},
       {"pull refused", 1, kProgress, {pull}, "Error: failed to pull the image, refused\n"},
       {"pull reports a failure", 0, kRefused, {pull},
@@ -121,18 +129,7 @@ TEST(ImageTransfer, PullPullsThenNamesAsTypedThenRemovesTheRegistryName) {
       {"tag refused", 2, kProgress, {pull, tag}, "Error: failed to pull the image, refused\n"},
       {"remove refused", 3, kProgress, {pull, tag, remove},
        "Error: failed to pull the image, refused\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeEngine engine{.failAt = c.failAt, .stream = c.stream};
-    std::ostringstream shown;
-    auto moved = genomicsTransfer();
-    EXPECT_EQ(endingOf([&] {
-                pullThroughEngine(engine.operations(), "genomics/bwa:v1", moved, {.out = shown});
-              }),
-              c.ending);
-    EXPECT_THAT(engine.calls, ElementsAreArray(c.calls));
-  }
+  });
 }
 
 // The progress names the project, never the registry or its namespace; the credentials go to
