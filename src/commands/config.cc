@@ -45,7 +45,7 @@ const ConfigFlag kConfigFlags[] = {
 cli::Options<UserConfig> configAddOptions() {
   cli::Options<UserConfig> options;
   for (const auto& f : kConfigFlags) {
-    options.push_back(cli::option(f.member, {.name = f.key, .shorthand = f.shorthand, .help = f.help}));
+    options.push_back(cli::text(f.member, f.key, f.shorthand, f.help));
   }
   return options;
 }

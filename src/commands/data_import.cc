@@ -1,12 +1,11 @@
 // import data: downloads from the network, or references to other projects' folders.
-#include <map>
 #include <ostream>
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
 #include "platform/data_import/data_import_calls.h"
 #include "platform/data_import/data_import_sources.h"
-#include "platform/project/project_lookup.h"
+#include "platform/data_import/quote_request.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 
@@ -39,38 +38,10 @@ void checkImportData(cli::Invocation& inv, const ImportDataOptions&) {
   }
 }
 
-/// The id a quote source's project part stands for; each name is looked up once.
-std::string covertProjectNameToId(const runtime::Context& ctx,
-                                  std::map<std::string, std::string>& known,
-                                  const std::string& projectPart) {
-  if (platform::isStorageDesignation(projectPart)) return projectPart;
-  auto [entry, added] = known.try_emplace(projectPart);
-  if (added) entry->second = platform::getProjectInfoByProjectName(ctx, projectPart).ProjectId;
-  return entry->second;
-}
-
-void batchImportQuoteData(cli::Invocation& inv) {
-  std::vector<std::pair<std::string, std::string>> sources;
-  for (const auto& argument : inv.args()) sources.push_back(platform::splitQuoteSource(argument));
-  std::map<std::string, std::string> known;
-  std::vector<std::string> ids;
-  for (const auto& source : sources) {
-    ids.push_back(covertProjectNameToId(inv.context(), known, source.first));
-  }
-  platform::QuoteDataReq request{.QuoteProjectId = ids.front()};
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    if (ids[i] != request.QuoteProjectId) {
-      throw runtime::CommandError("only data of the same project can be referenced in batches. ");
-    }
-    request.SubPaths.push_back(sources[i].second);
-  }
-  platform::quoteData(inv.context(), request);
-  inv.out() << "reference data successfully!\n";
-}
-
 void importData(cli::Invocation& inv, const ImportDataOptions& options) {
   if (!platform::isNetworkAddress(inv.args().front())) {
-    batchImportQuoteData(inv);
+    platform::quoteData(inv.context(), platform::quoteRequest(inv.context(), inv.args()));
+    inv.out() << "reference data successfully!\n";
     return;
   }
   platform::importNetworkData(inv.context(),
@@ -90,9 +61,8 @@ std::vector<cli::CommandSpec> dataImportCommands() {
            .args = cli::anyArgs(),
            .projectFlag = true,
            .needsCurrentProject = true},
-          {cli::option(&ImportDataOptions::md5s,
-                       cli::stringFlag("md5s", 'm', "",
-                                       "MD5 list corresponding to the URL to be imported."))},
+          {cli::text(&ImportDataOptions::md5s, "md5s", 'm',
+                     "MD5 list corresponding to the URL to be imported.")},
           importData, checkImportData),
   };
 }

@@ -1,95 +1,31 @@
 // Container images: the local engine's push, pull and tag, and the project's image catalogue.
 #include <ostream>
 
-#include "cli/exit_error.h"
 #include "cli/options.h"
+#include "commands/command_failures.h"
 #include "commands/command_specs.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
-#include "docker/engine_client.h"
 #include "docker/image_operations.h"
-#include "docker/progress_display.h"
-#include "docker/registry_auth.h"
 #include "platform/current_project.h"
 #include "platform/image/image_calls.h"
 #include "platform/image/image_reference.h"
 #include "platform/image/image_table.h"
-#include "platform/image/registry_login.h"
+#include "platform/image/image_transfer.h"
 #include "platform/privilege_checks.h"
 #include "platform/project/project_lookup.h"
 #include "platform/token.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
-#include "util/logger.h"
 
 namespace plyx::commands {
 
 namespace {
 
-[[noreturn]] void failWithUsage(const cli::Invocation& inv, const std::string& message) {
-  log::Error(message);
-  cli::ExitWithErrorAndUsage(inv.command(), message);
-}
-
-bool cannotPushOrPull(const std::string& role) { return role == "Viewer" || role == "Uploader"; }
-
-/// Runs one engine operation; its failure ends the command with `failure` before the cause.
-template <class Operation>
-void onEngine(const std::string& failure, Operation&& operation) {
-  try {
-    operation();
-  } catch (const docker::EngineError& e) {
-    runtime::failLogged(failure + e.what());
-  }
-}
-
-/// Where a push or a pull moves an image, and the credentials for it.
-struct RegistryTransfer {
-  std::string registryHost;
-  std::string koviNamespace;
-  /// The image in the registry: host, namespace, name and tag.
-  std::string reference;
-  /// Shown in place of the registry address in the progress.
-  std::string projectName;
-  std::string auth;
-};
-
-RegistryTransfer registryTransfer(const runtime::Context& ctx, const std::string& projectId,
-                                  const std::string& projectName,
-                                  const platform::ImageReference& image) {
-  const auto detail = platform::getSpecifiedProject(ctx, projectId, true, true).second;
-  platform::RegistryLogin login = platform::projectRegistryLogin(ctx, projectId);
-  RegistryTransfer transfer{.registryHost = platform::registryHost(ctx, login),
-                            .koviNamespace = detail.Namespace,
-                            .projectName = projectName};
-  transfer.reference = platform::registryReference(transfer.registryHost, transfer.koviNamespace,
-                                                   image.imageName, image.tag);
-  transfer.auth = docker::registryAuthValue(login.user, login.password);
-  return transfer;
-}
-
-using StreamingOperation = std::function<void(const std::string&, const std::string&,
-                                              const docker::StreamSink&)>;
-
-/// Pushes or pulls with the engine's progress shown on standard error, the registry address
-/// shown as the project's name.
-void showTransfer(cli::Invocation& inv, const StreamingOperation& operation,
-                  RegistryTransfer& transfer, const std::string& startFailure) {
-  auto& ctx = inv.context();
-  docker::ProgressDisplay display(
-      ctx.errTerminal != nullptr ? *ctx.errTerminal : ctx.err, ctx.errTerminal != nullptr,
-      {{transfer.registryHost + "/" + transfer.koviNamespace, transfer.projectName},
-       {transfer.koviNamespace, transfer.projectName}});
-  try {
-    operation(transfer.reference, transfer.auth,
-              [&display](std::string_view chunk) { display.write(chunk); });
-    display.close();
-  } catch (const docker::DisplayError& e) {
-    runtime::failLogged(std::string("display err: ") + e.what());
-  } catch (const docker::EngineError& e) {
-    runtime::failLogged(startFailure + e.what());
-  }
-  transfer.auth.clear();
+/// The engine's progress goes to standard error, drawn when that is a terminal.
+platform::ProgressOutput progressOnStandardError(const runtime::Context& ctx) {
+  return {.out = ctx.errTerminal != nullptr ? *ctx.errTerminal : ctx.err,
+          .terminal = ctx.errTerminal != nullptr};
 }
 
 struct PushImageOptions {
@@ -103,25 +39,9 @@ void pushImage(cli::Invocation& inv, const PushImageOptions& o) {
   platform::validateImageParams(o.chip, o.type);
   platform::validateProjectAndConfig(ctx.settings);
   platform::GetToken(ctx);
-  const std::string& argument = inv.args().front();
-  const auto image = platform::ParseRepoImageInfo(argument);
-  if (!image) runtime::failLogged("command format error");
-  const auto role =
-      platform::getSpecifiedProject(ctx, ctx.settings.CurrentProjectId, true, true).second.Role;
-  if (cannotPushOrPull(role)) runtime::failLogged(role + " cannot push images ");
-
-  auto transfer = registryTransfer(ctx, ctx.settings.CurrentProjectId,
-                                   ctx.settings.CurrentProjectName, *image);
-  auto& engine = docker::imageOperations();
-  const std::string failure = "failed to push the image, ";
-  onEngine(failure, [&] { engine.ImageTag(argument, transfer.reference); });
-  showTransfer(inv, engine.ImagePush, transfer, failure);
-  onEngine(failure, [&] { engine.ImageRemove(transfer.reference); });
-  platform::createImageForProject(ctx, {.Name = image->imageName,
-                                        .Tag = image->tag,
-                                        .Description = o.description,
-                                        .Type = o.type,
-                                        .ChipType = o.chip});
+  platform::pushImage(ctx, docker::imageOperations(), progressOnStandardError(ctx),
+                      inv.args().front(),
+                      {.description = o.description, .type = o.type, .chip = o.chip});
 }
 
 // Where the public catalogue's images say they came from.
@@ -134,40 +54,14 @@ void pullImage(cli::Invocation& inv) {
   auto& ctx = inv.context();
   platform::validateProjectAndConfig(ctx.settings);
   platform::GetToken(ctx);
-  const std::string& argument = inv.args().front();
-  const auto image = platform::parseRepoInfo(argument, ctx.settings.CurrentProjectName);
-  if (!image) runtime::failLogged("command format error");
-  try {
-    platform::doesImageRepoExist(ctx, ctx.settings.CurrentProjectId, image->projectName,
-                                 image->imageName);
-  } catch (const platform::ImageNotFound& e) {
-    runtime::failLogged("pull image " + argument + " form current project failed, error is " +
-                        e.what());
-  }
-  if (image->projectName == kMarket) {
-    runtime::failLogged("cannot pull image form " + image->projectName + " ");
-  }
-  const auto owner = platform::getProjectInfoByProjectName(ctx, image->projectName);
-  if (owner.Status != "ACTIVE") {
-    runtime::failLogged("only ACTIVE project can pull, push or list images ");
-  }
-  if (cannotPushOrPull(owner.Role)) {
-    runtime::failLogged(owner.Role + " cannot pull or push images ");
-  }
-
-  auto transfer = registryTransfer(ctx, owner.ProjectId, image->projectName, *image);
-  auto& engine = docker::imageOperations();
-  const std::string failure = "failed to pull the image, ";
-  showTransfer(inv, engine.ImagePull, transfer, failure);
-  onEngine(failure, [&] { engine.ImageTag(transfer.reference, argument); });
-  onEngine(failure, [&] { engine.ImageRemove(transfer.reference); });
+  platform::pullImage(ctx, docker::imageOperations(), progressOnStandardError(ctx),
+                      inv.args().front(), kMarket);
 }
 
 void tagImage(cli::Invocation& inv) {
   const auto& args = inv.args();
   if (args.size() != 2) failWithUsage(inv, "the docker tag command requires two arguments ");
-  onEngine("failed to tag " + args[0] + " as " + args[1] + ", ",
-           [&] { docker::imageOperations().ImageTag(args[0], args[1]); });
+  platform::tagLocalImage(docker::imageOperations(), args[0], args[1]);
 }
 
 struct ListImagesOptions {
@@ -276,13 +170,6 @@ void deleteImageTag(cli::Invocation& inv) {
   inv.out() << "untagged: " << inv.args().front() << "\n";
 }
 
-/// A text flag of an options struct.
-template <class O>
-cli::Option<O> textFlag(std::string O::*member, const char* name, char shorthand,
-                        const char* help) {
-  return cli::option(member, {.name = name, .shorthand = shorthand, .help = help});
-}
-
 }  // namespace
 
 std::vector<cli::CommandSpec> imageCommands() {
@@ -300,8 +187,9 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "list the images of a project",
            .args = cli::anyArgs(),
            .projectFlag = true},
-          {textFlag(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
-           textFlag(&ListImagesOptions::name, "name", 'n', "list the tags of the specified image")},
+          {cli::text(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
+           cli::text(&ListImagesOptions::name, "name", 'n',
+                     "list the tags of the specified image")},
           listImages)),
       {.parent = "docker",
        .use = "pull <project-name>/<image-name>:<tag-name> [flags]",
@@ -315,10 +203,10 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "push the image to a project",
            .args = cli::exactArgs(1),
            .projectFlag = true},
-          {textFlag(&PushImageOptions::type, "type", 't', "tag the type of image"),
-           textFlag(&PushImageOptions::description, "description", 'd',
-                    "tag the description of image"),
-           textFlag(&PushImageOptions::chip, "chip", 'c', "the chip type of image")},
+          {cli::text(&PushImageOptions::type, "type", 't', "tag the type of image"),
+           cli::text(&PushImageOptions::description, "description", 'd',
+                     "tag the description of image"),
+           cli::text(&PushImageOptions::chip, "chip", 'c', "the chip type of image")},
           pushImage),
       {.parent = "docker",
        .use = "rmi <project-name/image-name:tag-name> [flags]",
@@ -333,10 +221,10 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "update the description or type of image in the current project",
            .args = cli::exactArgs(1),
            .projectFlag = true},
-          {textFlag(&UpdateImageOptions::type, "type", 't', "the type of image"),
-           textFlag(&UpdateImageOptions::description, "description", 'd',
-                      "the description of image"),
-           textFlag(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image")},
+          {cli::text(&UpdateImageOptions::type, "type", 't', "the type of image"),
+           cli::text(&UpdateImageOptions::description, "description", 'd',
+                     "the description of image"),
+           cli::text(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image")},
           updateImage),
       {.parent = "docker",
        .use = "import <project-name/image-name:tag-name> [flags]",

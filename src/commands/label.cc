@@ -57,7 +57,6 @@ void deleteLabels(cli::Invocation& inv, const DeleteLabelOptions& options) {
 }  // namespace
 
 std::vector<cli::CommandSpec> labelCommands() {
-  using cli::option;
   return {
       withRecordOutput({.parent = "get",
                         .use = "label",
@@ -70,8 +69,7 @@ std::vector<cli::CommandSpec> labelCommands() {
            .shortText = "create label",
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {option(&CreateLabelOptions::description,
-                  {.name = "description", .shorthand = 'd', .help = "description of label"})},
+          {cli::text(&CreateLabelOptions::description, "description", 'd', "description of label")},
           createLabel),
       cli::withOptions<DeleteLabelOptions>(
           {.parent = "delete",
@@ -79,8 +77,7 @@ std::vector<cli::CommandSpec> labelCommands() {
            .shortText = "delete label",
            .args = cli::noArgs(),
            .needsToken = true},
-          {option(&DeleteLabelOptions::list,
-                  {.name = "list", .shorthand = 'l', .help = "List of deleted label"})},
+          {cli::text(&DeleteLabelOptions::list, "list", 'l', "List of deleted label")},
           deleteLabels),
   };
 }

@@ -18,16 +18,13 @@ using runtime::returnFailure;
 constexpr const char* kMemberUse = "member <member-name> [flags]";
 
 struct MemberOptions {
+  /// The member commands name their project with an own flag (with a short form), not with
+  /// the shared --project flag, and resolve it themselves.
   std::string project;
   std::string role;
 };
 
-/// The member commands name their project with an own flag (with a short form), not with
-/// the shared --project flag, and resolve it themselves.
-cli::Option<MemberOptions> memberProjectOption(const char* help) {
-  return cli::option(&MemberOptions::project, {.name = "project", .shorthand = 'p', .help = help});
-}
-
+/// The role flag, which every command that gives a role requires.
 cli::Option<MemberOptions> roleOption(const char* help) {
   return cli::option(&MemberOptions::role,
                      {.name = "role", .shorthand = 'r', .help = help, .required = true});
@@ -103,7 +100,8 @@ std::vector<cli::CommandSpec> memberCommands() {
                            .shortText = "add a member to project",
                            .args = cli::exactArgs(1),
                            .needsToken = true},
-                          {memberProjectOption("the name of the project which you want to add member"),
+                          {cli::text(&O::project, "project", 'p',
+                                     "the name of the project which you want to add member"),
                            roleOption("the role of the member")},
                           addMember, validateProjectFlag),
       cli::withOptions<O>(
@@ -112,7 +110,8 @@ std::vector<cli::CommandSpec> memberCommands() {
            .shortText = "modify the role of a member in the project",
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {memberProjectOption("the name of the project which you want to edit member role"),
+          {cli::text(&O::project, "project", 'p',
+                     "the name of the project which you want to edit member role"),
            roleOption("the new role of the member")},
           editMember, validateProjectFlag),
       cli::withOptions<O>(
@@ -121,7 +120,8 @@ std::vector<cli::CommandSpec> memberCommands() {
            .shortText = "delete a member of project",
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {memberProjectOption("the name of the project which you want to delete member")},
+          {cli::text(&O::project, "project", 'p',
+                     "the name of the project which you want to delete member")},
           deleteMember, validateProjectFlag),
   };
 }

@@ -6,7 +6,6 @@
 #include "commands/project_lifecycle.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
-#include "platform/call.h"
 #include "platform/current_project.h"
 #include "platform/project/project_lookup.h"
 #include "platform/project/project_table.h"
@@ -28,13 +27,10 @@ struct GetProjectOptions {
 
 // The detail answer is printed as it came in the table form; the forms for scripts print
 // the decoded record, like every other read command.
-void printProjectDetail(cli::Invocation& inv, const std::string& body) {
-  const auto table = [&] { inv.out() << body << "\n"; };
+void printProjectDetail(cli::Invocation& inv, const platform::ProjectDetailAnswer& detail) {
+  const auto table = [&] { inv.out() << detail.body << "\n"; };
   if (!outputChoice(inv).forScripts()) return table();
-  printRecords(inv,
-               platform::decode<platform::ProjectDetailResponse>(
-                   body, {.undecodable = {"unmarshal project detail failed, "}}),
-               table);
+  printRecords(inv, detail.record(), table);
 }
 
 void showCurrentProject(cli::Invocation& inv) {
@@ -45,26 +41,26 @@ void showCurrentProject(cli::Invocation& inv) {
         "you're currently not in any project. run the switch project command to enter a "
         "project first ");
   }
-  std::string body;
+  platform::ProjectDetailAnswer detail;
   try {
-    body = platform::getProjectListOrDetail(inv.context(), config.CurrentProjectId, false, false);
+    detail = platform::requestProjectDetailById(inv.context(), config.CurrentProjectId);
   } catch (const platform::LookupError& e) {
     failCommand(std::string("get current project detail failed, ") + e.what(),
          std::string("failed to get the current project information, ") + e.what());
   }
   log::Info("get current project detail successfully!");
-  printProjectDetail(inv, body);
+  printProjectDetail(inv, detail);
 }
 
 void showNamedProject(cli::Invocation& inv, const std::string& name) {
-  std::string body;
+  platform::ProjectDetailAnswer detail;
   try {
-    body = platform::requestProjectDetail(inv.context(), name);
+    detail = platform::requestProjectDetail(inv.context(), name);
   } catch (const platform::LookupError& e) {
     failCommand(e.what(), "project " + name +
                               " does not exist or you are not a member of project " + name + " ");
   }
-  printProjectDetail(inv, body);
+  printProjectDetail(inv, detail);
 }
 
 void listProjects(cli::Invocation& inv) {
@@ -126,7 +122,6 @@ void switchProject(cli::Invocation& inv) {
 }  // namespace
 
 std::vector<cli::CommandSpec> projectCommands() {
-  using cli::option;
   auto get = withRecordOutput(cli::withOptions<GetProjectOptions>(
       {.parent = "get",
        .use = kProjectUse,
@@ -134,12 +129,8 @@ std::vector<cli::CommandSpec> projectCommands() {
        .args = cli::anyArgs(),
        .needsToken = true,
        .check = checkGetProjectArgs},
-      {option(&GetProjectOptions::current,
-              {.name = "current", .shorthand = 'c', .defaultValue = "false",
-               .help = "get current project detail"}),
-       option(&GetProjectOptions::policy,
-              {.name = "policy", .shorthand = 'p', .defaultValue = "false",
-               .help = "get the data policy of project"})},
+      {cli::flag(&GetProjectOptions::current, "current", 'c', "get current project detail"),
+       cli::flag(&GetProjectOptions::policy, "policy", 'p', "get the data policy of project")},
       getProject));
   std::vector<cli::CommandSpec> commands = {
       std::move(get),

@@ -4,7 +4,6 @@
 #include "cli/options.h"
 #include "commands/command_specs.h"
 #include "commands/record_output.h"
-#include "net/multipart_form.h"
 #include "platform/vendor_config/image_data_address.h"
 #include "platform/vendor_config/vendor_config_calls.h"
 #include "platform/vendor_config/vendor_logo_file.h"
@@ -68,17 +67,10 @@ void editVendorConfig(cli::Invocation& inv, const EditVendorConfigOptions& optio
     failLogged(std::string("set vendor config failed, error is ") + e.what());
   }
   const auto current = platform::getVendorRsp(inv.context());
-  net::MultipartForm form;
-  form.addFile("file", options.logo, platform::vendorLogoContentType(options.logo),
-               std::move(picture));
-  form.addField("name", options.name.empty() ? current.Name : options.name);
-  std::string body;
-  try {
-    body = form.finish();
-  } catch (const std::exception& e) {
-    failLogged(std::string("close vendor config failed, error is ") + e.what());
-  }
-  platform::setVendorConfig(inv.context(), std::move(body), form.contentType());
+  platform::setVendorConfig(inv.context(),
+                            {.name = options.name.empty() ? current.Name : options.name,
+                             .logoPath = options.logo,
+                             .picture = std::move(picture)});
   inv.out() << "set vendor config successfully!\n";
 }
 
@@ -100,7 +92,7 @@ std::vector<cli::CommandSpec> vendorConfigCommands() {
            .aliases = {"vc"},
            .shortText = "update the logo and name of vendor",
            .args = cli::noArgs()},
-          {option(&O::name, {.name = "name", .shorthand = 'n', .help = "the vendor name"}),
+          {cli::text(&O::name, "name", 'n', "the vendor name"),
            option(&O::logo, {.name = "logo",
                              .shorthand = 'l',
                              .help = "the local path of the vendor logo picture",

@@ -51,15 +51,11 @@ TEST_F(ArchiveCommandsTest, CreateSendsTheRequestInKeyOrder) {
        R"({"description":"why","name":"a","sub_paths":["data/x",""],"storage_type":"",)"
        R"("delete_archived_data":true})"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, StartsWith("create archive a successfully!\ndata job info:\n{\n\t\"id\": "));
-    const auto sent = requestsTo("POST", backupsPath);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].body, c.body);
-  }
+    EXPECT_THAT(bodiesTo("POST", backupsPath), ElementsAre(c.body));
+  });
   platform->failRoute("POST", backupsPath, 400, R"({"error_code":"x"})", 1);
   EXPECT_EQ(run({"create", "archive", "a", "-p", "d"}).err,
             "Error: create archive statusCode is 400, response is {\n\t\"error_code\": \"x\"\n}\n");

@@ -1,5 +1,5 @@
-// Data jobs and data import against the platform emulator: the list query and table, the
-// detail, checkpoints and log file, cancel, retry and delete, and both kinds of import.
+// Data jobs against the platform emulator: the list query and table, the detail, checkpoints
+// and log file, cancel, retry and delete (import data: data_import_test.cc).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,32 +38,27 @@ class DataJobCommandsTest : public PlatformTest {
   }
 
   std::string dataJobsPath = std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/data-jobs";
-  std::string datasPath = std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/datas";
 };
 
 TEST_F(DataJobCommandsTest, ListSendsTheGivenFiltersInOrder) {
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string query;
   };
   const Case cases[] = {
-      {{}, "limit=10&offset=0"},
-      {{"-l", "5", "-o", "1", "-c", "bob", "-n", "a b", "-s", "RUNNING", "-t", "BACKUP", "-b", "0",
-        "-e", "99", "-x", "2024-03-01 10:00:00", "-y", "2024-03-02 00:00:01"},
+      {{"get", "data-job"}, "limit=10&offset=0"},
+      {{"get", "data-job", "-l", "5", "-o", "1", "-c", "bob", "-n", "a b", "-s", "RUNNING", "-t",
+        "BACKUP", "-b", "0", "-e", "99", "-x", "2024-03-01 10:00:00", "-y", "2024-03-02 00:00:01"},
        "limit=5&offset=1&creator=bob&name=a%20b&status=RUNNING&type=BACKUP&from_time=0&to_time=99&"
        "finish_from_time=1709287200000&finish_to_time=1709337601000"},
-      {{"-b", "-1", "-e", "-1", "-x", ""}, "limit=10&offset=0"},
+      {{"get", "data-job", "-b", "-1", "-e", "-1", "-x", ""}, "limit=10&offset=0"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    std::vector<std::string> args = {"get", "data-job"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.err, "");
     const auto sent = requestsTo("GET", dataJobsPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query, c.query);
-  }
+  });
 }
 
 TEST_F(DataJobCommandsTest, ListShowsTheTableWithDurations) {
@@ -103,15 +98,13 @@ TEST_F(DataJobCommandsTest, OneJobDetailCheckpointsAndLogFile) {
       {{"get", "data-job", "dj-1", "-f", path},
        "download the log file of data job to " + path + " successfully!\n", "/dj-1/logs"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     const auto sent = requestsTo("GET", dataJobsPath + "/.*");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].path, dataJobsPath + c.path);
-  }
+  });
   std::stringstream written;
   written << std::ifstream(path).rdbuf();
   EXPECT_EQ(written.str(), "line 1\nline 2\n");
@@ -134,23 +127,12 @@ TEST_F(DataJobCommandsTest, LocalChecksComeBeforeAnyRequest) {
        "invalid time format:2024-03-01T10:00:00, please enter YYYY-MM-DD HH:MM:SS"},
       {{"get", "data-job", "-y", "2024-02-30 10:00:00"},
        "invalid time format:2024-02-30 10:00:00, please enter YYYY-MM-DD HH:MM:SS"},
-      {{"import", "data"}, "the number of input parameters must be greater than 1. "},
-      {{"import", "data", "https://x/1"}, "the argument <dest-dir> is required when import network data"},
-      {{"import", "data", "genomics:/a:/b"}, "spilt list not equal 2, invalid quote data:genomics:/a:/b "},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
-  std::vector<std::string> twelve = {"import", "data"};
-  for (int i = 0; i < 12; ++i) twelve.push_back("http://x/" + std::to_string(i));
-  EXPECT_EQ(run(twelve).err,
-            "Error: the number of imported network data parameters exceeds 10. \n");
-  std::vector<std::string> many = {"import", "data"};
-  for (int i = 0; i < 51; ++i) many.push_back("genomics:/" + std::to_string(i));
-  EXPECT_EQ(run(many).err, "Error: the number of imported quote data parameters exceeds 50. \n");
-  EXPECT_THAT(platform->requests(), IsEmpty());
+    EXPECT_THAT(platform->requests(), IsEmpty());
+  });
 }
 
 TEST_F(DataJobCommandsTest, CancelRetryDeleteAcceptOnly202) {
@@ -166,65 +148,17 @@ TEST_F(DataJobCommandsTest, CancelRetryDeleteAcceptOnly202) {
       {{"delete", "data-job", "dj-22"}, "DELETE", "/dj-22?delete_related_data=false",
        "delete data job dj-22 successfully!\n"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     const auto sent = requestsTo(c.method, dataJobsPath + "/.*");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].path + (sent[0].query.empty() ? "" : "?" + sent[0].query), dataJobsPath + c.target);
-  }
+    EXPECT_EQ(sent[0].path + (sent[0].query.empty() ? "" : "?" + sent[0].query),
+              dataJobsPath + c.target);
+  });
   platform->failRoute("POST", dataJobsPath + "/dj-1/retry", 200, "{}", 1);
   EXPECT_EQ(run({"retry", "data-job", "dj-1"}).err,
             "Error: retry data job failed, statusCode is 200, response is {}\n");
-}
-
-TEST_F(DataJobCommandsTest, NetworkImportAndQuoteBodies) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string path;
-    std::string body;
-    std::string out;
-  };
-  const std::string imported =
-      "Data importing task submitted successfully! You can go to message center to view result "
-      "detail\n";
-  const Case cases[] = {
-      {{"import", "data", "https://a/x?u=1&v=<2>", "ftp://b", "//in", "-m", "m1;"},
-       "/import-from-network",
-       R"({"target_folder":"/in","urls":["https://a/x?u=1&v=<2>","ftp://b"],"md5s":["m1",""]})"
-       "\n",
-       imported},
-      {{"import", "data", "http://a", "/"}, "/import-from-network", R"({"urls":["http://a"]})" "\n",
-       imported},
-      {{"import", "data", "基因组:/ref", "基因组:/db"}, "/quote",
-       R"({"quote_project_id":"p-2","sub_paths":["ref","db"]})", "reference data successfully!\n"},
-      {{"import", "data", "HTTPS://a/b", "QARN:bucket:/c"}, "", "", ""},
-      {{"import", "data", "QARN:bucket:/c"}, "/quote",
-       R"({"quote_project_id":"QARN:bucket","sub_paths":["c"]})", "reference data successfully!\n"},
-  };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
-    if (c.path.empty()) {
-      // A scheme in capitals is a quote source; sources of two projects are refused.
-      EXPECT_EQ(result.err, "Error: the project HTTPS does not exist or you are not a member of "
-                            "this project \n");
-      EXPECT_THAT(requestsTo("POST", datasPath + ".*"), IsEmpty());
-      continue;
-    }
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, c.out);
-    const auto sent = requestsTo("POST", datasPath + ".*");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].path, datasPath + c.path);
-    EXPECT_EQ(sent[0].body, c.body);
-  }
-  platform->clearRequests();
-  EXPECT_EQ(run({"import", "data", "genomics:/a", "基因组:/b"}).err,
-            "Error: only data of the same project can be referenced in batches. \n");
-  EXPECT_THAT(requestsTo("POST", datasPath + ".*"), IsEmpty());
 }
 
 }  // namespace

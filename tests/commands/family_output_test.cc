@@ -118,25 +118,23 @@ TEST_F(FamilyOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
       {{"docker", "images"}, "/images/0/name", "bwa"},
       {{"docker", "images", "--name", "bwa"}, "/tags/0/size", "1536"},
   };
-  for (const auto& c : cases) {
-    const std::string name = ::testing::PrintToString(c.args);
-    const auto table = run(c.args);
-    ASSERT_EQ(table.status, 0) << name << table.err;
+  runCases(cases, [&](const Case& c, const RunResult& table) {
+    ASSERT_EQ(table.status, 0) << table.err;
     auto with = [&](std::vector<std::string> extra) {
       auto args = c.args;
       args.insert(args.end(), extra.begin(), extra.end());
       return run(args);
     };
     const auto explicitTable = with({"--output", "table"});
-    EXPECT_EQ(explicitTable.status, 0) << name;
-    EXPECT_EQ(explicitTable.out, table.out) << name;
+    EXPECT_EQ(explicitTable.status, 0);
+    EXPECT_EQ(explicitTable.out, table.out);
     const auto asJson = with({"--output", "json"});
-    ASSERT_EQ(asJson.status, 0) << name << asJson.err;
-    EXPECT_EQ(jsonAt(asJson.out, c.pointer), c.expected) << name;
-    EXPECT_EQ(asJson.err, "") << name;
+    ASSERT_EQ(asJson.status, 0) << asJson.err;
+    EXPECT_EQ(jsonAt(asJson.out, c.pointer), c.expected);
+    EXPECT_EQ(asJson.err, "");
     const auto yaml = with({"--output=yaml"});
-    ASSERT_EQ(yaml.status, 0) << name << yaml.err;
-    EXPECT_EQ(yamlAt(yaml.out, c.pointer), c.expected) << name;
+    ASSERT_EQ(yaml.status, 0) << yaml.err;
+    EXPECT_EQ(yamlAt(yaml.out, c.pointer), c.expected);
     const auto jq = with({"--jq", c.pointer == "/" ? "." : "." + [&] {
       std::string path;
       std::stringstream parts(c.pointer.substr(1));
@@ -145,12 +143,12 @@ TEST_F(FamilyOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
       }
       return path.substr(path[0] == '.' ? 1 : 0);
     }()});
-    ASSERT_EQ(jq.status, 0) << name << jq.err;
+    ASSERT_EQ(jq.status, 0) << jq.err;
     // libjq reads numbers as doubles: the big integer is the one value it may round.
     if (c.expected != kBigSize) {
-      EXPECT_EQ(jq.out, c.expected + "\n") << name;
+      EXPECT_EQ(jq.out, c.expected + "\n");
     }
-  }
+  });
 }
 
 TEST_F(FamilyOutputTest, FormsOfTheirOwnStayTheTableForm) {
@@ -175,37 +173,38 @@ TEST_F(FamilyOutputTest, EmptyListsAreDataInTheFormsForScripts) {
   const Case cases[] = {
       {{"get", "notebook"}, "there is no notebook currently!\n", "{\n  \"count\": 0,\n  \"notebooks\": []\n}\n"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(run(c.args).out, c.table);
+  runCases(cases, [&](const Case& c, const RunResult& table) {
+    EXPECT_EQ(table.out, c.table);
     auto args = c.args;
     args.insert(args.end(), {"-o", "json"});
     const auto result = run(args);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, c.json);
-  }
+  });
 }
 
 TEST_F(FamilyOutputTest, FlagsThatPrintSomethingElseRefuseTheFormsBeforeAnyRequest) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"get", "workflow", "-s", "--output", "json"},
-      {"get", "workflow", "wf-1", "-d", "x", "--jq", "."},
-      {"get", "job", "-s", "--output", "yaml"},
-      {"get", "job", "job-1", "-a", "t1", "-g", "x.log", "--output", "json"},
-      {"get", "job", "job-1", "-a", "t1", "-f", "--jq", "."},
-      {"get", "job", "job-1", "-a", "t1", "-e", "--output", "json"},
-      {"get", "task", "t1", "-j", "job-1", "-n", "inst-1", "-y", "-o", "json"},
-      {"get", "task", "t1", "-j", "job-1", "-n", "inst-1", "-p", "x", "-o", "json"},
-      {"get", "notebook", "nb-1", "-u", "-o", "json"},
-      {"get", "data-job", "dj-1", "--file", "x", "--output", "json"},
+  struct Case {
+    std::vector<std::string> args;
   };
-  for (const auto& args : cases) {
-    platform->clearRequests();
-    const auto result = run(args);
-    EXPECT_EQ(result.status, 1) << ::testing::PrintToString(args);
-    EXPECT_THAT(result.err, HasSubstr("--output and --jq print records; they cannot be used with --"))
-        << ::testing::PrintToString(args);
-    EXPECT_TRUE(requestsTo("GET", ".*/kestrune-projects/.*").empty()) << ::testing::PrintToString(args);
-  }
+  const Case cases[] = {
+      {{"get", "workflow", "-s", "--output", "json"}},
+      {{"get", "workflow", "wf-1", "-d", "x", "--jq", "."}},
+      {{"get", "job", "-s", "--output", "yaml"}},
+      {{"get", "job", "job-1", "-a", "t1", "-g", "x.log", "--output", "json"}},
+      {{"get", "job", "job-1", "-a", "t1", "-f", "--jq", "."}},
+      {{"get", "job", "job-1", "-a", "t1", "-e", "--output", "json"}},
+      {{"get", "task", "t1", "-j", "job-1", "-n", "inst-1", "-y", "-o", "json"}},
+      {{"get", "task", "t1", "-j", "job-1", "-n", "inst-1", "-p", "x", "-o", "json"}},
+      {{"get", "notebook", "nb-1", "-u", "-o", "json"}},
+      {{"get", "data-job", "dj-1", "--file", "x", "--output", "json"}},
+  };
+  runCases(cases, [&](const Case&, const RunResult& result) {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err,
+                HasSubstr("--output and --jq print records; they cannot be used with --"));
+    EXPECT_TRUE(requestsTo("GET", ".*/kestrune-projects/.*").empty());
+  });
 }
 
 }  // namespace

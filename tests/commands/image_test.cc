@@ -124,15 +124,13 @@ TEST_F(ImageCommandsTest, ImagesFiltersByTypeAndCountsEmptyListsTheSameWay) {
       {{"docker", "images", "--project", "readers"}, "",
        "Total images with the specific type in the project readers is: 0\n"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, testing::EndsWith(c.lastLine));
     const auto lists = requestsTo("GET", ".*/images");
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].query, c.query);
-  }
+  });
 }
 
 TEST_F(ImageCommandsTest, ImagesWithANameListsTheTagsOfEveryMatchingImage) {
@@ -230,29 +228,29 @@ TEST_F(ImageCommandsTest, UpdateLooksTheImageUpUnderItsSourceProject) {
       {{"docker", "update", "[Velmora]/bwa", "-t", "NOTEBOOK", "-d", "aligner", "-c", "ARM"},
        imagesPath + "/img-5", R"({"description":"aligner","type":"NOTEBOOK","chip_type":"ARM"})"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "update the image successfully!\n");
     const auto puts = requestsTo("PUT", ".*");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts[0].path, c.path);
     EXPECT_EQ(puts[0].body, c.body);
-  }
-  const std::pair<std::vector<std::string>, std::string> refusals[] = {
+  });
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Refusal refusals[] = {
       {{"docker", "update", "bwa", "--type", "OTHER"}, "the image type only support APP, NOTEBOOK"},
       {{"docker", "update", "bwa", "-c", "x86"},
        "invalid parameter: chip type. Unsupported value: x86, Only support X86,ARM"},
       {{"docker", "update", "old-data/bwa"}, "the image does not exist"},
   };
-  for (const auto& [args, err] : refusals) {
-    platform->clearRequests();
-    const auto result = run(args);
+  runCases(refusals, [&](const Refusal& c, const RunResult& result) {
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Error: " + err + "\n");
+    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
     EXPECT_THAT(requestsTo("PUT", ".*"), IsEmpty());
-  }
+  });
 }
 
 TEST_F(ImageCommandsTest, RmiDeletesTheTagAndEchoesTheArgument) {
@@ -294,16 +292,67 @@ TEST_F(ImageCommandsTest, PushPullAndTagRefuseBeforeTheEngine) {
        "only ACTIVE project can pull, push or list images "},
       {{"docker", "tag", "a:1"}, "the docker tag command requires two arguments ", true},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1) << c.args[2];
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, 1);
     if (c.usage) {
-      EXPECT_THAT(result.err, StartsWith("Error: " + c.err + "\nUsage:\n")) << c.args[2];
+      EXPECT_THAT(result.err, StartsWith("Error: " + c.err + "\nUsage:\n"));
     } else {
-      EXPECT_EQ(result.err, "Error: " + c.err + "\n") << c.args[2];
+      EXPECT_EQ(result.err, "Error: " + c.err + "\n");
     }
-  }
+    EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
+  });
   EXPECT_THAT(engineCalls, IsEmpty());
+}
+
+// The public catalogue's own name as a source project: found in the catalogue, but not pulled.
+TEST_F(ImageCommandsTest, PullRefusesTheMarketsImagesAfterFindingThem) {
+  auto state = platform->state().seed();
+  state["images"].push_back(image("img-9", "p-1", "hub", "[Asset Market]", "APP", ""));
+  platform->state().reset(state);
+  const auto result = run({"docker", "pull", "[Asset Market]/hub:1"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Error: cannot pull image form [Asset Market] \n");
+  EXPECT_THAT(engineCalls, IsEmpty());
+}
+
+// With an engine that does what it is asked, push and pull make their engine calls in order
+// and push registers the image only after the engine is done; the progress names the project.
+TEST_F(ImageCommandsTest, PushAndPullDriveTheEngineInOrder) {
+  const std::string reference = "registry.invalid:5000/ns-genomics/bwa:v1";
+  auto& engine = docker::imageOperations();
+  engine.ImageTag = [this](const std::string& a, const std::string& b) {
+    engineCalls.push_back("tag " + a + " " + b);
+  };
+  const auto streaming = [this](const char* verb) {
+    return [this, verb](const std::string& a, const std::string&, const docker::StreamSink& sink) {
+      engineCalls.push_back(verb + (" " + a));
+      sink("{\"status\":\"The push refers to repository "
+           "[registry.invalid:5000/ns-genomics/bwa]\"}\n");
+    };
+  };
+  engine.ImagePush = streaming("push");
+  engine.ImagePull = streaming("pull");
+  engine.ImageRemove = [this](const std::string& a) {
+    engineCalls.push_back("remove " + a);
+    EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
+  };
+
+  auto result = run({"docker", "push", "bwa:v1", "-t", "APP", "-d", "aligner"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "The push refers to repository [genomics/bwa]\n");
+  EXPECT_THAT(engineCalls,
+              ElementsAre("tag bwa:v1 " + reference, "push " + reference, "remove " + reference));
+  EXPECT_THAT(bodiesTo("POST", imagesPath),
+              ElementsAre(R"({"name":"bwa","tag":"v1","description":"aligner","type":"APP"})"));
+
+  engineCalls.clear();
+  platform->clearRequests();
+  result = run({"docker", "pull", "genomics/bwa:v1"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(engineCalls, ElementsAre("pull " + reference, "tag " + reference + " genomics/bwa:v1",
+                                       "remove " + reference));
   EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
 }
 

@@ -49,9 +49,7 @@ TEST_F(LabelCommandsTest, CreateSendsNameAndDescriptionAndPrintsTheCreatedLabel)
        "大 型",
        "标签 & co"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(bodiesTo("POST", labels), ElementsAre(c.body));
@@ -67,7 +65,7 @@ TEST_F(LabelCommandsTest, CreateSendsNameAndDescriptionAndPrintsTheCreatedLabel)
         "\t\"update_time\": \"[0-9-]+T[0-9:]+Z\"\n\\}\ncraete label " +
         c.name + " is successful\n");
     EXPECT_TRUE(std::regex_match(result.out, printed)) << result.out;
-  }
+  });
 }
 
 TEST_F(LabelCommandsTest, CreateFailuresNameTheLabelAndTheAnswer) {
@@ -181,13 +179,12 @@ TEST_F(LabelCommandsTest, DeleteRefusesAMalformedListWithoutSendingIt) {
       {{"delete", "label", "-l", R"({"ids":["a"]})"},
        "Error: [json.exception.type_error.302] type must be array, but is object\n"},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1) << c.args.back();
-    EXPECT_EQ(result.out, "") << c.args.back();
-    EXPECT_EQ(result.err, c.err) << c.args.back();
-  }
-  EXPECT_THAT(requestsTo("POST", batchDelete), IsEmpty());
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_THAT(requestsTo("POST", batchDelete), IsEmpty());
+  });
 }
 
 TEST_F(LabelCommandsTest, DeleteOfAnUnknownLabelShowsThePlatformAnswer) {

@@ -17,8 +17,6 @@ using ::testing::IsEmpty;
 using ::testing::Matcher;
 using ::testing::StartsWith;
 
-using Fault = std::function<void(emulator::Emulator&)>;
-
 std::string usersPath() {
   return std::string("/v1/") + kPlatformId + "/users";
 }
@@ -42,16 +40,8 @@ struct Case {
 class MemberCommandsTest : public ProjectChangeTest {
  protected:
   /// Runs the cases in order against one platform; `method` is the member request's method.
-  void runCases(const std::vector<Case>& cases, const std::string& method) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.name);
-      platform->resetFaults();
-      platform->clearRequests();
-      if (c.fault) c.fault(*platform);
-      const auto result = run(c.args);
-      EXPECT_EQ(result.status, c.status);
-      EXPECT_EQ(result.out, c.out);
-      EXPECT_THAT(result.err, c.err);
+  void runMemberCases(const std::vector<Case>& cases, const std::string& method) {
+    runFaultCases(cases, [&](const Case& c) {
       const auto userLists = requestsTo("GET", usersPath()).size();
       if (c.dropped) {
         EXPECT_GE(userLists, c.userListsFetched);
@@ -59,7 +49,7 @@ class MemberCommandsTest : public ProjectChangeTest {
         EXPECT_EQ(userLists, c.userListsFetched);
       }
       expectSent(bodiesTo(method, memberPath(".*")), c.sent, c.dropped);
-    }
+    });
   }
 };
 
@@ -82,7 +72,7 @@ TEST_F(MemberCommandsTest, WithoutProjectFlagOrCurrentProjectNothingIsRequested)
 
 TEST_F(MemberCommandsTest, AddBindsANewUserWithTheRoleAsTyped) {
   switchTo("genomics");
-  runCases(
+  runMemberCases(
       {
           {"already bound, named by the current project",
            {"add", "member", "bob", "-r", "Viewer"},
@@ -169,7 +159,7 @@ TEST_F(MemberCommandsTest, AddBindsANewUserWithTheRoleAsTyped) {
 }
 
 TEST_F(MemberCommandsTest, EditChangesTheRoleOfAMemberOnly) {
-  runCases(
+  runMemberCases(
       {
           {"not a member",
            {"edit", "member", "carol", "-p", "genomics", "-r", "Viewer"},
@@ -220,7 +210,7 @@ TEST_F(MemberCommandsTest, EditChangesTheRoleOfAMemberOnly) {
 }
 
 TEST_F(MemberCommandsTest, DeleteUnbindsByUserIdWithoutAMembershipTest) {
-  runCases(
+  runMemberCases(
       {
           {"not in the user list",
            {"delete", "member", "zed", "-p", "genomics"},

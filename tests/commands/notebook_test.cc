@@ -27,49 +27,40 @@ class NotebookCommandsTest : public PlatformTest {
     platform->clearRequests();
   }
 
-  std::vector<std::string> createBodies() const {
-    std::vector<std::string> bodies;
-    for (const auto& r : requestsTo("POST", notebooksPath)) bodies.push_back(r.body);
-    return bodies;
-  }
-
   const std::string notebooksPath =
       std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/notebooks";
 };
 
 TEST_F(NotebookCommandsTest, CreatePostsTheRequestInKeyOrder) {
   struct Case {
-    std::vector<std::string> flags;
+    std::vector<std::string> args;
     std::string body;
   };
   const std::string py3 = R"("image":{"image_type":"SYSTEM","image_info":{"profile":"PY3"}})";
   const Case cases[] = {
-      {{"-i", "PY3", "-s", "data"},
+      {{"create", "notebook", "nb", "-i", "PY3", "-s", "data"},
        R"({"storages":[{"path":"data"}],"flavor":{"cpu":1,"gpu":0,"memory":2,"gpu_type":"",)"
        R"("cpu_type":"X86"},)" + py3 + R"(,"name":"nb"})"},
-      {{"-d", "mine", "-i", "基因组/bwa:1.0", "-f", "0.5:1:2.25:ARM:Zel5", "-s",
-        "genomics:/in;基因组:/ref;"},
+      {{"create", "notebook", "nb", "-d", "mine", "-i", "基因组/bwa:1.0", "-f",
+        "0.5:1:2.25:ARM:Zel5", "-s", "genomics:/in;基因组:/ref;"},
        R"({"description":"mine","storages":[{"path":"genomics:/in"},{"path":"基因组:/ref"},)"
        R"({"path":""}],"flavor":{"cpu":0.5,"gpu":1,"memory":2.25,"gpu_type":"Zel5",)"
        R"("cpu_type":"ARM"},"image":{"image_type":"CUSTOMER","image_info":{)"
        R"("source_project_name":"基因组","image_name":"bwa","image_tag":"1.0"}},"name":"nb"})"},
-      {{"-i", "PY3", "-s", "a:x;b:y;c:z;d:w;e:v", "-f", "2.:0.10:16:X86:GPU"},
+      {{"create", "notebook", "nb", "-i", "PY3", "-s", "a:x;b:y;c:z;d:w;e:v", "-f",
+        "2.:0.10:16:X86:GPU"},
        R"({"storages":[{"path":"a:x"},{"path":"b:y"},{"path":"c:z"},{"path":"d:w"},)"
        R"({"path":"e:v"}],"flavor":{"cpu":2,"gpu":0.1,"memory":16,"gpu_type":"GPU",)"
        R"("cpu_type":"X86"},)" + py3 + R"(,"name":"nb"})"},
   };
   int created = 0;
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    std::vector<std::string> args = {"create", "notebook", "nb"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto result = run(args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               "create notebook successfully! notebook id is nb-" + std::to_string(++created) + "\n");
     EXPECT_EQ(result.err, "");
-    EXPECT_THAT(createBodies(), ElementsAre(c.body));
-  }
+    EXPECT_THAT(bodiesTo("POST", notebooksPath), ElementsAre(c.body));
+  });
 }
 
 TEST_F(NotebookCommandsTest, CreateChecksItsFlagsBeforeAnyRequest) {
@@ -152,14 +143,13 @@ TEST_F(NotebookCommandsTest, GetListsShowsAndOpens) {
       {{"get", "notebook", "nb-22", "-u"},
        "https://nb.example.com/lab?user=a&token=t%2Fk%2Bn%26%3D1#top\n"},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
+  runCases(cases, [](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     if (!c.out.empty()) {
       EXPECT_EQ(result.out, c.out);
     }
-  }
+  });
   EXPECT_EQ(run({"get", "notebook", "--url"}).out, run({"get", "notebook"}).out);
 
   const auto detail = run({"get", "notebook", "nb-1"});
@@ -192,16 +182,14 @@ TEST_F(NotebookCommandsTest, EditStartStopDeleteSendOneCallEach) {
        R"({"action":"start"})", "start notebook nb-1 successfully!\n"},
       {{"del", "notebook", "nb-1"}, "DELETE", "/nb-1", "", "delete notebook nb-1 successfully!\n"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     const auto sent = requestsTo(c.method, notebooksPath + ".*");
-    ASSERT_EQ(sent.size(), 1u) << c.args[0];
+    ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].path, notebooksPath + c.path);
     EXPECT_EQ(sent[0].body, c.body);
-  }
+  });
   const auto gone = run({"delete", "notebook", "nb-1"});
   EXPECT_EQ(gone.status, 1);
   EXPECT_EQ(gone.err,

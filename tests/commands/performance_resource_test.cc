@@ -184,16 +184,14 @@ TEST_F(ResourceCommandsTest, EditSendsOnlyTheFlagsGiven) {
       {{"edit", "pr", "pr-1", "--schedulable", "true"}, R"({"schedulable":true})"},
       {{"edit", "pr", "pr-1", "-s", ""}, R"({"schedulable":true})"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "edit performance-resource succeed!\n");
     const auto sent = requestsTo("PUT", list + "/pr-1");
     ASSERT_THAT(sent, SizeIs(1));
     EXPECT_EQ(sent[0].body, c.body);
     EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
-  }
+  });
   EXPECT_THAT(run({"edit", "pr", "pr-2", "-j", "42", "-s", "true"}).status, 0);
   const auto table = run({"get", "resource", "-t", "performance"});
   EXPECT_THAT(table.out,
@@ -231,14 +229,12 @@ TEST_F(ResourceCommandsTest, EditRefusals) {
        "\t\"error_msg\": \"performance resource pr-9 does not exist\"\n}\n",
        true},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1) << c.err;
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(requestsTo("PUT", list + "/.*").size(), c.sent ? 1u : 0u) << c.err;
-  }
+    EXPECT_EQ(requestsTo("PUT", list + "/.*").size(), c.sent ? 1u : 0u);
+  });
   platform->dropRoute("PUT", list + "/pr-1");
   const auto dropped = run({"edit", "pr", "pr-1"});
   EXPECT_EQ(dropped.status, 1);

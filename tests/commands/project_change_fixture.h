@@ -1,13 +1,18 @@
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform_fixture.h"
 
 namespace plyx::test {
+
+/// What a case does to the platform before its command runs (a failing route, a dropped one).
+using Fault = std::function<void(emulator::Emulator&)>;
 
 /// The shared platform plus what the commands that change projects and members need: carol,
 /// a user of alice's domain who belongs to no project; dave, a user of another domain; and
@@ -33,6 +38,25 @@ class ProjectChangeTest : public PlatformTest {
   void SetUp() override {
     platform->state().reset(projectChangeState());
     configureAccessKey();
+  }
+
+  /// Runs every case in order against one platform, each after the faults of the case before
+  /// are removed, the request record is cleared and its own `fault` (when set) is in place;
+  /// checks its status, output and error (a matcher), then hands it to `check` for what it
+  /// sent. A failure names the case.
+  template <class Cases, class Check>
+  void runFaultCases(const Cases& cases, Check check) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      platform->resetFaults();
+      platform->clearRequests();
+      if (c.fault) c.fault(*platform);
+      const auto result = run(c.args);
+      EXPECT_EQ(result.status, c.status);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_THAT(result.err, c.err);
+      check(c);
+    }
   }
 
   void switchTo(const std::string& name) {

@@ -22,8 +22,6 @@ using ::testing::Matcher;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-using Fault = std::function<void(emulator::Emulator&)>;
-
 constexpr const char* kPrompt =
     "Are you sure to delete the project, please input the project name to be deleted again to "
     "confirm: \n";
@@ -116,17 +114,9 @@ TEST_F(ProjectLifecycleTest, CreateSendsTheFixedMembersAndOmitsAnEmptyDescriptio
        StartsWith("Error: required flag(s) \"bucketname\" not set\n"),
        {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    platform->resetFaults();
-    platform->clearRequests();
-    if (c.fault) c.fault(*platform);
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_THAT(result.err, c.err);
+  runFaultCases(cases, [&](const Case& c) {
     expectSent(bodiesTo("POST", projectPath()), c.sent, c.dropped);
-  }
+  });
   const auto created = platform->state().project("p-8");
   ASSERT_TRUE(created);
   EXPECT_EQ(created->name, "variants");
@@ -188,17 +178,9 @@ TEST_F(ProjectLifecycleTest, EditChangesOnlyTheDescriptionOfTheFirstProjectOfTha
        true},
   };
   switchTo("genomics");
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    platform->resetFaults();
-    platform->clearRequests();
-    if (c.fault) c.fault(*platform);
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_THAT(result.err, c.err);
+  runFaultCases(cases, [&](const Case& c) {
     expectSent(bodiesTo("PUT", projectPath("/p-1")), c.sentToGenomics, c.dropped);
-  }
+  });
   platform->resetFaults();
   EXPECT_EQ(platform->state().project("p-1")->description, "new words");
 
@@ -420,15 +402,7 @@ TEST_F(ProjectLifecycleTest, TransferGoesToAMemberFoundInTheProjectRoles) {
        {R"({"user_id":"u-bob"})"}},
   };
   switchTo("genomics");
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    platform->resetFaults();
-    platform->clearRequests();
-    if (c.fault) c.fault(*platform);
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_THAT(result.err, c.err);
+  runFaultCases(cases, [&](const Case& c) {
     const auto details = requestsTo("GET", projectPath("/[^/]+"));
     ASSERT_EQ(details.size(), c.detailsFetched);
     for (const auto& detail : details) {
@@ -436,7 +410,7 @@ TEST_F(ProjectLifecycleTest, TransferGoesToAMemberFoundInTheProjectRoles) {
       EXPECT_EQ(detail.header("X-Namespace-Name"), "want");
     }
     expectSent(bodiesTo("POST", projectPath("/.*")), c.sent, c.dropped);
-  }
+  });
   EXPECT_EQ(roleIn("p-1", "u-bob"), "Owner");
   EXPECT_EQ(roleIn("p-1", "u-alice"), "Developer");
   // Alice is no owner any more: a second transfer is refused before any detail is fetched.

@@ -108,25 +108,23 @@ TEST_F(ScriptOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
       {{"get", "vendor-config"}, "/name", "acme"},
       {{"get", "archive-config"}, "/configs/1/current_region", "true"},
   };
-  for (const auto& c : cases) {
-    const std::string name = ::testing::PrintToString(c.args);
-    const auto table = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& table) {
     auto with = [&](std::vector<std::string> extra) {
       auto args = c.args;
       args.insert(args.end(), extra.begin(), extra.end());
       return run(args);
     };
     const auto explicitTable = with({"-o", "table"});
-    EXPECT_EQ(explicitTable.status, table.status) << name;
-    EXPECT_EQ(explicitTable.out, table.out) << name;
+    EXPECT_EQ(explicitTable.status, table.status);
+    EXPECT_EQ(explicitTable.out, table.out);
     const auto json = with({"--output", "json"});
-    ASSERT_EQ(json.status, 0) << name << json.err;
-    EXPECT_EQ(jsonAt(json.out, c.pointer), c.expected) << name;
-    EXPECT_THAT(json.out, Not(HasSubstr("get current app id"))) << name;
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(jsonAt(json.out, c.pointer), c.expected);
+    EXPECT_THAT(json.out, Not(HasSubstr("get current app id")));
     const auto yaml = with({"-o=yaml"});
-    ASSERT_EQ(yaml.status, 0) << name << yaml.err;
-    EXPECT_EQ(yamlAt(yaml.out, c.pointer), c.expected) << name;
-  }
+    ASSERT_EQ(yaml.status, 0) << yaml.err;
+    EXPECT_EQ(yamlAt(yaml.out, c.pointer), c.expected);
+  });
   // The machine forms wrote no logo file; the table form did.
   EXPECT_TRUE(fs::exists(fs::path(plyx.home()) / "acme.png"));
 }
@@ -162,12 +160,11 @@ TEST_F(ScriptOutputTest, JqPrintsEachResultOnItsOwnLineWithRawStrings) {
       {{"get", "label", "--jq", ".labels[] | select(.name == \"none\")"}, ""},
       {{"get", "app", "app-1", "--jq", ".name + \":\" + .version"}, "bwa:1\n"},
   };
-  for (const auto& c : cases) {
-    const auto result = run(c.args);
+  runCases(cases, [](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, c.out);
-  }
+  });
 }
 
 TEST_F(ScriptOutputTest, BadJqAndBadFormatsFailBeforeAnyRequest) {
@@ -185,14 +182,12 @@ TEST_F(ScriptOutputTest, BadJqAndBadFormatsFailBeforeAnyRequest) {
       {{"get", "app", "--sample", "-o", "json"},
        "Error: --output and --jq print records; they cannot be used with --sample\n"},
   };
-  for (const auto& c : cases) {
-    platform->clearRequests();
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1) << c.args[2];
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_THAT(result.err, StartsWith(c.errStart));
-    EXPECT_THAT(platform->requests(), IsEmpty()) << c.args[2];
-  }
+    EXPECT_THAT(platform->requests(), IsEmpty());
+  });
   // A run failure of a good expression is jq's own message, after the fetch.
   const auto failed = run({"get", "label", "--jq", ".count.x"});
   EXPECT_EQ(failed.status, 1);

@@ -54,11 +54,7 @@ void registerDataImportRoutes(Router& router, Backend& backend) {
                  if (!body) return;
                  const std::string source = textMember(*body, "quote_project_id");
                  const bool storage = source.starts_with("QARN:") || source.starts_with("QARNFS:");
-                 if (!storage && !backend.state.project(source)) {
-                   replyPlatformError(response, 404, "KS.0404",
-                                      "project " + source + " does not exist");
-                   return;
-                 }
+                 if (!storage && !projectOrReply(backend, source, response)) return;
                  if (!nonEmptyTextList(*body, "sub_paths")) {
                    replyPlatformError(response, 400, "KS.0400", "a quote needs folders");
                    return;

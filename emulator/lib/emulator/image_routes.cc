@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "emulator/project_items.h"
 #include "emulator/replies.h"
 #include "emulator/route_checks.h"
 #include "emulator/seeded_value.h"
@@ -19,23 +20,6 @@ constexpr const char* kDefaultLoginCommand =
     "docker login -u emulator-user -p emulator-password registry.invalid";
 
 std::string catalogueTimeNow() { return formatRfc3339Utc(std::chrono::system_clock::now()); }
-
-std::string newImageId(const json& images) {
-  for (std::size_t n = images.size() + 1;; ++n) {
-    std::string id = "img-" + std::to_string(n);
-    if (std::none_of(images.begin(), images.end(),
-                     [&](const json& image) { return image.value("id", "") == id; })) {
-      return id;
-    }
-  }
-}
-
-std::optional<Project> knownImageProject(Backend& backend, const std::string& projectId,
-                                         httplib::Response& response) {
-  auto project = backend.state.project(projectId);
-  if (!project) replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-  return project;
-}
 
 json* findImage(json& all, const std::string& projectId, const std::string& imageId) {
   for (auto& image : all) {
@@ -63,7 +47,7 @@ json& catalogueEntry(json& all, const std::string& projectId, const std::string&
       return image;
     }
   }
-  all.push_back({{"id", newImageId(all)},
+  all.push_back({{"id", unusedId(all, "img-")},
                  {"project_id", projectId},
                  {"name", name},
                  {"type", ""},
@@ -98,7 +82,7 @@ void copyChanges(const json& body, json& image) {
 
 void registerImage(Backend& backend, SeededValue& images, const Call& call,
                    httplib::Response& response) {
-  const auto project = knownImageProject(backend, call.params.at(1), response);
+  const auto project = projectOrReply(backend, call.params.at(1), response);
   if (!project) return;
   const auto body = objectBody(call, response);
   if (!body) return;
@@ -118,7 +102,7 @@ void registerImage(Backend& backend, SeededValue& images, const Call& call,
 
 void listImages(Backend& backend, SeededValue& images, const Call& call,
                 httplib::Response& response) {
-  const auto project = knownImageProject(backend, call.params.at(1), response);
+  const auto project = projectOrReply(backend, call.params.at(1), response);
   if (!project) return;
   images.with([&](json& all) {
     json listed = json::array();
@@ -143,7 +127,7 @@ void listImages(Backend& backend, SeededValue& images, const Call& call,
 
 void listTags(Backend& backend, SeededValue& images, const Call& call,
               httplib::Response& response) {
-  const auto project = knownImageProject(backend, call.params.at(1), response);
+  const auto project = projectOrReply(backend, call.params.at(1), response);
   if (!project) return;
   images.with([&](json& all) {
     json* image = imageOrReply(all, project->id, call.params.at(2), response);
@@ -160,7 +144,7 @@ void listTags(Backend& backend, SeededValue& images, const Call& call,
 
 void updateImage(Backend& backend, SeededValue& images, const Call& call,
                  httplib::Response& response) {
-  const auto project = knownImageProject(backend, call.params.at(1), response);
+  const auto project = projectOrReply(backend, call.params.at(1), response);
   if (!project) return;
   const auto body = objectBody(call, response);
   if (!body) return;
@@ -175,7 +159,7 @@ void updateImage(Backend& backend, SeededValue& images, const Call& call,
 
 void deleteTag(Backend& backend, SeededValue& images, const Call& call,
                httplib::Response& response) {
-  const auto project = knownImageProject(backend, call.params.at(1), response);
+  const auto project = projectOrReply(backend, call.params.at(1), response);
   if (!project) return;
   images.with([&](json& all) {
     json* image = findImage(all, project->id, call.params.at(2));
@@ -194,7 +178,7 @@ void deleteTag(Backend& backend, SeededValue& images, const Call& call,
 
 void importTag(Backend& backend, SeededValue& images, const Call& call,
                httplib::Response& response) {
-  const auto project = knownImageProject(backend, call.params.at(1), response);
+  const auto project = projectOrReply(backend, call.params.at(1), response);
   if (!project) return;
   const auto body = objectBody(call, response);
   if (!body) return;
@@ -231,7 +215,7 @@ void registerImageRoutes(Router& router, Backend& backend) {
   const std::string base = "/kestrune-projects/([^/]+)/images";
   router.add("GET", platformRoute(base + "/docker-login-cmd"), Access::Platform,
              [&backend, login](const Call& call, httplib::Response& response) {
-               if (!knownImageProject(backend, call.params.at(1), response)) return;
+               if (!projectOrReply(backend, call.params.at(1), response)) return;
                login->with([&](json& command) {
                  replyJson(response, 200, json{{"login_cmd", command}});
                });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "emulator/project_items.h"
 #include "emulator/replies.h"
 #include "emulator/route_checks.h"
 #include "emulator/time_text.h"
@@ -33,29 +34,13 @@ void advanceStatus(json& job) {
   if (schedule->size() > 1) schedule->erase(schedule->begin());
 }
 
-std::string newJobId(const json& jobs) {
-  for (std::size_t n = jobs.size() + 1;; ++n) {
-    std::string id = "job-" + std::to_string(n);
-    if (std::none_of(jobs.begin(), jobs.end(),
-                     [&](const json& job) { return job.value("id", "") == id; })) {
-      return id;
-    }
-  }
-}
-
-bool knownProject(Backend& backend, const std::string& projectId, httplib::Response& response) {
-  if (backend.state.project(projectId)) return true;
-  replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-  return false;
-}
-
 /// Runs `use` on the job of the call's project and id, or answers 404.
 template <class Use>
 void withJob(Backend& backend, SeededValue& jobs, const Call& call, httplib::Response& response,
              Use&& use) {
   const std::string& projectId = call.params.at(1);
   const std::string& jobId = call.params.at(2);
-  if (!knownProject(backend, projectId, response)) return;
+  if (!projectOrReply(backend, projectId, response)) return;
   jobs.with([&](json& all) {
     for (auto it = all.begin(); it != all.end(); ++it) {
       if (it->value("project_id", "") == projectId && it->value("id", "") == jobId) {
@@ -87,7 +72,7 @@ json knownWorkflow(SeededValue& workflows, const std::string& id) {
 void createJob(Backend& backend, SeededValue& jobs, SeededValue& workflows, const Call& call,
                httplib::Response& response) {
   const std::string& projectId = call.params.at(1);
-  if (!knownProject(backend, projectId, response)) return;
+  if (!projectOrReply(backend, projectId, response)) return;
   auto body = objectBody(call, response);
   if (!body) return;
   const std::string name = textMember(*body, "name");
@@ -150,7 +135,7 @@ void createJob(Backend& backend, SeededValue& jobs, SeededValue& workflows, cons
     if (std::find(bound.begin(), bound.end(), label) == bound.end()) unbound.push_back(label);
   }
   jobs.with([&](json& all) {
-    job["id"] = newJobId(all);
+    job["id"] = unusedId(all, "job-");
     all.push_back(job);
   });
   json jobInfo = unbound.empty() ? json(nullptr) : json{{"job_name", name}, {"job_node_labels", unbound}};
@@ -237,7 +222,7 @@ json listEntry(const json& job) {
 // Newest first, as the platform lists them; "count" is the number of all matches.
 void listJobs(Backend& backend, SeededValue& jobs, const Call& call, httplib::Response& response) {
   const std::string& projectId = call.params.at(1);
-  if (!knownProject(backend, projectId, response)) return;
+  if (!projectOrReply(backend, projectId, response)) return;
   const long long limit = numberParam(call.request, "limit").value_or(10);
   const long long offset = numberParam(call.request, "offset").value_or(0);
   jobs.with([&](json& all) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "emulator/project_items.h"
 #include "emulator/replies.h"
 #include "emulator/route_checks.h"
 #include "emulator/seeded_value.h"
@@ -21,16 +22,6 @@ constexpr std::size_t kMaxDescriptionLength = 255;
 bool hasName(const json& labels, const std::string& name) {
   return std::any_of(labels.begin(), labels.end(),
                      [&](const json& label) { return label.value("name", "") == name; });
-}
-
-std::string newId(const json& labels) {
-  for (std::size_t n = labels.size() + 1;; ++n) {
-    std::string id = "label-" + std::to_string(n);
-    if (std::none_of(labels.begin(), labels.end(),
-                     [&](const json& label) { return label.value("id", "") == id; })) {
-      return id;
-    }
-  }
 }
 
 void createLabel(SeededValue& labels, const Call& call, httplib::Response& response) {
@@ -55,7 +46,7 @@ void createLabel(SeededValue& labels, const Call& call, httplib::Response& respo
       return;
     }
     const std::string now = formatRfc3339Utc(std::chrono::system_clock::now());
-    json label = {{"id", newId(all)},
+    json label = {{"id", unusedId(all, "label-")},
                   {"name", name},
                   {"description", description == body->end() ? json("") : *description},
                   {"status", "ACTIVE"},

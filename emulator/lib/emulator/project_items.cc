@@ -8,14 +8,23 @@ namespace emulator {
 
 using nlohmann::json;
 
-std::string ProjectItems::newId(const json& all) const {
+std::string unusedId(const json& all, const std::string& prefix) {
   for (std::size_t n = all.size() + 1;; ++n) {
-    std::string id = idPrefix_ + std::to_string(n);
+    std::string id = prefix + std::to_string(n);
     if (std::none_of(all.begin(), all.end(),
                      [&](const json& item) { return item.value("id", "") == id; })) {
       return id;
     }
   }
+}
+
+std::optional<Project> projectOrReply(const Backend& backend, const std::string& projectId,
+                                      httplib::Response& response) {
+  auto project = backend.state.project(projectId);
+  if (!project) {
+    replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
+  }
+  return project;
 }
 
 json ProjectItems::shown(const json& item) {
@@ -61,12 +70,6 @@ json ProjectItems::page(const json& listed, const httplib::Request& request) {
     part.push_back(listed[i]);
   }
   return part;
-}
-
-bool ProjectItems::knownProject(const std::string& projectId, httplib::Response& response) const {
-  if (backend_.state.project(projectId)) return true;
-  replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-  return false;
 }
 
 void ProjectItems::replyNotFound(httplib::Response& response, const std::string& id) const {

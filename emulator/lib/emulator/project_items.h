@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "emulator/backend.h"
@@ -9,6 +10,15 @@
 #include "emulator/seeded_value.h"
 
 namespace emulator {
+
+/// An id no object of `all` has yet: `prefix` and a number, the first free one from the
+/// list's size plus one, as the seeded states number their objects.
+std::string unusedId(const nlohmann::json& all, const std::string& prefix);
+
+/// The project `projectId`; when there is none, nothing after answering 404 "project <id>
+/// does not exist".
+std::optional<Project> projectOrReply(const Backend& backend, const std::string& projectId,
+                                      httplib::Response& response);
 
 /// Objects a project keeps under one collection address (notebooks, data jobs, archives),
 /// held in one list of the state document; each object carries its "project_id" and "id".
@@ -47,7 +57,12 @@ class ProjectItems {
   }
 
   /// An id no object of the list has yet: the prefix and a number.
-  std::string newId(const nlohmann::json& all) const;
+  std::string newId(const nlohmann::json& all) const { return unusedId(all, idPrefix_); }
+
+  /// Whether the project exists; otherwise answers 404.
+  bool knownProject(const std::string& projectId, httplib::Response& response) const {
+    return projectOrReply(backend_, projectId, response).has_value();
+  }
 
   /// An object as the platform shows it: without the emulator's own members.
   static nlohmann::json shown(const nlohmann::json& item);
@@ -59,7 +74,6 @@ class ProjectItems {
   static nlohmann::json ofProject(const nlohmann::json& all, const std::string& projectId);
 
  private:
-  bool knownProject(const std::string& projectId, httplib::Response& response) const;
   void replyNotFound(httplib::Response& response, const std::string& id) const;
 
   Backend& backend_;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "emulator/project_items.h"
 #include "emulator/replies.h"
 
 namespace emulator {
@@ -98,11 +99,8 @@ void showProject(const Backend& backend, const Call& call, httplib::Response& re
 std::optional<Project> findMemberProject(const Call& call, const Backend& backend,
                                          const std::string& projectId,
                                          httplib::Response& response) {
-  auto project = backend.state.project(projectId);
-  if (!project) {
-    replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-    return std::nullopt;
-  }
+  auto project = projectOrReply(backend, projectId, response);
+  if (!project) return std::nullopt;
   if (project->roleOf(call.session->userId).empty()) {
     replyPlatformError(response, 403, "KS.0403",
                        "you are not a member of project " + project->name);

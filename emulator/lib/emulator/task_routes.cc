@@ -1,5 +1,6 @@
 #include "emulator/task_routes.h"
 
+#include "emulator/project_items.h"
 #include "emulator/replies.h"
 
 namespace emulator {
@@ -13,10 +14,7 @@ std::optional<json> runtimeOf(Backend& backend, SeededValue& jobs, const Call& c
                               httplib::Response& response) {
   const std::string& projectId = call.params.at(1);
   const std::string& jobId = call.params.at(2);
-  if (!backend.state.project(projectId)) {
-    replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-    return std::nullopt;
-  }
+  if (!projectOrReply(backend, projectId, response)) return std::nullopt;
   return jobs.with([&](json& all) -> std::optional<json> {
     for (const auto& job : all) {
       if (job.value("project_id", "") == projectId && job.value("id", "") == jobId) {

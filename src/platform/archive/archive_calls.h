@@ -14,7 +14,8 @@ namespace plyx::platform {
 // Error style: every call here throws CallError with the message the command shows; the
 // list's messages ("err is ...", "statusCode is ...") are wrapped by its callers.
 
-/// Starts the archive job and returns the platform's answer as it came.
+/// Starts the archive job and returns the platform's answer as it came, passed through on
+/// purpose: the command shows it re-indented below its own line.
 std::string createArchive(const runtime::Context& ctx, const CreateArchiveReq& request);
 
 /// One page of the current project's archives.
@@ -27,7 +28,8 @@ struct ArchivePage {
 
 ListArchiveRsp listArchives(const runtime::Context& ctx, const ArchivePage& page);
 
-/// The data paths of one archive, as the platform sent them.
+/// The data paths of one archive, as the platform sent them, passed through on purpose: the
+/// command prints them, and the forms for scripts filter them, as they came.
 std::string getArchivePaths(const runtime::Context& ctx, const std::string& id);
 
 void deleteArchive(const runtime::Context& ctx, const std::string& id);

@@ -32,7 +32,8 @@ struct DataJobFilter {
 
 ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobFilter& filter);
 
-/// One data job's description as the platform sent it.
+/// One data job's description as the platform sent it, passed through on purpose: the
+/// command prints it re-indented and the forms for scripts filter its JSON text as it came.
 std::string getDataJobDetail(const runtime::Context& ctx, const std::string& id);
 
 CheckpointsLogResponse getDataJobCheckpoints(const runtime::Context& ctx, const std::string& id);

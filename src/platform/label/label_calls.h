@@ -12,7 +12,8 @@ namespace plyx::platform {
 
 // Error style: every call here throws CallError with the message the command shows.
 
-/// Creates a label and returns the platform's answer as it came.
+/// Creates a label and returns the platform's answer as it came, passed through on purpose:
+/// the command shows it re-indented above its own line.
 std::string createLabel(const runtime::Context& ctx, const CreateLabelReq& request);
 
 /// The platform's labels.

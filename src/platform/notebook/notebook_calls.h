@@ -18,7 +18,8 @@ std::string createNotebook(const runtime::Context& ctx, const CreateNotebookReq&
 
 ListNotebookRsp listNotebooks(const runtime::Context& ctx);
 
-/// One notebook's description as the platform sent it.
+/// One notebook's description as the platform sent it, passed through on purpose: the
+/// command prints it re-indented and the forms for scripts filter its JSON text as it came.
 std::string getNotebookDetail(const runtime::Context& ctx, const std::string& id);
 
 /// The notebook's address with its access token; the token goes nowhere else.

@@ -15,6 +15,8 @@ namespace {
 // The lookup's own failures carry only the cause; the callers put their words around it.
 const CallMessages kProjectLookup{.badStatus = {"", " "}, .form = StatusForm::ErrorCode};
 
+const CallMessages kProjectDetailRecord{.undecodable = {"unmarshal project detail failed, "}};
+
 // The answer's body once it has been checked to be one JSON value. Throws LookupError.
 std::string requestProjectAnswer(const runtime::Context& ctx, const std::string& projectId,
                                  bool wantBucket, bool wantNamespace) {
@@ -40,6 +42,10 @@ std::string requestProjectAnswer(const runtime::Context& ctx, const std::string&
 }
 
 }  // namespace
+
+ProjectDetailResponse ProjectDetailAnswer::record() const {
+  return decode<ProjectDetailResponse>(body, kProjectDetailRecord);
+}
 
 std::string getProjectListOrDetail(const runtime::Context& ctx, const std::string& projectId,
                                    bool wantBucket, bool wantNamespace) {
@@ -76,12 +82,18 @@ std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const runtime:
   return {std::move(body), std::move(detail)};
 }
 
-std::string requestProjectDetail(const runtime::Context& ctx, const std::string& projectName) {
+ProjectDetailAnswer requestProjectDetailById(const runtime::Context& ctx,
+                                             const std::string& projectId) {
+  return {.body = getProjectListOrDetail(ctx, projectId, false, false)};
+}
+
+ProjectDetailAnswer requestProjectDetail(const runtime::Context& ctx,
+                                         const std::string& projectName) {
   for (const auto& project : getProjectListResponse(ctx).List) {
     if (project.ProjectName != projectName) continue;
     auto body = getSpecifiedProject(ctx, project.ProjectId, false, false).first;
     log::Info("get project detail of " + projectName + " successfully!");
-    return body;
+    return {.body = std::move(body)};
   }
   throw LookupError("get project detail of " + projectName + " failed");
 }

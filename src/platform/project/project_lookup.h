@@ -18,6 +18,16 @@ class LookupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// One project's detail as the platform sent it, re-indented with two blanks per level. It is
+/// passed through on purpose: the table form of `get project` prints it as it came.
+struct ProjectDetailAnswer {
+  std::string body;
+
+  /// The detail decoded, for the forms for scripts. Throws CallError "unmarshal project
+  /// detail failed, <cause>".
+  ProjectDetailResponse record() const;
+};
+
 /// The project list (empty id) or one project's detail, re-indented with two blanks per
 /// level. Throws LookupError.
 std::string getProjectListOrDetail(const runtime::Context& ctx, const std::string& projectId,
@@ -32,8 +42,13 @@ std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const runtime:
                                                                   bool wantBucket,
                                                                   bool wantNamespace);
 
-/// The detail body of the first project named `projectName`. Throws LookupError.
-std::string requestProjectDetail(const runtime::Context& ctx, const std::string& projectName);
+/// The detail of the project `projectId`. Throws LookupError.
+ProjectDetailAnswer requestProjectDetailById(const runtime::Context& ctx,
+                                             const std::string& projectId);
+
+/// The detail of the first project named `projectName`. Throws LookupError.
+ProjectDetailAnswer requestProjectDetail(const runtime::Context& ctx,
+                                         const std::string& projectName);
 
 /// The id of the first project named `projectName`, which must be active. Throws LookupError.
 std::string GetProjectIdByName(const runtime::Context& ctx, const std::string& projectName);

@@ -1,8 +1,11 @@
 #include "platform/vendor_config/vendor_config_calls.h"
 
+#include "net/multipart_form.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/vendor_config/vendor_logo_upload.h"
 #include "runtime/context.h"
+#include "runtime/errors.h"
 
 namespace plyx::platform {
 namespace {
@@ -24,9 +27,22 @@ VendorConfigResponse getVendorRsp(const runtime::Context& ctx) {
   return fetch<VendorConfigResponse>(ctx, {.url = vendorUrl(ctx)}, kGetVendorConfig);
 }
 
-void setVendorConfig(const runtime::Context& ctx, std::string body, const std::string& contentType) {
+void setVendorConfig(const runtime::Context& ctx, VendorConfigUpload upload) {
+  net::MultipartForm form;
+  form.addFile("file", upload.logoPath, vendorLogoContentType(upload.logoPath),
+               std::move(upload.picture));
+  form.addField("name", std::move(upload.name));
+  std::string body;
+  try {
+    body = form.finish();
+  } catch (const std::exception& e) {
+    runtime::failLogged(std::string("close vendor config failed, error is ") + e.what());
+  }
   send(ctx,
-       {.method = "PUT", .url = vendorUrl(ctx), .body = std::move(body), .contentType = contentType},
+       {.method = "PUT",
+        .url = vendorUrl(ctx),
+        .body = std::move(body),
+        .contentType = form.contentType()},
        kSetVendorConfig);
 }
 

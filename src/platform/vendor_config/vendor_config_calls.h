@@ -15,7 +15,17 @@ namespace plyx::platform {
 /// The vendor name and logo the platform shows.
 VendorConfigResponse getVendorRsp(const runtime::Context& ctx);
 
-/// Uploads a new logo and name: `body` is the multipart form of type `contentType`.
-void setVendorConfig(const runtime::Context& ctx, std::string body, const std::string& contentType);
+/// A new logo and name for the vendor.
+struct VendorConfigUpload {
+  std::string name;
+  /// The picture's local path: its file name and content type go with the bytes.
+  std::string logoPath;
+  std::string picture;
+};
+
+/// Uploads a new logo and name as one multipart form (the picture, then the name). A form
+/// that cannot be finished ends the command with "close vendor config failed, error is
+/// <cause>" before anything is sent.
+void setVendorConfig(const runtime::Context& ctx, VendorConfigUpload upload);
 
 }  // namespace plyx::platform

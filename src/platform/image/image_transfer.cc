@@ -1,0 +1,140 @@
+#include "platform/image/image_transfer.h"
+
+#include <functional>
+
+#include "config/user_config.h"
+#include "docker/progress_display.h"
+#include "docker/registry_auth.h"
+#include "platform/image/image_calls.h"
+#include "platform/image/registry_login.h"
+#include "platform/project/project_lookup.h"
+#include "runtime/context.h"
+#include "runtime/errors.h"
+
+namespace plyx::platform {
+namespace {
+
+bool cannotPushOrPull(const std::string& role) {
+  return role == "Viewer" || role == "Uploader";
+}
+
+/// Runs one engine operation; its failure ends the command with `failure` before the cause.
+template <class Operation>
+void onEngine(const std::string& failure, Operation&& operation) {
+  try {
+    operation();
+  } catch (const docker::EngineError& e) {
+    runtime::failLogged(failure + e.what());
+  }
+}
+
+using StreamingOperation =
+    std::function<void(const std::string&, const std::string&, const docker::StreamSink&)>;
+
+/// Pushes or pulls with the engine's progress shown, the registry address shown as the
+/// project's name. The credentials are dropped as soon as the engine is done with them.
+void showTransfer(const StreamingOperation& operation, RegistryTransfer& transfer,
+                  const ProgressOutput& progress, const std::string& startFailure) {
+  docker::ProgressDisplay display(
+      progress.out, progress.terminal,
+      {{transfer.registryHost + "/" + transfer.koviNamespace, transfer.projectName},
+       {transfer.koviNamespace, transfer.projectName}});
+  try {
+    operation(transfer.reference, transfer.auth,
+              [&display](std::string_view chunk) { display.write(chunk); });
+    display.close();
+  } catch (const docker::DisplayError& e) {
+    runtime::failLogged(std::string("display err: ") + e.what());
+  } catch (const docker::EngineError& e) {
+    runtime::failLogged(startFailure + e.what());
+  }
+  transfer.auth.clear();
+}
+
+}  // namespace
+
+RegistryTransfer registryTransfer(const runtime::Context& ctx, const std::string& projectId,
+                                  const std::string& projectName, const ImageReference& image) {
+  const auto detail = getSpecifiedProject(ctx, projectId, true, true).second;
+  RegistryLogin login = projectRegistryLogin(ctx, projectId);
+  RegistryTransfer transfer{.registryHost = registryHost(ctx, login),
+                            .koviNamespace = detail.Namespace,
+                            .projectName = projectName};
+  transfer.reference =
+      registryReference(transfer.registryHost, transfer.koviNamespace, image.imageName, image.tag);
+  transfer.auth = docker::registryAuthValue(login.user, login.password);
+  return transfer;
+}
+
+void checkCanPush(const std::string& role) {
+  if (cannotPushOrPull(role)) runtime::failLogged(role + " cannot push images ");
+}
+
+void checkCanPullFrom(const ProjectList& owner) {
+  if (owner.Status != "ACTIVE") {
+    runtime::failLogged("only ACTIVE project can pull, push or list images ");
+  }
+  if (cannotPushOrPull(owner.Role)) {
+    runtime::failLogged(owner.Role + " cannot pull or push images ");
+  }
+}
+
+void pushThroughEngine(const docker::ImageOperations& engine, const std::string& localName,
+                       RegistryTransfer& transfer, const ProgressOutput& progress) {
+  const std::string failure = "failed to push the image, ";
+  onEngine(failure, [&] { engine.ImageTag(localName, transfer.reference); });
+  showTransfer(engine.ImagePush, transfer, progress, failure);
+  onEngine(failure, [&] { engine.ImageRemove(transfer.reference); });
+}
+
+void pullThroughEngine(const docker::ImageOperations& engine, const std::string& localName,
+                       RegistryTransfer& transfer, const ProgressOutput& progress) {
+  const std::string failure = "failed to pull the image, ";
+  showTransfer(engine.ImagePull, transfer, progress, failure);
+  onEngine(failure, [&] { engine.ImageTag(transfer.reference, localName); });
+  onEngine(failure, [&] { engine.ImageRemove(transfer.reference); });
+}
+
+void tagLocalImage(const docker::ImageOperations& engine, const std::string& source,
+                   const std::string& target) {
+  onEngine("failed to tag " + source + " as " + target + ", ",
+           [&] { engine.ImageTag(source, target); });
+}
+
+void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engine,
+               const ProgressOutput& progress, const std::string& localName,
+               const PushedImageDetails& details) {
+  const auto image = ParseRepoImageInfo(localName);
+  if (!image) runtime::failLogged("command format error");
+  const std::string& projectId = ctx.settings.CurrentProjectId;
+  checkCanPush(getSpecifiedProject(ctx, projectId, true, true).second.Role);
+  auto transfer = registryTransfer(ctx, projectId, ctx.settings.CurrentProjectName, *image);
+  pushThroughEngine(engine, localName, transfer, progress);
+  createImageForProject(ctx, {.Name = image->imageName,
+                              .Tag = image->tag,
+                              .Description = details.description,
+                              .Type = details.type,
+                              .ChipType = details.chip});
+}
+
+void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engine,
+               const ProgressOutput& progress, const std::string& typed,
+               const std::string& marketName) {
+  const auto image = parseRepoInfo(typed, ctx.settings.CurrentProjectName);
+  if (!image) runtime::failLogged("command format error");
+  try {
+    doesImageRepoExist(ctx, ctx.settings.CurrentProjectId, image->projectName, image->imageName);
+  } catch (const ImageNotFound& e) {
+    runtime::failLogged("pull image " + typed + " form current project failed, error is " +
+                        e.what());
+  }
+  if (image->projectName == marketName) {
+    runtime::failLogged("cannot pull image form " + image->projectName + " ");
+  }
+  const auto owner = getProjectInfoByProjectName(ctx, image->projectName);
+  checkCanPullFrom(owner);
+  auto transfer = registryTransfer(ctx, owner.ProjectId, image->projectName, *image);
+  pullThroughEngine(engine, typed, transfer, progress);
+}
+
+}  // namespace plyx::platform
