@@ -44,9 +44,6 @@ void pushImage(cli::Invocation& inv, const PushImageOptions& o) {
                       {.description = o.description, .type = o.type, .chip = o.chip});
 }
 
-// Where the public catalogue's images say they came from.
-constexpr const char* kMarket = "[Asset Market]";
-
 void pullImage(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
     failWithUsage(inv, "the docker pull command requires only one argument ");
@@ -55,7 +52,7 @@ void pullImage(cli::Invocation& inv) {
   platform::validateProjectAndConfig(ctx.settings);
   platform::GetToken(ctx);
   platform::pullImage(ctx, docker::imageOperations(), progressOnStandardError(ctx),
-                      inv.args().front(), kMarket);
+                      inv.args().front());
 }
 
 void tagImage(cli::Invocation& inv) {

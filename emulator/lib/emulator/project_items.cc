@@ -12,7 +12,10 @@ std::string unusedId(const json& all, const std::string& prefix) {
   for (std::size_t n = all.size() + 1;; ++n) {
     std::string id = prefix + std::to_string(n);
     if (std::none_of(all.begin(), all.end(),
-                     [&](const json& item) { return item.value("id", "") == id; })) {
+                     [&](const json& item) {
+                       const auto stored = item.find("id");
+                       return stored != item.end() && stored->is_string() && *stored == id;
+                     })) {
       return id;
     }
   }

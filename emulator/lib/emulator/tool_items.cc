@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "emulator/project_items.h"
 #include "emulator/replies.h"
 #include "emulator/time_text.h"
 
@@ -110,19 +111,9 @@ void ToolItems::remove(const Call& call, httplib::Response& response) {
 }
 
 bool ToolItems::knownProject(const std::string& projectId, httplib::Response& response) const {
-  if (backend_.state.project(projectId)) return true;
-  replyPlatformError(response, 404, "KS.0404", "project " + projectId + " does not exist");
-  return false;
+  return projectOrReply(backend_, projectId, response).has_value();
 }
 
-std::string ToolItems::newId(const json& all) const {
-  for (std::size_t n = all.size() + 1;; ++n) {
-    std::string id = idPrefix_ + std::to_string(n);
-    if (std::none_of(all.begin(), all.end(),
-                     [&](const json& item) { return storedText(item, "id") == id; })) {
-      return id;
-    }
-  }
-}
+std::string ToolItems::newId(const json& all) const { return unusedId(all, idPrefix_); }
 
 }  // namespace emulator

@@ -7,6 +7,7 @@
 #include "docker/registry_auth.h"
 #include "platform/image/image_calls.h"
 #include "platform/image/registry_login.h"
+#include "platform/market.h"
 #include "platform/project/project_lookup.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
@@ -118,8 +119,7 @@ void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engin
 }
 
 void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engine,
-               const ProgressOutput& progress, const std::string& typed,
-               const std::string& marketName) {
+               const ProgressOutput& progress, const std::string& typed) {
   const auto image = parseRepoInfo(typed, ctx.settings.CurrentProjectName);
   if (!image) runtime::failLogged("command format error");
   try {
@@ -128,7 +128,7 @@ void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engin
     runtime::failLogged("pull image " + typed + " form current project failed, error is " +
                         e.what());
   }
-  if (image->projectName == marketName) {
+  if (image->projectName == kMarket) {
     runtime::failLogged("cannot pull image form " + image->projectName + " ");
   }
   const auto owner = getProjectInfoByProjectName(ctx, image->projectName);

@@ -86,10 +86,8 @@ void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engin
 
 /// `docker pull`: the image `typed` ("[<project>/]<image>:<tag>", the current project by
 /// default) is looked up in the current project's catalogue, then pulled from its own
-/// project's registry and named as typed. `marketName` is the source project the public
-/// catalogue's images show; they cannot be pulled.
+/// project's registry and named as typed. The public catalogue's images cannot be pulled.
 void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engine,
-               const ProgressOutput& progress, const std::string& typed,
-               const std::string& marketName);
+               const ProgressOutput& progress, const std::string& typed);
 
 }  // namespace plyx::platform
