@@ -14,7 +14,7 @@
 #include "cli/command_spec.h"
 #include "cli/invocation.h"
 #include "platform/named_reference.h"
-#include "platform/tool_read.h"
+#include "platform/call.h"
 
 namespace plyx::runtime {
 struct Context;

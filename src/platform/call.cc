@@ -90,4 +90,19 @@ net::HttpResponse judge(const Call& call, net::HttpResponse response,
   return response;
 }
 
+CallMessages withReaderWords(const CallMessages& call, const ReadWording& reader) {
+  const auto wrapped = [&](const Wording& own) {
+    return Wording{reader.failed.before + own.before, own.after + reader.failed.after};
+  };
+  CallMessages messages = call;
+  messages.sendFailed = wrapped(call.sendFailed);
+  // An empty one means "as sendFailed", which must stay so.
+  if (!call.buildFailed.before.empty() || !call.buildFailed.after.empty()) {
+    messages.buildFailed = wrapped(call.buildFailed);
+  }
+  messages.badStatus = wrapped(call.badStatus);
+  messages.undecodable = reader.undecodable;
+  return messages;
+}
+
 }  // namespace plyx::platform

@@ -86,6 +86,17 @@ struct CallMessages {
   Wording undecodable;
 };
 
+/// How a command's read words its failures. `failed` goes around the call's own message for
+/// a failed send or an unexpected status; `undecodable` is the whole wording of an answer
+/// that does not decode, which is not wrapped: decoding is the reader's step, not the call's.
+struct ReadWording {
+  Wording failed;
+  Wording undecodable;
+};
+
+/// A read call's messages with the reader's words laid over them.
+CallMessages withReaderWords(const CallMessages& call, const ReadWording& reader);
+
 /// Sends `call` with a token (GetToken) and the standard headers through the context's
 /// client, and returns the answer when its status is one of `call.success`. Throws CallError
 /// for a transport failure or another status. A malformed proxy setting ends the command

@@ -11,7 +11,7 @@
 #include "platform/named_reference.h"
 #include "platform/record.h"
 #include "platform/request_body.h"
-#include "platform/tool_read.h"
+#include "platform/call.h"
 
 namespace plyx::platform {
 namespace {

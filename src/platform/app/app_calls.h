@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/app/app_records.h"
-#include "platform/tool_read.h"
+#include "platform/call.h"
 
 namespace plyx::runtime {
 struct Context;

@@ -41,11 +41,14 @@ CallMessages readingJobs(std::string undecodable) {
 
 const CallMessages kJobList = readingJobs("unmarshal job list response failed, error is ");
 const CallMessages kJobDetail = readingJobs("job detail Unmarshal json failed ");
-const CallMessages kExportJobDetail = readingJobs("export job Unmarshal jobDetail failed ");
 
 // The words `get job` and `export job` put around a failed read.
 const Wording kJobListFailed{"get job list failed, error is "};
-const Wording kJobDetailFailed{"get job detail failed, error is "};
+const CallMessages kJobListAsRead = withReaderWords(kJobList, {kJobListFailed, kJobList.undecodable});
+const CallMessages kJobDetailAsRead =
+    withReaderWords(kJobDetail, {{"get job detail failed, error is "}, kJobDetail.undecodable});
+const CallMessages kJobDetailAsExported = withReaderWords(
+    kJobDetail, {{"get job detail failed, error is "}, {"export job Unmarshal jobDetail failed "}});
 
 // The platform adds the task log links to job records only when asked.
 const net::HeaderList kWithLogs{{"X-Addition-Info", "LOG"}};
@@ -86,29 +89,23 @@ void deleteJob(const runtime::Context& ctx, const std::string& jobId) {
 }
 
 GetJobListResp requestJobList(const runtime::Context& ctx, const JobListFilters& filters) {
-  std::string body;
-  // The query is made inside: a time filter it cannot read fails in the words of the call.
+  std::string query;
+  // A time filter that cannot be read fails in the words of the call.
   try {
-    body = send(ctx, {.url = jobsUrl(ctx) + jobListQuery(filters), .headers = kWithLogs}, kJobList)
-               .body;
+    query = jobListQuery(filters);
   } catch (const std::runtime_error& e) {
     throw CallError(kJobListFailed.around(e.what()));
   }
-  return decode<GetJobListResp>(std::move(body), kJobList);
+  return fetch<GetJobListResp>(ctx, {.url = jobsUrl(ctx) + query, .headers = kWithLogs},
+                               kJobListAsRead);
 }
 
 JobDetail getJobDetail(const runtime::Context& ctx, const std::string& jobId,
                        JobDetailWords words) {
-  const Call call{.url = jobAddress(ctx, jobId), .headers = kWithLogs};
-  const CallMessages& messages = words == JobDetailWords::Export ? kExportJobDetail : kJobDetail;
-  if (words == JobDetailWords::Call) return fetch<JobDetail>(ctx, call, messages);
-  std::string body;
-  try {
-    body = send(ctx, call, messages).body;
-  } catch (const CallError& e) {
-    throw CallError(kJobDetailFailed.around(e.what()));
-  }
-  return decode<JobDetail>(std::move(body), messages);
+  const CallMessages& messages = words == JobDetailWords::Call     ? kJobDetail
+                                 : words == JobDetailWords::GetJob ? kJobDetailAsRead
+                                                                   : kJobDetailAsExported;
+  return fetch<JobDetail>(ctx, {.url = jobAddress(ctx, jobId), .headers = kWithLogs}, messages);
 }
 
 std::optional<JobDetail> findJobDetail(const runtime::Context& ctx, const std::string& jobId) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "net/http_request.h"
-#include "platform/tool_read.h"
+#include "platform/call.h"
 #include "platform/workflow/workflow_records.h"
 
 namespace plyx::runtime {
