@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -22,7 +22,7 @@ struct Resources {
   std::string GpuType;
   std::string Gpu;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("cpu_type", &Resources::CpuType), field("cpu", &Resources::Cpu),
       field("memory", &Resources::Memory),    field("gpu_type", &Resources::GpuType),
       field("gpu", &Resources::Gpu),
@@ -40,7 +40,7 @@ struct AppInputParameter {
   std::optional<std::vector<std::string>> Values;
   std::string Concurrent;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &AppInputParameter::Name),
       field("pattern", &AppInputParameter::Pattern),
       field("type", &AppInputParameter::Type),
@@ -62,7 +62,7 @@ struct AppOutputParameter {
   std::optional<std::vector<std::string>> Enum;
   std::optional<std::vector<std::string>> Values;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &AppOutputParameter::Name),
       field("pattern", &AppOutputParameter::Pattern),
       field("type", &AppOutputParameter::Type),
@@ -89,7 +89,7 @@ struct AppYamlContent {
   std::optional<std::vector<AppOutputParameter>> Outputs;
   std::string SourceProjectName;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &AppYamlContent::Id),
       field("name", &AppYamlContent::Name),
       field("version", &AppYamlContent::Version),
@@ -121,7 +121,7 @@ struct AppListContent {
   std::string SourceResourceId;
   std::string SourceProjectName;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &AppListContent::Id),
       field("name", &AppListContent::Name),
       field("version", &AppListContent::Version),
@@ -142,7 +142,7 @@ struct GetAppListResp {
   std::vector<AppListContent> Apps;
   std::int64_t Count = 0;
 
-  static constexpr auto fields = std::tuple{field("apps", &GetAppListResp::Apps),
+  static constexpr auto fields = FieldTable{field("apps", &GetAppListResp::Apps),
                                             field("count", &GetAppListResp::Count)};
 };
 
@@ -152,7 +152,7 @@ struct ImportAppReq {
   std::string DestinationAppVersion;
   std::string SourceAppId;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("destination_app_name", &ImportAppReq::DestinationAppName),
       field("destination_app_version", &ImportAppReq::DestinationAppVersion),
       field("source_app_id", &ImportAppReq::SourceAppId),
@@ -164,7 +164,7 @@ struct ImportAppsReq {
   std::string SourceProjectId;
   std::vector<ImportAppReq> ImportApps;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("source_project_id", &ImportAppsReq::SourceProjectId),
       field("import_apps", &ImportAppsReq::ImportApps),
   };
@@ -174,14 +174,21 @@ struct ImportAppsReq {
 struct AppYaml {
   AppYamlContent App;
 
-  static constexpr auto fields = std::tuple{field("app", &AppYaml::App)};
+  static constexpr auto fields = FieldTable{field("app", &AppYaml::App)};
 };
 
 /// The answer to a created app.
 struct CreateAppResp {
   std::string Id;
 
-  static constexpr auto fields = std::tuple{field("id", &CreateAppResp::Id)};
+  static constexpr auto fields = FieldTable{field("id", &CreateAppResp::Id)};
 };
+
+// Compiled once, in app_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<AppYaml>;
+extern template struct RecordCodec<AppYamlContent>;
+extern template struct RecordCodec<GetAppListResp>;
+extern template void RecordCodec<AppYamlContent, DefinitionDecoding>::decode(
+    const nlohmann::json& value, AppYamlContent& record);
 
 }  // namespace plyx::platform

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/workflow/workflow_records.h"
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::runtime {
 struct Context;
@@ -24,7 +24,7 @@ struct JobBaseWorkflowTask {
   WorkflowResources Resource;
   std::optional<std::vector<WorkflowAppParameter>> Inputs;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("task_name", &JobBaseWorkflowTask::TaskName),
       field("resources", &JobBaseWorkflowTask::Resource),
       field("inputs", &JobBaseWorkflowTask::Inputs),
@@ -39,7 +39,7 @@ struct JobBaseWorkflow {
   std::string OutputDir;
   std::vector<JobBaseWorkflowTask> Tasks;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &JobBaseWorkflow::Id),
       field("name", &JobBaseWorkflow::Name),
       field("timeout", &JobBaseWorkflow::Timeout),
@@ -57,5 +57,8 @@ std::string findWorkflowIdForJob(const runtime::Context& ctx, const std::string&
 
 /// The workflow `id` of the current project, as it came. Throws CallError.
 std::string readWorkflowForJob(const runtime::Context& ctx, const std::string& id);
+
+// Compiled once, in job_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<JobBaseWorkflow>;
 
 }  // namespace plyx::platform
