@@ -1,6 +1,8 @@
 # How the tree is compiled and linked quickly: a compiler cache when one is installed, the
-# fastest linker at hand, and precompiled third-party headers. Nothing here changes what is
-# built, only how long it takes. Included before any target is declared.
+# fastest linker at hand, batches of files, precompiled third-party headers, and the options
+# of test code. Nothing here changes what the program does, only how long it takes to build.
+# Included before any target is declared; each CMakeLists.txt applies the functions below to
+# the targets it declares.
 
 # A compiler cache pays off on a developer's machine, where the same sources are built again
 # and again; a fresh CI machine starts with an empty cache, so the rest of this file must do
@@ -36,6 +38,13 @@ if(PLYX_FAST_LINKER)
   endforeach()
 endif()
 
+# Unity builds: every target compiles its files in batches (one translation unit for several
+# files), so the templates a file instantiates are generated once per batch instead of once
+# per file. Batching must never change what a call binds to, so the file-local names of the
+# files of one target are all different (scripts/file-local-names checks that), and the
+# tree builds and passes its tests without batches too (`make check-unity-off`).
+set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the files of each target in batches")
+
 # Precompiled headers. GCC only takes a precompiled header built with the same options, so
 # each set below is compiled once, by a target of its own with the options of its users,
 # and the users take it from there (REUSE_FROM). A set holds only headers whose meaning does
@@ -67,5 +76,31 @@ function(plyx_use_precompiled_headers owner)
   endif()
   foreach(target ${ARGN})
     target_precompile_headers(${target} REUSE_FROM ${owner})
+  endforeach()
+endfunction()
+
+# Test code is compiled once and run once: optimising it costs a third of its build time and
+# buys nothing. The code under test keeps the build type's options. For the test programs and
+# their support libraries, which share one precompiled header set (compiled with the same
+# options, see the top-level CMakeLists.txt).
+set(PLYX_TEST_OPTIONS -O0)
+function(plyx_test_code)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE ${PLYX_TEST_OPTIONS})
+    plyx_use_precompiled_headers(plyx_pch_test ${target})
+  endforeach()
+endfunction()
+
+# A test program: test code, and one of the programs `make test` builds (plyx_test_programs).
+function(plyx_test_program target)
+  plyx_test_code(${target})
+  set_property(GLOBAL APPEND PROPERTY PLYX_TEST_PROGRAMS ${target})
+endfunction()
+
+# The platform emulator serves the tests and the demo, not users: light optimisation and line
+# tables only. At -O2 -g its files take half as long again, most of it debug information.
+function(plyx_test_tool)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -O1 -g1)
   endforeach()
 endfunction()

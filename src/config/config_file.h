@@ -17,6 +17,11 @@ namespace plyx::config {
 /// given to any operation means this section.
 inline constexpr std::string_view kDefaultSection = "DEFAULT";
 
+/// The quotes around a value that spans lines, and the line break that joins the lines plyx
+/// puts together (in comments it reads, and in the text it writes).
+inline constexpr std::string_view kTripleQuote = R"(""")";
+inline constexpr std::string_view kLineBreak = "\r\n";
+
 /// Limits that keep a hostile or damaged settings file from hanging the program: the size of
 /// a file that is read at all, and how far "%(name)s" references may expand one value (how
 /// deep they nest, how many lookups they take, how long the result grows).

@@ -10,9 +10,6 @@ namespace plyx::config {
 
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kTripleQuote = R"(""")";
-
 bool contains(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
 }

@@ -11,6 +11,7 @@
 #include "net/language.h"
 #include "net/request_trace.h"
 #include "net/url.h"
+#include "util/environment_variable.h"
 #include "util/logger.h"
 
 namespace plyx::net {
@@ -24,11 +25,6 @@ std::mutex processProxyMutex;
 std::function<std::string()>& processProxySource() {
   static std::function<std::string()> source;
   return source;
-}
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
 }
 
 void initCurlOnce() {
@@ -104,8 +100,8 @@ struct HttpClient::Share {
 
 HttpClientOptions HttpClientOptions::FromEnvironment() {
   HttpClientOptions options;
-  options.caFile = environment("SSL_CERT_FILE");
-  options.caDir = environment("SSL_CERT_DIR");
+  options.caFile = util::environmentVariable("SSL_CERT_FILE");
+  options.caDir = util::environmentVariable("SSL_CERT_DIR");
   return options;
 }
 

@@ -1,18 +1,14 @@
 #include "net/language.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "util/environment_variable.h"
 
 namespace plyx::net {
 namespace {
 
 constexpr std::string_view kChinese = "zh_cn";
 constexpr std::string_view kEnglish = "en_us";
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
 
 // LANGUAGE is a colon-separated preference list; its first usable entry counts.
 std::string firstPreference(const std::string& list) {
@@ -29,10 +25,10 @@ std::string firstPreference(const std::string& list) {
 }  // namespace
 
 std::optional<std::string> GetLanguage(std::string* error) {
-  std::string name = firstPreference(environment("LANGUAGE"));
+  std::string name = firstPreference(util::environmentVariable("LANGUAGE"));
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (!name.empty()) break;
-    name = environment(variable);
+    name = util::environmentVariable(variable);
   }
   if (name.empty()) {
     *error = "can not find language";

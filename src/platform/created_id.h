@@ -11,7 +11,7 @@ namespace plyx::platform {
 struct CreateIdResponse {
   std::string Id;
 
-  static constexpr auto fields = std::tuple{field("id", &CreateIdResponse::Id)};
+  static constexpr auto fields = FieldTable{field("id", &CreateIdResponse::Id)};
 };
 
 }  // namespace plyx::platform

@@ -3,7 +3,7 @@
 namespace plyx::platform {
 namespace {
 
-std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
+std::vector<std::string_view> splitIntoViews(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> pieces;
   for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator)) {
     pieces.push_back(text.substr(0, at));
@@ -25,7 +25,7 @@ std::map<std::string, std::string> ParseKeyValueArgs(std::string_view text) {
     throw KeyValueArgsError("invalid input format:" + std::string(text));
   }
   items = items.substr(1, items.size() - 2);
-  for (std::string_view item : splitAt(items, "`;`")) {
+  for (std::string_view item : splitIntoViews(items, "`;`")) {
     if (item.empty()) continue;
     size_t colon = item.find(':');
     if (colon == std::string_view::npos || colon == 0) {
@@ -39,7 +39,7 @@ std::map<std::string, std::string> ParseKeyValueArgs(std::string_view text) {
 
 std::vector<std::string> getSpiltList(std::string_view text) {
   std::vector<std::string> pieces;
-  for (std::string_view piece : splitAt(text, ";")) {
+  for (std::string_view piece : splitIntoViews(text, ";")) {
     if (!piece.empty()) pieces.emplace_back(piece);
   }
   return pieces;
@@ -47,7 +47,7 @@ std::vector<std::string> getSpiltList(std::string_view text) {
 
 std::vector<std::string> splitAll(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
-  for (std::string_view piece : splitAt(text, separator)) pieces.emplace_back(piece);
+  for (std::string_view piece : splitIntoViews(text, separator)) pieces.emplace_back(piece);
   return pieces;
 }
 

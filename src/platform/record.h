@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/record_codec.h"
 #include "platform/record_fields.h"
 #include "platform/top_list_counts.h"
-#include "util/json_yaml.h"
 #include "util/page_releasing_reader.h"
 
 namespace plyx::platform {
@@ -71,8 +71,8 @@ template <class Rules, class Record>
 void decodeFields(const nlohmann::json& value, Record& record) {
   if (value.is_null()) return;
   if (!value.is_object()) throwWrongType("object", value);
-  std::apply([&](const auto&... entries) { (decodeField<Rules>(value, record, entries), ...); },
-             Record::fields);
+  forEachField(Record::fields,
+               [&](const auto& entry) { decodeField<Rules>(value, record, entry); });
 }
 
 template <class Rules, class Member>
@@ -111,8 +111,7 @@ void encodeField(nlohmann::ordered_json& object, const Record& record, const Ent
 template <class Record>
 nlohmann::ordered_json encodeFields(const Record& record) {
   auto object = nlohmann::ordered_json::object();
-  std::apply([&](const auto&... entries) { (encodeField(object, record, entries), ...); },
-             Record::fields);
+  forEachField(Record::fields, [&](const auto& entry) { encodeField(object, record, entry); });
   return object;
 }
 
@@ -133,29 +132,6 @@ nlohmann::ordered_json encodeValue(const Member& value) {
 
 }  // namespace record_detail
 
-/// Fills `record` from a JSON object by its field table (rules above). `Rules` chooses how
-/// keys are found and leaf values converted; answers of the platform use the default.
-/// Throws nlohmann::json::exception.
-template <class Rules = PlatformDecoding, DeclaredRecord Record>
-void decodeRecord(const nlohmann::json& value, Record& record) {
-  record_detail::decodeFields<Rules>(value, record);
-}
-
-/// The record as a JSON object with its keys in field-table order, for request bodies.
-template <DeclaredRecord Record>
-nlohmann::ordered_json encodeRecord(const Record& record) {
-  return record_detail::encodeFields(record);
-}
-
-/// The record as YAML for files and the console: encoded as above, then written by
-/// util::JsonToYaml (keys sorted by byte value). Text that is not valid UTF-8 is written
-/// with replacement characters instead of failing.
-template <DeclaredRecord Record>
-std::string recordYaml(const Record& record) {
-  return util::JsonToYaml(
-      encodeRecord(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-}
-
 namespace record_detail {
 
 template <class T>
@@ -171,23 +147,18 @@ template <class Rules, class Record>
 bool takeListElement(Record& into, std::string_view key, const nlohmann::json& element,
                      std::size_t expected) {
   bool taken = false;
-  std::apply(
-      [&](const auto&... entries) {
-        const auto take = [&](const auto& entry) {
-          using Member = std::remove_cvref_t<decltype(into.*(entry.member))>;
-          if constexpr (IsRecordList<Member>::value) {
-            if (taken || entry.key != key) return;
-            auto& list = into.*(entry.member);
-            if (list.capacity() == 0) list.reserve(expected);
-            typename Member::value_type record{};
-            decodeValue<Rules>(element, record);
-            list.push_back(std::move(record));
-            taken = true;
-          }
-        };
-        (take(entries), ...);
-      },
-      Record::fields);
+  forEachField(Record::fields, [&](const auto& entry) {
+    using Member = std::remove_cvref_t<decltype(into.*(entry.member))>;
+    if constexpr (IsRecordList<Member>::value) {
+      if (taken || entry.key != key) return;
+      auto& list = into.*(entry.member);
+      if (list.capacity() == 0) list.reserve(expected);
+      typename Member::value_type record{};
+      decodeValue<Rules>(element, record);
+      list.push_back(std::move(record));
+      taken = true;
+    }
+  });
   return taken;
 }
 
@@ -195,28 +166,33 @@ bool takeListElement(Record& into, std::string_view key, const nlohmann::json& e
 /// the lists are emptied instead.
 template <class Record>
 void moveStreamedLists(Record& from, Record& to, const std::vector<std::string>& keys) {
-  std::apply(
-      [&](const auto&... entries) {
-        const auto move = [&](const auto& entry) {
-          using Member = std::remove_cvref_t<decltype(from.*(entry.member))>;
-          if constexpr (IsRecordList<Member>::value) {
-            if (std::find(keys.begin(), keys.end(), entry.key) == keys.end()) return;
-            if (&from == &to) {
-              (from.*(entry.member)).clear();
-            } else {
-              to.*(entry.member) = std::move(from.*(entry.member));
-            }
-          }
-        };
-        (move(entries), ...);
-      },
-      Record::fields);
+  forEachField(Record::fields, [&](const auto& entry) {
+    using Member = std::remove_cvref_t<decltype(from.*(entry.member))>;
+    if constexpr (IsRecordList<Member>::value) {
+      if (std::find(keys.begin(), keys.end(), entry.key) == keys.end()) return;
+      if (&from == &to) {
+        (from.*(entry.member)).clear();
+      } else {
+        to.*(entry.member) = std::move(from.*(entry.member));
+      }
+    }
+  });
 }
 
-/// decodeRecordText's work on any single-pass range of the text's bytes; `counts` are the
-/// countTopLists counts of the same text.
-template <class Rules, class Record, class Cursor>
-Record decodeRecordRange(Cursor first, Cursor last, const TopListCounts& counts) {
+/// The parse of decodeRecordText, with `keep` deciding which values stay in the document:
+/// the JSON parser is generated once for both kinds of text (in record.cc), not once for
+/// every file that decodes a record.
+nlohmann::json parseKeeping(std::string_view text, const nlohmann::json::parser_callback_t& keep);
+nlohmann::json parseKeeping(util::PageReleasingReader& text,
+                            const nlohmann::json::parser_callback_t& keep);
+
+/// recordYaml's text of an encoded record, likewise generated once.
+std::string yamlText(const nlohmann::ordered_json& encoded);
+
+/// decodeRecordText's work on either kind of text; `counts` are the countTopLists counts of
+/// the same text.
+template <class Rules, class Record, class Text>
+Record decodeRecordStreaming(Text& text, const TopListCounts& counts) {
   using Json = nlohmann::json;
   Record streamed{};
   std::vector<std::string> streamedKeys;
@@ -254,14 +230,65 @@ Record decodeRecordRange(Cursor first, Cursor last, const TopListCounts& counts)
         return true;
     }
   };
-  const Json rest = Json::parse(std::move(first), std::move(last), keepOrTake);
+  const Json rest = parseKeeping(text, keepOrTake);
   Record record{};
-  decodeRecord<Rules>(rest, record);
+  decodeFields<Rules>(rest, record);
   moveStreamedLists(streamed, record, streamedKeys);
   return record;
 }
 
 }  // namespace record_detail
+
+template <DeclaredRecord Record, class Rules>
+void RecordCodec<Record, Rules>::decode(const nlohmann::json& value, Record& record) {
+  record_detail::decodeFields<Rules>(value, record);
+}
+
+template <DeclaredRecord Record, class Rules>
+Record RecordCodec<Record, Rules>::decodeText(std::string_view text) {
+  return record_detail::decodeRecordStreaming<Rules, Record>(text, countTopLists(text));
+}
+
+template <DeclaredRecord Record, class Rules>
+Record RecordCodec<Record, Rules>::decodeText(std::string&& text) {
+  const TopListCounts counts = countTopLists(text);
+  util::PageReleasingReader reader(std::move(text));
+  return record_detail::decodeRecordStreaming<Rules, Record>(reader, counts);
+}
+
+template <DeclaredRecord Record, class Rules>
+nlohmann::ordered_json RecordCodec<Record, Rules>::encode(const Record& record) {
+  return record_detail::encodeFields(record);
+}
+
+template <DeclaredRecord Record, class Rules>
+std::string RecordCodec<Record, Rules>::yaml(const Record& record) {
+  return record_detail::yamlText(record_detail::encodeFields(record));
+}
+
+// RecordCodec::writeJson is defined with the JSON writer, platform/output/record_json_writer.h.
+
+/// Fills `record` from a JSON object by its field table (rules above). `Rules` chooses how
+/// keys are found and leaf values converted; answers of the platform use the default.
+/// Throws nlohmann::json::exception.
+template <class Rules = PlatformDecoding, DeclaredRecord Record>
+void decodeRecord(const nlohmann::json& value, Record& record) {
+  RecordCodec<Record, Rules>::decode(value, record);
+}
+
+/// The record as a JSON object with its keys in field-table order, for request bodies.
+template <DeclaredRecord Record>
+nlohmann::ordered_json encodeRecord(const Record& record) {
+  return RecordCodec<Record>::encode(record);
+}
+
+/// The record as YAML for files and the console: encoded as above, then written by
+/// util::JsonToYaml (keys sorted by byte value). Text that is not valid UTF-8 is written
+/// with replacement characters instead of failing.
+template <DeclaredRecord Record>
+std::string recordYaml(const Record& record) {
+  return RecordCodec<Record>::yaml(record);
+}
 
 /// Decodes a record straight from JSON text by the same rules as decodeRecord, without
 /// building the whole document first: each element of a top-level list of records becomes
@@ -270,17 +297,14 @@ Record decodeRecordRange(Cursor first, Cursor last, const TopListCounts& counts)
 /// nlohmann::json::exception (parse and type errors as decodeRecord and parse give them).
 template <class Rules = PlatformDecoding, DeclaredRecord Record>
 Record decodeRecordText(std::string_view text) {
-  return record_detail::decodeRecordRange<Rules, Record>(text.begin(), text.end(),
-                                                         countTopLists(text));
+  return RecordCodec<Record, Rules>::decodeText(text);
 }
 
 /// As above for a text that is not needed afterwards: its memory is given back as it is
 /// read, so a long answer and its records are never held whole side by side.
 template <class Rules = PlatformDecoding, DeclaredRecord Record>
 Record decodeRecordText(std::string&& text) {
-  const TopListCounts counts = countTopLists(text);
-  util::PageReleasingReader reader(std::move(text));
-  return record_detail::decodeRecordRange<Rules, Record>(reader.begin(), reader.end(), counts);
+  return RecordCodec<Record, Rules>::decodeText(std::move(text));
 }
 
 // The entry points through which nlohmann::json reaches every declared record:

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace plyx::platform {
 
@@ -11,7 +13,7 @@ namespace plyx::platform {
 //   struct BindUser {
 //     std::string Id;
 //     std::string Name;
-//     static constexpr auto fields = std::tuple{field("id", &BindUser::Id),
+//     static constexpr auto fields = FieldTable{field("id", &BindUser::Id),
 //                                               field("name", &BindUser::Name)};
 //   };
 //
@@ -83,10 +85,56 @@ constexpr Field<Record, Member, Omit> field(std::string_view key, Member Record:
   return {key, member, omit};
 }
 
+namespace field_table_detail {
+
+template <std::size_t Index, class Entry>
+struct Slot {
+  Entry entry;
+};
+
+template <class Indexes, class... Entries>
+struct Slots;
+
+template <std::size_t... Index, class... Entries>
+struct Slots<std::index_sequence<Index...>, Entries...> : Slot<Index, Entries>... {
+  constexpr explicit Slots(Entries... entries) : Slot<Index, Entries>{entries}... {}
+
+  template <class Visit>
+  constexpr void forEach(Visit&& visit) const {
+    (visit(static_cast<const Slot<Index, Entries>&>(*this).entry), ...);
+  }
+};
+
+}  // namespace field_table_detail
+
+/// A record's field table. It holds its entries the way std::tuple would, but with one
+/// constructor: a std::tuple of thirty fields costs the compiler seconds in every file that
+/// includes the record, deciding which of its constrained constructors applies.
+template <class... Entries>
+struct FieldTable : field_table_detail::Slots<std::index_sequence_for<Entries...>, Entries...> {
+  constexpr FieldTable(Entries... entries)
+      : field_table_detail::Slots<std::index_sequence_for<Entries...>, Entries...>(entries...) {}
+};
+
+template <class... Entries>
+FieldTable(Entries...) -> FieldTable<Entries...>;
+
+/// Calls `visit` with each entry of a field table, in table order. Tables written as a
+/// std::tuple are walked too.
+template <class... Entries, class Visit>
+constexpr void forEachField(const FieldTable<Entries...>& table, Visit&& visit) {
+  table.forEach(visit);
+}
+
+template <class... Entries, class Visit>
+constexpr void forEachField(const std::tuple<Entries...>& table, Visit&& visit) {
+  std::apply([&](const auto&... entries) { (visit(entries), ...); }, table);
+}
+
 /// A type that declares its JSON form through a field table.
 template <class T>
 concept DeclaredRecord = requires {
-  std::tuple_size<decltype(T::fields)>::value;
+  forEachField(T::fields, [](const auto&) {});
 };
 
 }  // namespace plyx::platform

@@ -20,7 +20,7 @@ struct Quota {
   std::int32_t Gpu = 0;
 
   bool operator==(const Quota&) const = default;
-  static constexpr auto fields = std::tuple{field("cpu", &Quota::Cpu), field("gpu", &Quota::Gpu)};
+  static constexpr auto fields = FieldTable{field("cpu", &Quota::Cpu), field("gpu", &Quota::Gpu)};
 };
 
 struct Param {
@@ -29,7 +29,7 @@ struct Param {
   std::vector<std::string> Values;
 
   bool operator==(const Param&) const = default;
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &Param::Name),
       field("required", &Param::Required),
       field("values", &Param::Values),
@@ -47,7 +47,7 @@ struct Definition {
   std::string SourceProjectName;
 
   bool operator==(const Definition&) const = default;
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &Definition::Id),
       field("name", &Definition::Name),
       field("version", &Definition::Version),

@@ -8,13 +8,13 @@
 namespace plyx::platform {
 namespace {
 
-struct Case {
+struct JsonLineCase {
   std::string body;
   std::string shown;
 };
 
 TEST(FormatJsonLine, ReindentsWithOneTabPerLevel) {
-  const std::vector<Case> cases = {
+  const std::vector<JsonLineCase> cases = {
       {R"({"a":1,"b":[1,2,{"c":null}],"d":{},"e":[]})",
        "{\n\t\"a\": 1,\n\t\"b\": [\n\t\t1,\n\t\t2,\n\t\t{\n\t\t\t\"c\": null\n\t\t}\n\t],\n"
        "\t\"d\": {},\n\t\"e\": []\n}"},
@@ -25,7 +25,7 @@ TEST(FormatJsonLine, ReindentsWithOneTabPerLevel) {
       {"\"text\"", "\"text\""},
       {"null ", "null "},
   };
-  for (const Case& c : cases) EXPECT_EQ(formatJsonLine(c.body), c.shown) << c.body;
+  for (const JsonLineCase& c : cases) EXPECT_EQ(formatJsonLine(c.body), c.shown) << c.body;
 }
 
 TEST(FormatJsonLine, KeepsEveryTokenAsSent) {
@@ -70,7 +70,7 @@ TEST(FormatJsonLine, ReturnsOtherBodiesUnchanged) {
 }
 
 TEST(IndentJson, ReportsWhyTextIsNotJson) {
-  const std::vector<Case> cases = {
+  const std::vector<JsonLineCase> cases = {
       {"", "unexpected end of JSON input"},
       {"[1,", "unexpected end of JSON input"},
       {"{x", "invalid character 'x' looking for beginning of object key string"},
@@ -81,7 +81,7 @@ TEST(IndentJson, ReportsWhyTextIsNotJson) {
       {"1x", "invalid character 'x' after top-level value"},
       {"\"a\nb\"", "invalid character '\\n' in string literal"},
   };
-  for (const Case& c : cases) {
+  for (const JsonLineCase& c : cases) {
     try {
       IndentJson(c.body, "  ");
       ADD_FAILURE() << "accepted " << c.body;

@@ -25,7 +25,7 @@ struct Part {
   std::int32_t Size = 7;
 
   bool operator==(const Part&) const = default;
-  static constexpr auto fields = std::tuple{field("code", &Part::Code), field("size", &Part::Size)};
+  static constexpr auto fields = FieldTable{field("code", &Part::Code), field("size", &Part::Size)};
 };
 
 struct Sample {
@@ -39,7 +39,7 @@ struct Sample {
   std::optional<std::string> Note;
 
   bool operator==(const Sample&) const = default;
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &Sample::Name),       field("count", &Sample::Count),
       field("enabled", &Sample::Enabled), field("ratio", &Sample::Ratio),
       field("detail", &Sample::Detail),   field("parts", &Sample::Parts),

@@ -10,14 +10,14 @@
 namespace plyx::platform {
 namespace {
 
-struct Case {
+struct LocalTimeCase {
   std::string text;
   std::string shown;
 };
 
 TEST(TransferToLocalTime, ShowsUtcStampsInTheLocalZone) {
   plyx::testing::ScopedTimeZone zone("<+08>-8");
-  const std::vector<Case> cases = {
+  const std::vector<LocalTimeCase> cases = {
       {"2024-03-05T10:00:00Z", "2024-03-05 18:00:00"},
       {"2024-03-05T06:07:08Z", "2024-03-05 14:07:08"},
       {"2024-03-05T06:07:08.5Z", "2024-03-05 14:07:08"},
@@ -25,7 +25,7 @@ TEST(TransferToLocalTime, ShowsUtcStampsInTheLocalZone) {
       {"2024-12-31T16:00:00Z", "2025-01-01 00:00:00"},  // crosses the year
       {"2024-02-29T23:59:59Z", "2024-03-01 07:59:59"},  // leap day
   };
-  for (const Case& c : cases) EXPECT_EQ(transferToLocalTime(c.text), c.shown) << c.text;
+  for (const LocalTimeCase& c : cases) EXPECT_EQ(transferToLocalTime(c.text), c.shown) << c.text;
 }
 
 TEST(TransferToLocalTime, FollowsTheZoneBehindUtc) {

@@ -6,7 +6,7 @@ namespace vok {
 namespace {
 
 constexpr std::string_view kHeaderTag = "vok_crypt";
-constexpr size_t kHeaderSize = 10;
+constexpr size_t kEnvelopeHeaderSize = 10;
 
 }  // namespace
 
@@ -22,11 +22,12 @@ std::string formatEnc(const std::vector<std::string>& fields) {
 
 std::optional<std::vector<std::string>> parseEnc(std::string_view cipher_text) {
   auto payload = Base64RawDecode(cipher_text);
-  if (!payload || payload->size() < kHeaderSize || payload->compare(0, 9, kHeaderTag) != 0) {
+  if (!payload || payload->size() < kEnvelopeHeaderSize ||
+      payload->compare(0, 9, kHeaderTag) != 0) {
     return std::nullopt;
   }
   std::vector<std::string> fields;
-  std::string_view rest = std::string_view(*payload).substr(kHeaderSize);
+  std::string_view rest = std::string_view(*payload).substr(kEnvelopeHeaderSize);
   while (true) {
     size_t cut = rest.find(';');
     auto field = HexDecode(rest.substr(0, cut));

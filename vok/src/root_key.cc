@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kComponentHeader = "vok_rkc\x01";
-constexpr size_t kHeaderSize = 8;
+constexpr size_t kRootKeyHeaderSize = 8;
 
 }  // namespace
 
@@ -24,8 +24,8 @@ std::string EncodeComponentFile(const rootKeyComponents& component) {
 
 std::optional<rootKeyComponents> DecodeComponentFile(std::string_view file_text) {
   auto payload = Base64RawDecode(file_text);
-  if (!payload || payload->size() < kHeaderSize) return std::nullopt;
-  std::string_view rest = std::string_view(*payload).substr(kHeaderSize);
+  if (!payload || payload->size() < kRootKeyHeaderSize) return std::nullopt;
+  std::string_view rest = std::string_view(*payload).substr(kRootKeyHeaderSize);
   size_t first = rest.find(';');
   if (first == std::string_view::npos) return std::nullopt;
   std::string_view second = rest.substr(first + 1);

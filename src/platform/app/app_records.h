@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/record_codec.h"
 #include "platform/record_fields.h"
 #include "platform/tool_records.h"
 
@@ -23,7 +24,7 @@ struct Resources {
   std::string GpuType;
   std::string Gpu;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("cpu_type", &Resources::CpuType), field("cpu", &Resources::Cpu),
       field("memory", &Resources::Memory),    field("gpu_type", &Resources::GpuType),
       field("gpu", &Resources::Gpu),
@@ -78,7 +79,7 @@ struct AppYamlContent {
   std::optional<std::vector<AppOutputParameter>> Outputs;
   std::string SourceProjectName;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &AppYamlContent::Id),
       field("name", &AppYamlContent::Name),
       field("version", &AppYamlContent::Version),
@@ -109,7 +110,7 @@ struct GetAppListResp {
   std::vector<AppListContent> Apps;
   std::int64_t Count = 0;
 
-  static constexpr auto fields = std::tuple{field("apps", &GetAppListResp::Apps),
+  static constexpr auto fields = FieldTable{field("apps", &GetAppListResp::Apps),
                                             field("count", &GetAppListResp::Count)};
 };
 
@@ -119,7 +120,7 @@ struct ImportAppReq {
   std::string DestinationAppVersion;
   std::string SourceAppId;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("destination_app_name", &ImportAppReq::DestinationAppName),
       field("destination_app_version", &ImportAppReq::DestinationAppVersion),
       field("source_app_id", &ImportAppReq::SourceAppId),
@@ -131,7 +132,7 @@ struct ImportAppsReq {
   std::string SourceProjectId;
   std::vector<ImportAppReq> ImportApps;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("source_project_id", &ImportAppsReq::SourceProjectId),
       field("import_apps", &ImportAppsReq::ImportApps),
   };
@@ -141,7 +142,7 @@ struct ImportAppsReq {
 struct AppYaml {
   AppYamlContent App;
 
-  static constexpr auto fields = std::tuple{field("app", &AppYaml::App)};
+  static constexpr auto fields = FieldTable{field("app", &AppYaml::App)};
 };
 
 }  // namespace plyx::platform

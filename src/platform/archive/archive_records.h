@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -18,7 +18,7 @@ struct CreateArchiveReq {
   std::optional<std::string> StorageType;  ///< sent only when given, even empty
   bool DeleteArchivedData = false;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("description", &CreateArchiveReq::Description),
       field("name", &CreateArchiveReq::Name),
       field("sub_paths", &CreateArchiveReq::SubPaths),
@@ -41,7 +41,7 @@ struct ArchiveDto {
   std::string OperatorName;
   std::string StorageType;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &ArchiveDto::Id),
       field("name", &ArchiveDto::Name),
       field("type", &ArchiveDto::Type),
@@ -61,10 +61,14 @@ struct ListArchiveRsp {
   std::int32_t Count = 0;
   std::vector<ArchiveDto> Backups;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &ListArchiveRsp::Count),
       field("backups", &ListArchiveRsp::Backups),
   };
 };
+
+// Compiled once, in archive_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<ArchiveDto>;
+extern template struct RecordCodec<ListArchiveRsp>;
 
 }  // namespace plyx::platform

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -15,7 +15,7 @@ struct ArchiveConfig {
   std::string RegionId;
   bool CurrentRegion = false;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("region_id", &ArchiveConfig::RegionId),
       field("current_region", &ArchiveConfig::CurrentRegion),
   };
@@ -25,10 +25,13 @@ struct ListArchiveConfigResponse {
   std::int32_t Count = 0;
   std::vector<ArchiveConfig> Configs;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &ListArchiveConfigResponse::Count),
       field("configs", &ListArchiveConfigResponse::Configs),
   };
 };
+
+// Compiled once, in archive_config_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<ListArchiveConfigResponse>;
 
 }  // namespace plyx::platform

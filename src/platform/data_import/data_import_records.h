@@ -14,7 +14,7 @@ struct ImportNetworkDataReq {
   std::vector<std::string> Urls;
   std::vector<std::string> Md5s;  ///< matched to the addresses by position
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("target_folder", &ImportNetworkDataReq::TargetFolder, omitEmpty),
       field("urls", &ImportNetworkDataReq::Urls),
       field("md5s", &ImportNetworkDataReq::Md5s, omitEmpty),
@@ -27,7 +27,7 @@ struct QuoteDataReq {
   std::string QuoteProjectId;
   std::vector<std::string> SubPaths;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("quote_project_id", &QuoteDataReq::QuoteProjectId),
       field("sub_paths", &QuoteDataReq::SubPaths),
   };

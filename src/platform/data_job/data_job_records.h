@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -21,7 +21,7 @@ struct DataJobInfoDto {
   std::int32_t TotalCount = 0;
   std::string Type;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("creator", &DataJobInfoDto::Creator),
       field("end_time", &DataJobInfoDto::EndTime),
       field("id", &DataJobInfoDto::Id),
@@ -38,7 +38,7 @@ struct ListDataJobInfoResponse {
   std::int32_t Count = 0;
   std::vector<DataJobInfoDto> DataJobs;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &ListDataJobInfoResponse::Count),
       field("data_jobs", &ListDataJobInfoResponse::DataJobs),
   };
@@ -50,7 +50,7 @@ struct CheckpointLogDto {
   std::string Timestamp;
   std::string Message;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("source", &CheckpointLogDto::Source),
       field("timestamp", &CheckpointLogDto::Timestamp),
       field("message", &CheckpointLogDto::Message),
@@ -61,10 +61,14 @@ struct CheckpointsLogResponse {
   std::int32_t Count = 0;
   std::vector<CheckpointLogDto> Logs;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &CheckpointsLogResponse::Count),
       field("logs", &CheckpointsLogResponse::Logs),
   };
 };
+
+// Compiled once, in data_job_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<CheckpointsLogResponse>;
+extern template struct RecordCodec<ListDataJobInfoResponse>;
 
 }  // namespace plyx::platform

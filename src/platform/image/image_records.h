@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -14,7 +14,7 @@ namespace plyx::platform {
 struct DockerLogin {
   std::string LoginCmd;
 
-  static constexpr auto fields = std::tuple{field("login_cmd", &DockerLogin::LoginCmd)};
+  static constexpr auto fields = FieldTable{field("login_cmd", &DockerLogin::LoginCmd)};
 };
 
 /// Registers a pushed image and tag in the project's catalogue.
@@ -25,7 +25,7 @@ struct ImageCreateDto {
   std::string Type;
   std::string ChipType;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &ImageCreateDto::Name),
       field("tag", &ImageCreateDto::Tag),
       field("description", &ImageCreateDto::Description, omitEmpty),
@@ -44,7 +44,7 @@ struct Images {
   std::string SourceProjectName;
   std::string ChipType;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &Images::Name),
       field("id", &Images::Id),
       field("type", &Images::Type),
@@ -59,7 +59,7 @@ struct ImageListResponse {
   std::int64_t Count = 0;
   std::vector<Images> ImageList;
 
-  static constexpr auto fields = std::tuple{field("count", &ImageListResponse::Count),
+  static constexpr auto fields = FieldTable{field("count", &ImageListResponse::Count),
                                             field("images", &ImageListResponse::ImageList)};
 };
 
@@ -71,7 +71,7 @@ struct Tags {
   std::string CreateTime;
   std::string UpdateTime;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &Tags::Name),
       field("tag", &Tags::Tag),
       field("size", &Tags::Size),
@@ -84,7 +84,7 @@ struct TagListResponse {
   std::int64_t Count = 0;
   std::vector<Tags> TagList;
 
-  static constexpr auto fields = std::tuple{field("count", &TagListResponse::Count),
+  static constexpr auto fields = FieldTable{field("count", &TagListResponse::Count),
                                             field("tags", &TagListResponse::TagList)};
 };
 
@@ -94,7 +94,7 @@ struct ImportImageReq {
   std::string ImageId;
   std::string Tag;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("source_project_id", &ImportImageReq::SourceProjectId),
       field("image_id", &ImportImageReq::ImageId),
       field("tag", &ImportImageReq::Tag),
@@ -107,11 +107,15 @@ struct UpdateImageReq {
   std::string Type;
   std::string ChipType;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("description", &UpdateImageReq::Description, omitEmpty),
       field("type", &UpdateImageReq::Type, omitEmpty),
       field("chip_type", &UpdateImageReq::ChipType, omitEmpty),
   };
 };
+
+// Compiled once, in image_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<ImageListResponse>;
+extern template struct RecordCodec<TagListResponse>;
 
 }  // namespace plyx::platform

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/workflow/workflow_records.h"
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -48,7 +48,7 @@ struct JobYamlContent {
   std::string ToolId;
   std::optional<std::vector<std::string>> Labels;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("job_id", &JobYamlContent::JobId),
       field("name", &JobYamlContent::Name),
       field("description", &JobYamlContent::Description),
@@ -69,7 +69,7 @@ struct JobYamlContent {
 struct JobYaml {
   JobYamlContent Job;
 
-  static constexpr auto fields = std::tuple{field("job", &JobYaml::Job)};
+  static constexpr auto fields = FieldTable{field("job", &JobYaml::Job)};
 };
 
 /// The create request body, every key in this order.
@@ -89,7 +89,7 @@ struct JobDto {
   std::optional<std::vector<std::string>> NodeLabels;
   std::optional<std::vector<std::string>> Labels;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("job_id", &JobDto::JobId),
       field("name", &JobDto::Name),
       field("description", &JobDto::Description),
@@ -114,7 +114,7 @@ struct CreateJobInfoResp {
   std::string AppVersion;
   std::vector<std::string> AppNodeLabels;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("app_id", &CreateJobInfoResp::AppId),
       field("app_name", &CreateJobInfoResp::AppName),
       field("app_version", &CreateJobInfoResp::AppVersion),
@@ -127,7 +127,7 @@ struct JobInfoResp {
   std::string JobName;
   std::vector<std::string> JobNodeLabels;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("job_name", &JobInfoResp::JobName),
       field("job_node_labels", &JobInfoResp::JobNodeLabels),
   };
@@ -139,7 +139,7 @@ struct CreateJobResp {
   std::vector<CreateJobInfoResp> AppInfos;
   std::optional<JobInfoResp> JobInfo;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &CreateJobResp::Id),
       field("app_infos", &CreateJobResp::AppInfos),
       field("job_info", &CreateJobResp::JobInfo),
@@ -150,7 +150,13 @@ struct CreateJobResp {
 struct TerminateJobReq {
   bool Force = false;
 
-  static constexpr auto fields = std::tuple{field("force", &TerminateJobReq::Force)};
+  static constexpr auto fields = FieldTable{field("force", &TerminateJobReq::Force)};
 };
+
+// Compiled once, in job_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<JobYaml>;
+extern template struct RecordCodec<JobYamlContent>;
+extern template void RecordCodec<JobYamlContent, DefinitionDecoding>::decode(
+    const nlohmann::json& value, JobYamlContent& record);
 
 }  // namespace plyx::platform

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/workflow/workflow_records.h"
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -23,7 +23,7 @@ struct ToolInfo {
   std::string ToolVersion;
   std::string ToolType;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("tool_id", &ToolInfo::ToolId),
       field("tool_name", &ToolInfo::ToolName),
       field("tool_version", &ToolInfo::ToolVersion),
@@ -47,7 +47,7 @@ struct JobListContent {
   ToolInfo Tool;
   std::vector<std::string> Labels;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &JobListContent::Id),
       field("name", &JobListContent::Name),
       field("description", &JobListContent::Description),
@@ -69,7 +69,7 @@ struct GetJobListResp {
   std::vector<JobListContent> Jobs;
   std::int64_t Count = 0;
 
-  static constexpr auto fields = std::tuple{field("jobs", &GetJobListResp::Jobs),
+  static constexpr auto fields = FieldTable{field("jobs", &GetJobListResp::Jobs),
                                             field("count", &GetJobListResp::Count)};
 };
 
@@ -88,7 +88,7 @@ struct JobWorkFlowTaskAppInfo {
   std::optional<std::vector<AppInputParameter>> AppInputParameters;
   std::optional<std::vector<AppOutputParameter>> AppOutputParameters;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("app_id", &JobWorkFlowTaskAppInfo::AppId),
       field("app_name", &JobWorkFlowTaskAppInfo::AppName),
       field("app_version", &JobWorkFlowTaskAppInfo::AppVersion),
@@ -115,7 +115,7 @@ struct JobWorkFlowTask {
   JobWorkFlowTaskAppInfo AppInfo;
   std::string IoAccType;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("task_name", &JobWorkFlowTask::TaskName),
       field("display_name", &JobWorkFlowTask::DisplayName),
       field("output_dir", &JobWorkFlowTask::OutputDir),
@@ -136,7 +136,7 @@ struct SubTask {
   std::string Status;
   std::string LogStorageLink;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("sub_task_name", &SubTask::SubTaskName),
       field("create_time", &SubTask::CreateTime),
       field("finish_time", &SubTask::FinishTime),
@@ -155,7 +155,7 @@ struct TaskRuntimeInfo {
   std::int64_t ActualRunningTime = 0;
   std::optional<std::vector<SubTask>> SubTasks;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("task_name", &TaskRuntimeInfo::TaskName),
       field("create_time", &TaskRuntimeInfo::CreateTime),
       field("finish_time", &TaskRuntimeInfo::FinishTime),
@@ -172,7 +172,7 @@ struct IoAccInfo {
   std::int64_t Space = 0;
   double FreeSpace = 0;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &IoAccInfo::Id, omitEmpty),
       field("type", &IoAccInfo::Type, omitEmpty),
       field("space", &IoAccInfo::Space, omitZero),
@@ -199,7 +199,7 @@ struct JobDetail {
   IoAccInfo IoAcc;
   std::optional<std::vector<std::string>> NodeLabels;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &JobDetail::Id),
       field("name", &JobDetail::Name),
       field("description", &JobDetail::Description),
@@ -224,8 +224,13 @@ struct JobDetailList {
   std::int64_t Count = 0;
   std::vector<JobDetail> Jobs;
 
-  static constexpr auto fields = std::tuple{field("count", &JobDetailList::Count),
+  static constexpr auto fields = FieldTable{field("count", &JobDetailList::Count),
                                             field("jobs", &JobDetailList::Jobs)};
 };
+
+// Compiled once, in job_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<GetJobListResp>;
+extern template struct RecordCodec<JobDetail>;
+extern template struct RecordCodec<JobDetailList>;
 
 }  // namespace plyx::platform

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/workflow/workflow_records.h"
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::runtime {
 struct Context;
@@ -23,7 +23,7 @@ struct JobBaseWorkflowTask {
   WorkflowResources Resource;
   std::optional<std::vector<WorkflowAppParameter>> Inputs;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("task_name", &JobBaseWorkflowTask::TaskName),
       field("resources", &JobBaseWorkflowTask::Resource),
       field("inputs", &JobBaseWorkflowTask::Inputs),
@@ -38,7 +38,7 @@ struct JobBaseWorkflow {
   std::string OutputDir;
   std::vector<JobBaseWorkflowTask> Tasks;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &JobBaseWorkflow::Id),
       field("name", &JobBaseWorkflow::Name),
       field("timeout", &JobBaseWorkflow::Timeout),
@@ -52,5 +52,8 @@ struct JobBaseWorkflow {
 /// call that failed, "json marshal get workflow res failed <reason>" for an answer it cannot
 /// read.
 JobBaseWorkflow readWorkflowForJob(const runtime::Context& ctx, const std::string& id);
+
+// Compiled once, in job_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<JobBaseWorkflow>;
 
 }  // namespace plyx::platform

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -15,7 +15,7 @@ struct CreateLabelReq {
   std::string Name;
   std::string Description;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &CreateLabelReq::Name),
       field("description", &CreateLabelReq::Description),
   };
@@ -25,7 +25,7 @@ struct CreateLabelReq {
 struct DeleteLabelReq {
   std::vector<std::string> Ids;
 
-  static constexpr auto fields = std::tuple{field("ids", &DeleteLabelReq::Ids)};
+  static constexpr auto fields = FieldTable{field("ids", &DeleteLabelReq::Ids)};
 };
 
 struct LabelResponseItem {
@@ -37,7 +37,7 @@ struct LabelResponseItem {
   std::string CreateTime;
   std::string UpdateTime;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &LabelResponseItem::Id),
       field("name", &LabelResponseItem::Name),
       field("description", &LabelResponseItem::Description),
@@ -52,10 +52,13 @@ struct ListLabelResponse {
   std::int32_t Count = 0;
   std::vector<LabelResponseItem> Labels;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &ListLabelResponse::Count),
       field("labels", &ListLabelResponse::Labels),
   };
 };
+
+// Compiled once, in label_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<ListLabelResponse>;
 
 }  // namespace plyx::platform

@@ -24,7 +24,7 @@ struct SystemUserInfo {
   bool PwdStatus = false;
   std::string UpdateTime;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &SystemUserInfo::Id),
       field("name", &SystemUserInfo::Name),
       field("role", &SystemUserInfo::Role),
@@ -43,7 +43,7 @@ struct ListUsersRsp {
   std::int32_t Count = 0;
   std::vector<SystemUserInfo> Users;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &ListUsersRsp::Count),
       field("users", &ListUsersRsp::Users),
   };
@@ -54,7 +54,7 @@ struct ListUsersRsp {
 struct ShareProjectReq {
   std::string Role;
 
-  static constexpr auto fields = std::tuple{field("role", &ShareProjectReq::Role)};
+  static constexpr auto fields = FieldTable{field("role", &ShareProjectReq::Role)};
 };
 
 }  // namespace plyx::platform

@@ -7,7 +7,7 @@
 
 #include "platform/exact_number.h"
 #include "platform/created_id.h"
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -17,7 +17,7 @@ struct NotebookStorage {
   std::string Path;
   std::string MountPath;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("path", &NotebookStorage::Path),
       field("mount_path", &NotebookStorage::MountPath, omitEmpty),
   };
@@ -31,7 +31,7 @@ struct FlavorInfo {
   std::string GpuType;
   std::string CpuType;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("cpu", &FlavorInfo::Cpu),
       field("gpu", &FlavorInfo::Gpu),
       field("memory", &FlavorInfo::Memory),
@@ -47,7 +47,7 @@ struct ImageInfo {
   std::string ImageTag;
   std::string Profile;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("source_project_name", &ImageInfo::SourceProjectName, omitEmpty),
       field("image_name", &ImageInfo::ImageName, omitEmpty),
       field("image_tag", &ImageInfo::ImageTag, omitEmpty),
@@ -59,7 +59,7 @@ struct NotebookImage {
   std::string ImageType;  ///< "SYSTEM" or "CUSTOMER"
   ImageInfo Info;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("image_type", &NotebookImage::ImageType),
       field("image_info", &NotebookImage::Info),
   };
@@ -72,7 +72,7 @@ struct CreateNotebookReq {
   NotebookImage Image;
   std::string Name;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("description", &CreateNotebookReq::Description, omitEmpty),
       field("storages", &CreateNotebookReq::Storages),
       field("flavor", &CreateNotebookReq::Flavor),
@@ -95,7 +95,7 @@ struct NotebookEntity {
   std::string UpdateTime;
   std::string FailedMessage;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &NotebookEntity::Id),
       field("name", &NotebookEntity::Name),
       field("description", &NotebookEntity::Description),
@@ -115,7 +115,7 @@ struct ListNotebookRsp {
   std::int32_t Count = 0;
   std::vector<NotebookEntity> Notebooks;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &ListNotebookRsp::Count),
       field("notebooks", &ListNotebookRsp::Notebooks),
   };
@@ -125,19 +125,22 @@ struct ListNotebookRsp {
 struct NotebookToken {
   std::string Token;
 
-  static constexpr auto fields = std::tuple{field("token", &NotebookToken::Token)};
+  static constexpr auto fields = FieldTable{field("token", &NotebookToken::Token)};
 };
 
 struct UpdateNotebookReq {
   std::string Description;
 
-  static constexpr auto fields = std::tuple{field("description", &UpdateNotebookReq::Description)};
+  static constexpr auto fields = FieldTable{field("description", &UpdateNotebookReq::Description)};
 };
 
 struct NotebookActionReq {
   std::string Action;  ///< "start" or "stop"
 
-  static constexpr auto fields = std::tuple{field("action", &NotebookActionReq::Action)};
+  static constexpr auto fields = FieldTable{field("action", &NotebookActionReq::Action)};
 };
+
+// Compiled once, in notebook_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<ListNotebookRsp>;
 
 }  // namespace plyx::platform

@@ -3,7 +3,6 @@
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <tuple>
 
 #include "platform/record.h"
 
@@ -37,7 +36,7 @@ void writeValue(std::ostream& out, const Member& value, int indent, int level) {
       writeKey(out, entry.key, indent);
       writeValue(out, field, indent, level + 1);
     };
-    std::apply([&](const auto&... entries) { (member(entries), ...); }, Member::fields);
+    forEachField(Member::fields, member);
     if (!first) writeBreak(out, indent, level);
     out << '}';
   } else if constexpr (IsVector<Member>::value) {
@@ -68,9 +67,14 @@ void writeValue(std::ostream& out, const Member& value, int indent, int level) {
 /// replacement characters for text that is not UTF-8; `indent` < 0 for one line), straight
 /// from the record: a long list is never also held as a JSON document, which takes several
 /// times the memory of its records.
+template <DeclaredRecord Record, class Rules>
+void RecordCodec<Record, Rules>::writeJson(std::ostream& out, const Record& record, int indent) {
+  record_json_detail::writeValue(out, record, indent, 0);
+}
+
 template <DeclaredRecord Record>
 void writeRecordJson(std::ostream& out, const Record& record, int indent) {
-  record_json_detail::writeValue(out, record, indent, 0);
+  RecordCodec<Record>::writeJson(out, record, indent);
 }
 
 }  // namespace plyx::platform

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -16,7 +16,7 @@ struct PerformanceSpec {
   std::string Code;
   std::string Name;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("code", &PerformanceSpec::Code),
       field("name", &PerformanceSpec::Name),
   };
@@ -37,7 +37,7 @@ struct PerformanceResourceRsp {
   std::string Status;
   bool Schedulable = false;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &PerformanceResourceRsp::Id),
       field("name", &PerformanceResourceRsp::Name),
       field("spec", &PerformanceResourceRsp::Spec),
@@ -57,7 +57,7 @@ struct ListPerformanceResourceRsp {
   std::vector<PerformanceResourceRsp> Resources;
   std::int32_t Count = 0;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("resources", &ListPerformanceResourceRsp::Resources),
       field("count", &ListPerformanceResourceRsp::Count),
   };
@@ -68,7 +68,7 @@ struct PerformanceResourcesStatistic {
   std::string Name;
   std::int64_t RunningJobCount = 0;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &PerformanceResourcesStatistic::Id),
       field("name", &PerformanceResourcesStatistic::Name),
       field("running_job_count", &PerformanceResourcesStatistic::RunningJobCount),
@@ -79,7 +79,7 @@ struct PerformanceStatisticsResponse {
   std::vector<PerformanceResourcesStatistic> PerformanceResources;
   std::int32_t Count = 0;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("performance_resources", &PerformanceStatisticsResponse::PerformanceResources),
       field("count", &PerformanceStatisticsResponse::Count),
   };
@@ -92,7 +92,7 @@ struct PerformanceResourceOverview {
   ListPerformanceResourceRsp Resources;
   std::optional<PerformanceStatisticsResponse> Statistics;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("resources", &PerformanceResourceOverview::Resources),
       field("statistics", &PerformanceResourceOverview::Statistics),
   };
@@ -107,10 +107,13 @@ struct UpdatePerformanceResourceReq {
   std::optional<std::int32_t> JobQuota;
   std::optional<bool> Schedulable;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("job_quota", &UpdatePerformanceResourceReq::JobQuota, omitUnsetOrZero),
       field("schedulable", &UpdatePerformanceResourceReq::Schedulable, omitUnset),
   };
 };
+
+// Compiled once, in performance_resource_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<PerformanceResourceOverview>;
 
 }  // namespace plyx::platform

@@ -21,7 +21,7 @@ struct CreateProjectReq {
   bool IsNewBucket = false;
   std::string StorageTenant = "TERMINATE";
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("description", &CreateProjectReq::Description, omitEmpty),
       field("name", &CreateProjectReq::Name),
       field("is_core", &CreateProjectReq::IsCore),
@@ -38,7 +38,7 @@ struct UpdateProjectReq {
   std::string Status;
   std::vector<std::string> Tags;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("description", &UpdateProjectReq::Description, omitEmpty),
       field("status", &UpdateProjectReq::Status, omitEmpty),
       field("tags", &UpdateProjectReq::Tags, omitEmpty),
@@ -49,7 +49,7 @@ struct UpdateProjectReq {
 struct TransferProjectReq {
   std::string UserId;
 
-  static constexpr auto fields = std::tuple{field("user_id", &TransferProjectReq::UserId)};
+  static constexpr auto fields = FieldTable{field("user_id", &TransferProjectReq::UserId)};
 };
 
 }  // namespace plyx::platform

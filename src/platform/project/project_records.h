@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -24,7 +24,7 @@ struct ProjectList {
   std::string ToBeDeletedTime;
   std::string Status;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("role", &ProjectList::Role),
       field("creator", &ProjectList::Owner),
       field("size", &ProjectList::Size),
@@ -43,7 +43,7 @@ struct ProjectListResponse {
   std::int64_t Count = 0;
   std::vector<ProjectList> List;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &ProjectListResponse::Count),
       field("projects", &ProjectListResponse::List),
   };
@@ -53,7 +53,7 @@ struct BindUser {
   std::string Id;
   std::string Name;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &BindUser::Id),
       field("name", &BindUser::Name),
   };
@@ -63,7 +63,7 @@ struct ProjectRole {
   std::string RoleType;
   std::vector<BindUser> Users;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("role_type", &ProjectRole::RoleType),
       field("users", &ProjectRole::Users),
   };
@@ -78,7 +78,7 @@ struct ProjectDetailResponse {
   std::string Role;
   std::string Status;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("qarn_bucket_name", &ProjectDetailResponse::BucketName),
       field("kovi_namespace", &ProjectDetailResponse::Namespace),
       field("name", &ProjectDetailResponse::ProjectName),
@@ -88,5 +88,9 @@ struct ProjectDetailResponse {
       field("status", &ProjectDetailResponse::Status),
   };
 };
+
+// Compiled once, in project_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<ProjectDetailResponse>;
+extern template struct RecordCodec<ProjectListResponse>;
 
 }  // namespace plyx::platform

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/workflow/workflow_records.h"
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -17,7 +17,7 @@ struct JobLog {
   std::string CollectTime;
   std::string Content;
 
-  static constexpr auto fields = std::tuple{field("collect_time", &JobLog::CollectTime),
+  static constexpr auto fields = FieldTable{field("collect_time", &JobLog::CollectTime),
                                             field("content", &JobLog::Content)};
 };
 
@@ -27,7 +27,7 @@ struct JobLogResponse {
   std::string LogStorageLink;
   std::vector<JobLog> Logs;
 
-  static constexpr auto fields = std::tuple{field("count", &JobLogResponse::Count),
+  static constexpr auto fields = FieldTable{field("count", &JobLogResponse::Count),
                                             field("log_storage_link", &JobLogResponse::LogStorageLink),
                                             field("logs", &JobLogResponse::Logs)};
 };
@@ -42,7 +42,7 @@ struct JobEventResponse {
   std::string Reason;
   std::string Type;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("action_name", &JobEventResponse::ActionName),
       field("count", &JobEventResponse::Count),
       field("first_timestamp", &JobEventResponse::FirstTimestamp),
@@ -57,7 +57,7 @@ struct ListJobEventRsp {
   std::int64_t Count = 0;
   std::vector<JobEventResponse> Events;
 
-  static constexpr auto fields = std::tuple{field("count", &ListJobEventRsp::Count),
+  static constexpr auto fields = FieldTable{field("count", &ListJobEventRsp::Count),
                                             field("events", &ListJobEventRsp::Events)};
 };
 
@@ -70,7 +70,7 @@ struct TaskEventResponse {
   std::string Reason;
   std::string Type;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("count", &TaskEventResponse::Count),
       field("first_timestamp", &TaskEventResponse::FirstTimestamp),
       field("last_timestamp", &TaskEventResponse::LastTimestamp),
@@ -85,7 +85,7 @@ struct ListTaskEventRsp {
   std::int64_t Count = 0;
   std::vector<TaskEventResponse> Events;
 
-  static constexpr auto fields = std::tuple{field("count", &ListTaskEventRsp::Count),
+  static constexpr auto fields = FieldTable{field("count", &ListTaskEventRsp::Count),
                                             field("events", &ListTaskEventRsp::Events)};
 };
 
@@ -93,7 +93,7 @@ struct ContainerStatus {
   std::int64_t RestartCount = 0;
 
   static constexpr auto fields =
-      std::tuple{field("restart_count", &ContainerStatus::RestartCount)};
+      FieldTable{field("restart_count", &ContainerStatus::RestartCount)};
 };
 
 struct InstanceStatus {
@@ -104,7 +104,7 @@ struct InstanceStatus {
   std::string StartTime;
   std::vector<ContainerStatus> ContainerStatuses;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("phase", &InstanceStatus::Phase),
       field("pod_ip", &InstanceStatus::PodIp),
       field("host_ip", &InstanceStatus::HostIp),
@@ -117,27 +117,27 @@ struct InstanceStatus {
 struct InstanceMetadata {
   std::string Name;
 
-  static constexpr auto fields = std::tuple{field("name", &InstanceMetadata::Name)};
+  static constexpr auto fields = FieldTable{field("name", &InstanceMetadata::Name)};
 };
 
 struct ContainerResources {
   WorkflowResources Limits;
   WorkflowResources Requests;
 
-  static constexpr auto fields = std::tuple{field("limits", &ContainerResources::Limits),
+  static constexpr auto fields = FieldTable{field("limits", &ContainerResources::Limits),
                                             field("requests", &ContainerResources::Requests)};
 };
 
 struct InstanceContainer {
   ContainerResources Quota;
 
-  static constexpr auto fields = std::tuple{field("resources", &InstanceContainer::Quota)};
+  static constexpr auto fields = FieldTable{field("resources", &InstanceContainer::Quota)};
 };
 
 struct InstanceSpec {
   std::vector<InstanceContainer> Containers;
 
-  static constexpr auto fields = std::tuple{field("containers", &InstanceSpec::Containers)};
+  static constexpr auto fields = FieldTable{field("containers", &InstanceSpec::Containers)};
 };
 
 /// One instance (container group) of a task, trimmed to what the instance table shows.
@@ -146,7 +146,7 @@ struct TaskInstances {
   InstanceMetadata Metadata;
   InstanceSpec Spec;
 
-  static constexpr auto fields = std::tuple{field("status", &TaskInstances::Status),
+  static constexpr auto fields = FieldTable{field("status", &TaskInstances::Status),
                                             field("metadata", &TaskInstances::Metadata),
                                             field("spec", &TaskInstances::Spec)};
 };
@@ -155,7 +155,7 @@ struct ListTaskInstanceRsp {
   std::int64_t Count = 0;
   std::vector<TaskInstances> Instances;
 
-  static constexpr auto fields = std::tuple{field("count", &ListTaskInstanceRsp::Count),
+  static constexpr auto fields = FieldTable{field("count", &ListTaskInstanceRsp::Count),
                                             field("instances", &ListTaskInstanceRsp::Instances)};
 };
 
@@ -163,7 +163,11 @@ struct ListTaskInstanceRsp {
 struct TaskInstanceDetailResp {
   std::string Metadata;
 
-  static constexpr auto fields = std::tuple{field("metadata", &TaskInstanceDetailResp::Metadata)};
+  static constexpr auto fields = FieldTable{field("metadata", &TaskInstanceDetailResp::Metadata)};
 };
+
+// Compiled once, in task_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<ListJobEventRsp>;
+extern template struct RecordCodec<ListTaskEventRsp>;
 
 }  // namespace plyx::platform

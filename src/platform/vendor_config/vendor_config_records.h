@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/record_fields.h"
+#include "platform/record_codec.h"
 
 namespace plyx::platform {
 
@@ -13,10 +13,13 @@ struct VendorConfigResponse {
   std::string Logo;
   std::string Name;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("logo", &VendorConfigResponse::Logo),
       field("name", &VendorConfigResponse::Name),
   };
 };
+
+// Compiled once, in vendor_config_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<VendorConfigResponse>;
 
 }  // namespace plyx::platform

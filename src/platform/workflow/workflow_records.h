@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/app_records.h"
+#include "platform/record_codec.h"
 #include "platform/record_fields.h"
 #include "platform/tool_records.h"
 
@@ -25,7 +26,7 @@ struct WorkflowResources {
   std::string GpuType;
   std::string Gpu;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("cpu", &WorkflowResources::Cpu),
       field("memory", &WorkflowResources::Memory),
       field("gpu_type", &WorkflowResources::GpuType),
@@ -39,7 +40,7 @@ struct WorkflowAppParameter {
   std::string Name;
   std::optional<std::vector<std::string>> Values;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("name", &WorkflowAppParameter::Name),
       field("values", &WorkflowAppParameter::Values),
   };
@@ -59,7 +60,7 @@ struct WorkFlowYamlTask {
   std::optional<std::vector<WorkflowAppParameter>> Inputs;
   std::string OutputDir;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("task_name", &WorkFlowYamlTask::TaskName),
       field("app_id", &WorkFlowYamlTask::AppId),
       field("app_name", &WorkFlowYamlTask::AppName),
@@ -87,7 +88,7 @@ struct WorkflowYamlContent {
   std::optional<std::vector<WorkFlowYamlTask>> Tasks;
   std::string SourceProjectName;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("workflow_id", &WorkflowYamlContent::WorkflowId, omitEmpty),
       field("name", &WorkflowYamlContent::Name),
       field("version", &WorkflowYamlContent::Version),
@@ -105,7 +106,7 @@ struct WorkflowYamlContent {
 struct WorkflowYaml {
   WorkflowYamlContent Workflow;
 
-  static constexpr auto fields = std::tuple{field("workflow", &WorkflowYaml::Workflow)};
+  static constexpr auto fields = FieldTable{field("workflow", &WorkflowYaml::Workflow)};
 };
 
 /// A task as the create and edit requests carry it.
@@ -117,7 +118,7 @@ struct WorkFlowTaskReq {
   std::optional<std::vector<WorkflowAppParameter>> Inputs;
   std::string OutputDir;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("task_name", &WorkFlowTaskReq::TaskName),
       field("app_id", &WorkFlowTaskReq::AppId),
       field("display_name", &WorkFlowTaskReq::DisplayName),
@@ -140,7 +141,7 @@ struct WorkflowDto {
   std::string OutputDir;
   std::optional<std::vector<WorkFlowTaskReq>> Tasks;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("workflow_id", &WorkflowDto::WorkflowId),
       field("name", &WorkflowDto::Name),
       field("version", &WorkflowDto::Version),
@@ -161,7 +162,7 @@ struct GetWorkflowListResp {
   std::vector<WorkflowListContent> Workflows;
   std::int64_t Count = 0;
 
-  static constexpr auto fields = std::tuple{field("workflows", &GetWorkflowListResp::Workflows),
+  static constexpr auto fields = FieldTable{field("workflows", &GetWorkflowListResp::Workflows),
                                             field("count", &GetWorkflowListResp::Count)};
 };
 
@@ -174,7 +175,7 @@ struct WorkflowDetailAppInfo {
   std::vector<AppInputParameter> AppInputParameters;
   std::vector<AppOutputParameter> AppOutputParameters;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("app_id", &WorkflowDetailAppInfo::AppId),
       field("app_name", &WorkflowDetailAppInfo::AppName),
       field("app_version", &WorkflowDetailAppInfo::AppVersion),
@@ -193,7 +194,7 @@ struct WorkFlowTaskRes {
   std::string OutputDir;
   WorkflowDetailAppInfo AppInfo;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("task_name", &WorkFlowTaskRes::TaskName),
       field("display_name", &WorkFlowTaskRes::DisplayName),
       field("resources", &WorkFlowTaskRes::Resources),
@@ -216,7 +217,7 @@ struct WorkflowDetail {
   std::optional<std::vector<WorkFlowTaskRes>> Tasks;
   std::string SourceProjectName;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("id", &WorkflowDetail::Id),
       field("name", &WorkflowDetail::Name),
       field("version", &WorkflowDetail::Version),
@@ -237,12 +238,19 @@ struct ImportWorkflowReq {
   std::string DestinationWorkflowVersion;
   std::string SourceWorkflowId;
 
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = FieldTable{
       field("source_project_id", &ImportWorkflowReq::SourceProjectId),
       field("destination_workflow_name", &ImportWorkflowReq::DestinationWorkflowName),
       field("destination_workflow_version", &ImportWorkflowReq::DestinationWorkflowVersion),
       field("source_workflow_id", &ImportWorkflowReq::SourceWorkflowId),
   };
 };
+
+// Compiled once, in workflow_record_codecs.cc (see platform/record_codec.h).
+extern template struct RecordCodec<GetWorkflowListResp>;
+extern template struct RecordCodec<WorkflowYaml>;
+extern template struct RecordCodec<WorkflowYamlContent>;
+extern template void RecordCodec<WorkflowYamlContent, DefinitionDecoding>::decode(
+    const nlohmann::json& value, WorkflowYamlContent& record);
 
 }  // namespace plyx::platform

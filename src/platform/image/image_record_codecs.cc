@@ -1,0 +1,10 @@
+#include "platform/image/image_records.h"
+#include "platform/output/record_json_writer.h"
+
+namespace plyx::platform {
+
+// The codecs the family's records headers declare (see platform/record_codec.h).
+template struct RecordCodec<ImageListResponse>;
+template struct RecordCodec<TagListResponse>;
+
+}  // namespace plyx::platform

@@ -1,0 +1,10 @@
+#include "platform/output/record_json_writer.h"
+#include "platform/task/task_records.h"
+
+namespace plyx::platform {
+
+// The codecs the family's records headers declare (see platform/record_codec.h).
+template struct RecordCodec<ListJobEventRsp>;
+template struct RecordCodec<ListTaskEventRsp>;
+
+}  // namespace plyx::platform
