@@ -59,20 +59,20 @@ int runEntry(int argc, char** argv) {
     }
   }
 
-  log::Info("welcome to plyx cli");
+  log::info("welcome to plyx cli");
   std::string user;
   try {
     user = currentUserName();
   } catch (const std::exception& e) {
-    log::Error(e.what());
+    log::error(e.what());
     std::cout << e.what() << "\n";
     return 1;
   }
-  log::Info("current user: " + user +
+  log::info("current user: " + user +
             ", current command: " + cli::bracketed(cli::maskArguments(argvList)));
 
   runtime::Context context = runtime::Context::forProcess();
-  const auto root = commands::NewMainCommand(context.settings);
+  const auto root = commands::newMainCommand(context.settings);
   const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
   return cli::runCommand(*root, args, context);
 }

@@ -17,9 +17,9 @@ std::string proxySetting() {
   const std::string& stored = config::UserConfigIns.HttpProxy;
   if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
   try {
-    return config::VokCrypt().Decrypt(stored);
+    return config::vokCrypt().Decrypt(stored);
   } catch (const std::exception& e) {
-    log::Error(e.what());
+    log::error(e.what());
     return stored;
   }
 }
@@ -27,14 +27,14 @@ std::string proxySetting() {
 }  // namespace
 
 void startUp() {
-  config::Init();
+  config::init();
   config::applyProcessEnvironment(config::UserConfigIns);
-  log::Init(config::UserConfigIns.LogPath);
-  for (const std::string& warning : config::TakeStartupWarnings()) log::Error(warning);
+  log::init(config::UserConfigIns.LogPath);
+  for (const std::string& warning : config::takeStartupWarnings()) log::error(warning);
   try {
-    net::TokenCache::Init(config::Paths().tokenCacheDir);
+    net::TokenCache::Init(config::paths().tokenCacheDir);
   } catch (const std::exception& e) {
-    log::Error(e.what());
+    log::error(e.what());
   }
   net::HttpClient::SetProcessProxySource(proxySetting);
 }

@@ -12,7 +12,7 @@ namespace plyx::cli {
 class Invocation;
 
 /// A step of a command. It reports failure by throwing CommandError (printed as
-/// "Error: <message>", status 1) or by calling ExitWithError.
+/// "Error: <message>", status 1) or by calling exitWithError.
 using Handler = std::function<void(Invocation&)>;
 
 /// The declaration of one command word: everything help, usage, parsing and completion need.

@@ -4,7 +4,7 @@
 
 namespace plyx::cli {
 
-void ExitWithErrorAndUsage(const Command& cmd, const std::string& message) {
+void exitWithErrorAndUsage(const Command& cmd, const std::string& message) {
   throw ExitRequest(1, "Error: " + message + "\n" + usageText(cmd));
 }
 

@@ -12,9 +12,9 @@ class Command;
 // them as its own.
 using runtime::CommandError;
 using runtime::ExitRequest;
-using runtime::ExitWithError;
+using runtime::exitWithError;
 
-/// As ExitWithError, followed by the usage text of `cmd`.
-[[noreturn]] void ExitWithErrorAndUsage(const Command& cmd, const std::string& message);
+/// As exitWithError, followed by the usage text of `cmd`.
+[[noreturn]] void exitWithErrorAndUsage(const Command& cmd, const std::string& message);
 
 }  // namespace plyx::cli

@@ -17,7 +17,7 @@ int runCommand(const Command& root, const std::vector<std::string>& args,
   std::ostream& err = context.err;
   try {
     if (const auto error = execute(root, args, context)) {
-      log::Error(*error);
+      log::error(*error);
       return 1;
     }
     return 0;
@@ -29,7 +29,7 @@ int runCommand(const Command& root, const std::vector<std::string>& args,
   } catch (const std::exception& e) {
     out.flush();
     err << usageText(root);
-    log::Error("unexpected failure:", e.what());
+    log::error("unexpected failure:", e.what());
     err << "Error: unexpected failure: " << e.what() << "\n";
     return 1;
   }

@@ -36,7 +36,7 @@ std::string createAppFromFile(const cli::Invocation& inv, const std::string& pat
   return platform::createApp(inv.context(), platform::appForPlatform(std::move(app), description));
 }
 
-const ToolFamily<platform::GetAppListResp, platform::AppYamlContent, platform::AppYaml> kApps{
+const ToolFamily<platform::GetAppListResponse, platform::AppYamlContent, platform::AppYaml> kApps{
     .noun = "app",
     .idUse = kAppIdUse,
     .get = {.argumentCount = "get app command needs only one arguments",
@@ -98,9 +98,9 @@ void editApp(cli::Invocation& inv, const EditAppOptions& o) {
     if (!o.description.empty()) app.Description = o.description;
     if (!o.summary.empty()) app.Summary = o.summary;
     if (!o.image.empty()) app.Image = o.image;
-    if (!o.commands.empty()) app.Commands = platform::getSpiltList(o.commands);
-    if (!o.labels.empty()) app.Labels = platform::getSpiltList(o.labels);
-    if (!o.nodeLabels.empty()) app.NodeLabels = platform::getSpiltList(o.nodeLabels);
+    if (!o.commands.empty()) app.Commands = platform::getSplitList(o.commands);
+    if (!o.labels.empty()) app.Labels = platform::getSplitList(o.labels);
+    if (!o.nodeLabels.empty()) app.NodeLabels = platform::getSplitList(o.nodeLabels);
     platform::prefixNodeLabels(app);
   });
 }

@@ -65,7 +65,7 @@ void checkGetArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
 }
 
 /// The archive list, its failure put in `what`'s words.
-platform::ListArchiveRsp listArchives(cli::Invocation& inv, const platform::ArchivePage& page,
+platform::ListArchiveResponse listArchives(cli::Invocation& inv, const platform::ArchivePage& page,
                                       const std::string& what) {
   try {
     return platform::listArchives(inv.context(), page);
@@ -119,10 +119,10 @@ struct ClearOptions {
 void clearCheckpoints(cli::Invocation& inv, const ClearOptions& o) {
   if (!o.upload) {
     const std::string message = "delete the checkpoint dir needs flage --upload";
-    log::Error(message);
-    cli::ExitWithErrorAndUsage(inv.command(), message);
+    log::error(message);
+    cli::exitWithErrorAndUsage(inv.command(), message);
   }
-  const std::string folder = platform::uploadCheckpointFolder(util::GetHomeDir());
+  const std::string folder = platform::uploadCheckpointFolder(util::getHomeDir());
   bool removed = false;
   try {
     removed = platform::removeUploadCheckpointFolder(folder);

@@ -10,8 +10,8 @@ namespace plyx::commands {
 
 /// Logs `message` at level ERROR, then ends the command with it and the command's usage.
 [[noreturn]] inline void failWithUsage(const cli::Invocation& inv, const std::string& message) {
-  log::Error(message);
-  cli::ExitWithErrorAndUsage(inv.command(), message);
+  log::error(message);
+  cli::exitWithErrorAndUsage(inv.command(), message);
 }
 
 }  // namespace plyx::commands

@@ -55,35 +55,35 @@ void addElementToConfigFile(UserConfig& settings, const ConfigFlag& flag, std::s
   settings.*flag.member = value;
   if (flag.secret) {
     try {
-      value = config::VokCrypt().Encrypt(value);
+      value = config::vokCrypt().Encrypt(value);
     } catch (const std::exception& e) {
-      log::Error(config::secretErrorText(e));
-      cli::ExitWithError(config::secretErrorText(e));
+      log::error(config::secretErrorText(e));
+      cli::exitWithError(config::secretErrorText(e));
     }
   }
   if (flag.member == &UserConfig::LogPath) {
     std::error_code ignored;
-    if (util::IsDir(value, ignored)) {
-      log::Error("the log storage path cannot be a folder ");
-      cli::ExitWithError("the log storage path cannot be a folder");
+    if (util::isDir(value, ignored)) {
+      log::error("the log storage path cannot be a folder ");
+      cli::exitWithError("the log storage path cannot be a folder");
     }
   }
   try {
-    config::UpdateConfig(config::kSection, flag.key, value);
+    config::updateConfig(config::kSection, flag.key, value);
   } catch (const std::exception& e) {
-    log::Error(e.what());
-    cli::ExitWithError(e.what());
+    log::error(e.what());
+    cli::exitWithError(e.what());
   }
-  log::Info(std::string("add ") + flag.key + " successfully!");
+  log::info(std::string("add ") + flag.key + " successfully!");
   out << "add " << flag.key << " successfully! \n";
 }
 
-void AddConfig(cli::Invocation& inv, const UserConfig& given) {
+void addConfig(cli::Invocation& inv, const UserConfig& given) {
   if (!inv.args().empty()) {
-    log::Error("the config add command does not need argument ");
-    cli::ExitWithErrorAndUsage(inv.command(), "the config add command does not need argument ");
+    log::error("the config add command does not need argument ");
+    cli::exitWithErrorAndUsage(inv.command(), "the config add command does not need argument ");
   }
-  inv.out() << "plyx client config file url:\n  " << config::Paths().settingsFile << " \n";
+  inv.out() << "plyx client config file url:\n  " << config::paths().settingsFile << " \n";
   bool added = false;
   for (const auto& flag : kConfigFlags) {
     const std::string& value = given.*flag.member;
@@ -92,20 +92,20 @@ void AddConfig(cli::Invocation& inv, const UserConfig& given) {
     added = true;
   }
   if (!added) {
-    log::Error("no configuration information added");
-    cli::ExitWithErrorAndUsage(inv.command(), "no configuration information added");
+    log::error("no configuration information added");
+    cli::exitWithErrorAndUsage(inv.command(), "no configuration information added");
   }
 }
 
 // Tokens cached under earlier settings must not outlive them.
 void removeTokenCache(cli::Invocation&) {
   std::error_code ignored;
-  std::filesystem::remove_all(config::Paths().tokenCacheDir, ignored);
+  std::filesystem::remove_all(config::paths().tokenCacheDir, ignored);
 }
 
 void clearConfig(cli::Invocation& inv) {
-  const auto& paths = config::Paths();
-  if (!util::FileIsExisted(paths.settingsFile)) {
+  const auto& paths = config::paths();
+  if (!util::fileExists(paths.settingsFile)) {
     inv.out() << "the config file does not exist, unnecessary to delete it again\n";
     return;
   }
@@ -113,11 +113,11 @@ void clearConfig(cli::Invocation& inv) {
   std::filesystem::remove(paths.settingsFile, error);
   if (error) {
     const std::string message = "delete the config file failed, err is " + error.message();
-    log::Error(message);
+    log::error(message);
     throw cli::CommandError(message);
   }
   std::filesystem::remove_all(paths.tokenCacheDir, error);
-  if (error) log::Error(error.message());
+  if (error) log::error(error.message());
   inv.out() << "delete the config file successfully!\n";
 }
 
@@ -130,7 +130,7 @@ std::vector<cli::CommandSpec> configCommands() {
                                                  .use = "add",
                                                  .shortText = "add configuration information",
                                                  .args = cli::anyArgs()},
-                                                configAddOptions(), AddConfig);
+                                                configAddOptions(), addConfig);
         add.postRun = removeTokenCache;
         return add;
       }(),

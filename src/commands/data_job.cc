@@ -107,7 +107,7 @@ void getDataJob(cli::Invocation& inv, const GetDataJobOptions& o) {
     const std::string detail = platform::getDataJobDetail(ctx, id);
     printJsonText(inv, detail, [&] {
       try {
-        inv.out() << platform::IndentJson(detail, "  ") << "\n";
+        inv.out() << platform::indentJson(detail, "  ") << "\n";
       } catch (const platform::JsonIndentError& e) {
         throw runtime::CommandError(e.what());
       }

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kReadFailure = "failed to read the project name to confirm the deletion, ";
 
 [[noreturn]] void refuse(const std::string& message) {
-  log::Error(message);
+  log::error(message);
   throw cli::CommandError(message);
 }
 

@@ -38,7 +38,7 @@ void pushImage(cli::Invocation& inv, const PushImageOptions& o) {
   auto& ctx = inv.context();
   platform::validateImageParams(o.chip, o.type);
   platform::validateProjectAndConfig(ctx.settings);
-  platform::GetToken(ctx);
+  platform::getToken(ctx);
   platform::pushImage(ctx, docker::imageOperations(), progressOnStandardError(ctx),
                       inv.args().front(),
                       {.description = o.description, .type = o.type, .chip = o.chip});
@@ -50,7 +50,7 @@ void pullImage(cli::Invocation& inv) {
   }
   auto& ctx = inv.context();
   platform::validateProjectAndConfig(ctx.settings);
-  platform::GetToken(ctx);
+  platform::getToken(ctx);
   platform::pullImage(ctx, docker::imageOperations(), progressOnStandardError(ctx),
                       inv.args().front());
 }
@@ -80,7 +80,7 @@ void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
   auto& ctx = inv.context();
   platform::validateProjectAndConfig(ctx.settings);
   validateListImageCategory(o.type);
-  platform::GetToken(ctx);
+  platform::getToken(ctx);
   const auto list =
       platform::getImageListResponse(ctx, ctx.settings.CurrentProjectId, o.type, o.name);
   const std::string& project = ctx.settings.CurrentProjectName;
@@ -149,7 +149,7 @@ void updateImage(cli::Invocation& inv, const UpdateImageOptions& o) {
   platform::validateProjectAndConfig(ctx.settings);
   const auto [project, imageName] =
       platform::parseRepoProjectName(inv.args().front(), ctx.settings.CurrentProjectName);
-  platform::GetToken(ctx);
+  platform::getToken(ctx);
   const std::string id =
       platform::doesImageRepoExist(ctx, ctx.settings.CurrentProjectId, project, imageName);
   platform::sendUpdateImageRequest(
@@ -160,7 +160,7 @@ void updateImage(cli::Invocation& inv, const UpdateImageOptions& o) {
 void deleteImageTag(cli::Invocation& inv) {
   auto& ctx = inv.context();
   const auto image = projectImage(inv);
-  platform::GetToken(ctx);
+  platform::getToken(ctx);
   const std::string id = platform::doesImageRepoExist(ctx, ctx.settings.CurrentProjectId,
                                                       image.projectName, image.imageName);
   platform::deleteImageTag(ctx, id, image.tag);

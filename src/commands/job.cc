@@ -94,7 +94,7 @@ void createJob(cli::Invocation& inv, const CreateJobOptions& o) {
   const auto created = platform::createJob(inv.context(), job);
   const std::string message = "submit job succeed! job id : " + created.Id;
   inv.out() << message << "\n" << platform::renderUnboundLabels(created);
-  log::Info(message);
+  log::info(message);
   if (o.wait) waitForJobs(inv, {created.Id}, waitTimeout(inv, o.waitTimeout));
 }
 
@@ -191,9 +191,9 @@ platform::JobDetail checkedJobDetail(cli::Invocation& inv, const std::string& id
 
 void showJobDetails(cli::Invocation& inv, const GetJobOptions&) {
   std::vector<platform::JobDetail> jobs;
-  for (const auto& id : platform::getSpiltList(inv.args().front())) {
+  for (const auto& id : platform::getSplitList(inv.args().front())) {
     jobs.push_back(checkedJobDetail(inv, id));
-    log::Info("get job " + id + " detail");
+    log::info("get job " + id + " detail");
   }
   const platform::JobDetailList list{static_cast<std::int64_t>(jobs.size()), jobs};
   printRecords(inv, list, [&] { inv.out() << platform::jobDetailListJson(jobs) << "\n"; });
@@ -202,7 +202,7 @@ void showJobDetails(cli::Invocation& inv, const GetJobOptions&) {
 void showJobYaml(cli::Invocation& inv, const GetJobOptions&) {
   const auto job = checkedJobDetail(inv, inv.args().front());
   if (outputChoice(inv).forScripts()) {
-    log::Info("get job detail successfully!");
+    log::info("get job detail successfully!");
     return printRecords(inv, job, [] {});
   }
   std::string yaml;
@@ -211,7 +211,7 @@ void showJobYaml(cli::Invocation& inv, const GetJobOptions&) {
   } catch (const std::exception& e) {
     runtime::failLogged(std::string("yaml marshal get job res failed ") + e.what());
   }
-  log::Info("get job detail successfully!");
+  log::info("get job detail successfully!");
   inv.out() << yaml << "\n";
 }
 

@@ -25,7 +25,7 @@ struct WaitJobOptions {
 
 void checkWaitJob(cli::Invocation& inv, const WaitJobOptions& o) {
   if (inv.args().empty()) {
-    cli::ExitWithErrorAndUsage(inv.command(), "wait job needs at least one job id");
+    cli::exitWithErrorAndUsage(inv.command(), "wait job needs at least one job id");
   }
   waitTimeout(inv, o.timeout);
 }
@@ -45,7 +45,7 @@ std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv, cons
   if (text.empty()) return std::nullopt;
   const auto timeout = util::parseDuration(text);
   if (!timeout) {
-    cli::ExitWithErrorAndUsage(inv.command(),
+    cli::exitWithErrorAndUsage(inv.command(),
                                "invalid --timeout \"" + text + "\", example: 90s, 2h, 1h30m");
   }
   return timeout;

@@ -21,7 +21,7 @@ namespace {
 
 // Pre-run step of the commands with the shared --project flag: a project named with the
 // flag, or else by PLYX_PROJECT, becomes the current project of this run.
-void InitCurrentProjectId(cli::Invocation& inv) {
+void initCurrentProjectId(cli::Invocation& inv) {
   if (inv.changed("project")) {
     platform::useProjectForRun(inv.context(), inv.str("project"));
   } else if (const auto name = config::projectFromProcessEnvironment()) {
@@ -44,7 +44,7 @@ cli::Requirements platformRequirements() {
               [](cli::Invocation& inv) {
                 platform::validateProjectAndConfig(inv.context().settings);
               },
-          .token = [](cli::Invocation& inv) { platform::GetToken(inv.context()); },
+          .token = [](cli::Invocation& inv) { platform::getToken(inv.context()); },
           .globalFlags = applyGlobalFlags};
 }
 
@@ -89,7 +89,7 @@ std::vector<cli::CommandSpec> parserCommands() {
 
 }  // namespace
 
-std::unique_ptr<cli::Command> NewMainCommand(const config::UserConfig& settings) {
+std::unique_ptr<cli::Command> newMainCommand(const config::UserConfig& settings) {
   auto root = std::make_unique<cli::Command>(
       cli::CommandSpec{.use = "plyx",
                        .shortText = "A simple command client for plyx.",
@@ -103,7 +103,7 @@ std::unique_ptr<cli::Command> NewMainCommand(const config::UserConfig& settings)
     if (parent == nullptr)
       throw std::logic_error("command group \"" + spec.parent + "\" is missing");
     const bool projectFlag = spec.projectFlag;
-    if (projectFlag && !spec.preRun) spec.preRun = InitCurrentProjectId;
+    if (projectFlag && !spec.preRun) spec.preRun = initCurrentProjectId;
     cli::Command& child = parent->addChild(std::move(spec));
     if (projectFlag) child.setProjectDefault(settings.CurrentProjectName);
   }

@@ -53,7 +53,7 @@ void getNotebook(cli::Invocation& inv, const GetNotebookOptions& options) {
   const std::string detail = platform::getNotebookDetail(ctx, id);
   printJsonText(inv, detail, [&] {
     try {
-      inv.out() << platform::IndentJson(detail, "  ") << "\n";
+      inv.out() << platform::indentJson(detail, "  ") << "\n";
     } catch (const platform::JsonIndentError& e) {
       throw runtime::CommandError(e.what());
     }

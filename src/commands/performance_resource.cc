@@ -54,7 +54,7 @@ void editPerformanceResource(cli::Invocation& inv, const EditPerformanceResource
   if (options.schedulable) request.Schedulable = *options.schedulable != "false";
   platform::updatePerformanceResource(inv.context(), inv.args().front(), request);
   inv.out() << "edit performance-resource succeed!\n";
-  log::Info("edit performance-resource succeed!");
+  log::info("edit performance-resource succeed!");
 }
 
 }  // namespace

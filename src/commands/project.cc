@@ -36,7 +36,7 @@ void printProjectDetail(cli::Invocation& inv, const platform::ProjectDetailAnswe
 void showCurrentProject(cli::Invocation& inv) {
   const auto& config = inv.context().settings;
   if (config.CurrentProjectId.empty()) {
-    log::Error("get current project detail failed, not at any project current");
+    log::error("get current project detail failed, not at any project current");
     platform::existErrAndFormatSwitchCmdUsage(
         "you're currently not in any project. run the switch project command to enter a "
         "project first ");
@@ -48,7 +48,7 @@ void showCurrentProject(cli::Invocation& inv) {
     failCommand(std::string("get current project detail failed, ") + e.what(),
          std::string("failed to get the current project information, ") + e.what());
   }
-  log::Info("get current project detail successfully!");
+  log::info("get current project detail successfully!");
   printProjectDetail(inv, detail);
 }
 
@@ -65,7 +65,7 @@ void showNamedProject(cli::Invocation& inv, const std::string& name) {
 
 void listProjects(cli::Invocation& inv) {
   const auto list = platform::getProjectListResponse(inv.context());
-  log::Info("get project list successfully!");
+  log::info("get project list successfully!");
   // An empty list is a failure for people only; a script gets the empty list.
   printRecords(inv, list, [&] {
     if (list.Count == 0) {
@@ -79,8 +79,8 @@ void listProjects(cli::Invocation& inv) {
 // Before the token, so that a wrong call is told without asking the identity service.
 void checkGetProjectArgs(cli::Invocation& inv) {
   if (inv.args().size() > 1) {
-    log::Error("get project command needs only one argument or empty ");
-    cli::ExitWithErrorAndUsage(inv.command(),
+    log::error("get project command needs only one argument or empty ");
+    cli::exitWithErrorAndUsage(inv.command(),
                                "the get project command requires only one or zero arguments ");
   }
 }
@@ -97,15 +97,15 @@ void getProject(cli::Invocation& inv, const GetProjectOptions& options) {
 
 void switchProject(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
-    log::Error("switch project command should add one arguments project name ");
-    cli::ExitWithErrorAndUsage(inv.command(),
+    log::error("switch project command should add one arguments project name ");
+    cli::exitWithErrorAndUsage(inv.command(),
                                "the switch project command requires only one arguments: project "
                                "name ");
   }
   const std::string& name = inv.args().front();
   std::string id;
   try {
-    id = platform::GetProjectIdByName(inv.context(), name);
+    id = platform::getProjectIdByName(inv.context(), name);
   } catch (const platform::LookupError& e) {
     runtime::failLogged(e.what());
   }
@@ -115,7 +115,7 @@ void switchProject(cli::Invocation& inv) {
     failCommand(std::string("switch project failed, ") + e.what(),
          std::string("switch project failed, ") + e.what());
   }
-  log::Info("switch to project " + name + " successfully! ");
+  log::info("switch to project " + name + " successfully! ");
   inv.out() << "switch to project " << name << " successfully! \n";
 }
 

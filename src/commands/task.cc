@@ -32,7 +32,7 @@ constexpr mode_t kDescriptionMode = 0644;
 std::string shownDescription(const std::string& description, bool yaml) {
   if (!yaml) return platform::formatJsonLine(description);
   try {
-    return util::JsonToYaml(description);
+    return util::jsonToYaml(description);
   } catch (const util::JsonToYamlError& e) {
     throw runtime::CommandError(e.what());
   }

@@ -55,7 +55,7 @@ template <class Family>
 void showToolList(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
   const auto& settings = inv.context().settings;
   const auto list = family.calls.readList(inv.context(), settings.CurrentProjectId, family.get.listRead);
-  if (!family.get.listedLog.empty()) log::Info(family.get.listedLog);
+  if (!family.get.listedLog.empty()) log::info(family.get.listedLog);
   printRecords(inv, family.calls.filterByLabel(list, o.label), [&] {
     inv.out() << family.calls.renderTable(list, settings.CurrentProjectName, o.label);
   });
@@ -105,7 +105,7 @@ void showToolDetail(const Family& family, cli::Invocation& inv, const GetToolOpt
   const auto definition =
       family.calls.readDefinition(ctx, ctx.settings.CurrentProjectId, id, family.get.detailRead);
   if (!o.downloadPath.empty()) return downloadTool(family, inv, o.downloadPath, definition);
-  log::Info("get " + family.noun + " detail successfully!");
+  log::info("get " + family.noun + " detail successfully!");
   printRecords(inv, definition, [&] {
     inv.out() << platform::recordYaml(typename Family::File{definition}) << "\n";
   });
@@ -154,7 +154,7 @@ void createTool(const Family& family, cli::Invocation& inv, const CreateToolOpti
   const std::string id = family.createFromFile(inv, definitionPath(family, inv, o), o.description);
   const std::string message = "create " + family.noun + " succeed! " + family.noun + " id : " + id;
   inv.out() << message << "\n";
-  log::Info(message);
+  log::info(message);
 }
 
 // ---- delete <noun> ----
@@ -314,7 +314,7 @@ void editTool(cli::Invocation& inv, const Family& family, const std::string& yam
     runtime::failLogged("edit " + family.noun + " to api failed, " + e.what());
   }
   inv.out() << "edit " << family.noun << " succeed!\n";
-  log::Info("edit " + family.noun + " succeed!");
+  log::info("edit " + family.noun + " succeed!");
 }
 
 template <class Definition>
@@ -332,8 +332,8 @@ Definition readToolFile(const std::string& path, const std::string& noun,
 
 // The two families; their handlers are compiled here once.
 using AppFamily =
-    ToolFamily<platform::GetAppListResp, platform::AppYamlContent, platform::AppYaml>;
-using WorkflowFamily = ToolFamily<platform::GetWorkflowListResp, platform::WorkflowYamlContent,
+    ToolFamily<platform::GetAppListResponse, platform::AppYamlContent, platform::AppYaml>;
+using WorkflowFamily = ToolFamily<platform::GetWorkflowListResponse, platform::WorkflowYamlContent,
                                   platform::WorkflowYaml>;
 
 template SharedToolCommands toolCommands(const AppFamily&);

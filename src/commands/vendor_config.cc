@@ -51,7 +51,7 @@ void saveVendorLogo(cli::Invocation& inv, const platform::VendorConfigResponse& 
 // The table form saves the logo as a file; the forms for scripts print the record (the logo
 // as its data address) and write nothing.
 void getVendorConfig(cli::Invocation& inv) {
-  const auto config = platform::getVendorRsp(inv.context());
+  const auto config = platform::getVendorResponse(inv.context());
   printRecords(inv, config, [&] { saveVendorLogo(inv, config); });
 }
 
@@ -66,7 +66,7 @@ void editVendorConfig(cli::Invocation& inv, const EditVendorConfigOptions& optio
   } catch (const std::exception& e) {
     failLogged(std::string("set vendor config failed, error is ") + e.what());
   }
-  const auto current = platform::getVendorRsp(inv.context());
+  const auto current = platform::getVendorResponse(inv.context());
   platform::setVendorConfig(inv.context(),
                             {.name = options.name.empty() ? current.Name : options.name,
                              .logoPath = options.logo,

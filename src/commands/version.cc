@@ -10,10 +10,10 @@
 
 namespace plyx::commands {
 
-void Version(cli::Invocation& inv) {
+void showVersion(cli::Invocation& inv) {
   if (!inv.args().empty()) {
-    log::Error("version command doesn't need argument ");
-    cli::ExitWithErrorAndUsage(inv.command(), "the version command does not require any argument ");
+    log::error("version command doesn't need argument ");
+    cli::exitWithErrorAndUsage(inv.command(), "the version command does not require any argument ");
   }
   inv.out() << "plyx version v" PLYX_VERSION "\n";
 }
@@ -25,7 +25,7 @@ std::vector<cli::CommandSpec> versionCommands() {
        .aliases = {"ver"},
        .shortText = "show cli version",
        .args = cli::anyArgs(),
-       .run = Version},
+       .run = showVersion},
   };
 }
 

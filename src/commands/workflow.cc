@@ -35,7 +35,7 @@ std::string createWorkflowFromFile(const cli::Invocation& inv, const std::string
   return platform::createWorkflow(inv.context(), workflow);
 }
 
-const ToolFamily<platform::GetWorkflowListResp, platform::WorkflowYamlContent,
+const ToolFamily<platform::GetWorkflowListResponse, platform::WorkflowYamlContent,
                  platform::WorkflowYaml>
     kWorkflows{
         .noun = "workflow",
@@ -104,7 +104,7 @@ void editWorkflow(cli::Invocation& inv, const EditWorkflowOptions& o) {
     if (!o.description.empty()) workflow.Description = o.description;
     if (!o.outputDir.empty()) workflow.OutputDir = o.outputDir;
     if (o.timeout) workflow.Timeout = *o.timeout;
-    if (!o.labels.empty()) workflow.Labels = platform::getSpiltList(o.labels);
+    if (!o.labels.empty()) workflow.Labels = platform::getSplitList(o.labels);
   });
 }
 

@@ -116,15 +116,15 @@ class ConfigFile {
 /// Reads `fileName`, then each of `moreFiles` in order (later values replace earlier ones)
 /// into a new object with block mode and pretty format on. The first file that cannot be
 /// opened or parsed ends the load with its error.
-ConfigFile LoadConfigFile(const std::string& fileName,
+ConfigFile loadConfigFile(const std::string& fileName,
                           const std::vector<std::string>& moreFiles = {});
 
 /// Writes the file image of `c` to `out` in one go. Throws std::runtime_error when the
 /// stream fails.
-void SaveConfigData(const ConfigFile& c, std::ostream& out);
+void saveConfigData(const ConfigFile& c, std::ostream& out);
 
 /// Replaces `fileName` with the image of `c` atomically, with mode 0600: on failure the old
 /// file is left as it was.
-void SaveConfigFile(const ConfigFile& c, const std::string& fileName);
+void saveConfigFile(const ConfigFile& c, const std::string& fileName);
 
 }  // namespace plyx::config

@@ -122,7 +122,7 @@ void ConfigFile::ReadFile(const std::string& fileName) {
   contents_.fileNames.push_back(fileName);
 }
 
-ConfigFile LoadConfigFile(const std::string& fileName, const std::vector<std::string>& moreFiles) {
+ConfigFile loadConfigFile(const std::string& fileName, const std::vector<std::string>& moreFiles) {
   ConfigFile c(true, true);
   c.ReadFile(fileName);
   for (const std::string& more : moreFiles) c.ReadFile(more);

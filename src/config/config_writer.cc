@@ -82,14 +82,14 @@ void ConfigFile::appendSection(std::string& image, const std::string& section,
   image.append(kLineBreak);
 }
 
-void SaveConfigData(const ConfigFile& c, std::ostream& out) {
+void saveConfigData(const ConfigFile& c, std::ostream& out) {
   std::string image = c.Image();
   out.write(image.data(), static_cast<std::streamsize>(image.size()));
   out.flush();
   if (!out) throw std::runtime_error("could not write the configuration data");
 }
 
-void SaveConfigFile(const ConfigFile& c, const std::string& fileName) {
+void saveConfigFile(const ConfigFile& c, const std::string& fileName) {
   util::writeFileAtomically(fileName, c.Image(), 0600);
 }
 

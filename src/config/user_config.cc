@@ -25,7 +25,7 @@ UserConfig UserConfigIns;
 
 namespace {
 
-std::optional<ConfigPaths> paths;
+std::optional<ConfigPaths> pathsOfUser;
 std::unique_ptr<vok::VokCrypt> crypt;
 std::vector<std::string> startupWarnings;
 
@@ -55,7 +55,7 @@ std::string valueOrEmpty(const ConfigFile& file, const std::string& section, con
   try {
     return file.GetValue(section, key);
   } catch (const ExpansionError& e) {
-    throw std::runtime_error(Paths().settingsFile + ": " + e.what());
+    throw std::runtime_error(paths().settingsFile + ": " + e.what());
   } catch (const std::exception&) {
     return "";
   }
@@ -65,7 +65,7 @@ std::string valueOrEmpty(const ConfigFile& file, const std::string& section, con
 // both write it. A path that exists but cannot be used (a folder, no permission) is an error:
 // writing over it could destroy settings.
 void initUserConfigFile() {
-  const auto& p = Paths();
+  const auto& p = paths();
   struct stat info {};
   if (stat(p.settingsFile.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) throw std::runtime_error(p.settingsFile + " is a directory ");
@@ -74,9 +74,9 @@ void initUserConfigFile() {
   if (errno != ENOENT) {
     throw std::runtime_error("stat " + p.settingsFile + ": " + std::strerror(errno));
   }
-  util::CreateDirectoryIfNotExist(p.settingsDir);
+  util::createDirectoryIfNotExist(p.settingsDir);
   util::FileLock lock(p.lockFile);
-  if (util::FileIsExisted(p.settingsFile)) return;
+  if (util::fileExists(p.settingsFile)) return;
   util::writeFileAtomically(p.settingsFile, settingsTemplate(), 0600);
 }
 
@@ -88,7 +88,7 @@ std::optional<ConfigFile> initUserConfigContent() {
   UserConfig config;
   std::optional<ConfigFile> file;
   try {
-    file = LoadConfigFile(Paths().settingsFile);
+    file = loadConfigFile(paths().settingsFile);
   } catch (const ConfigError&) {
   } catch (const std::exception& e) {
     throw std::runtime_error(loadFailure(e.what()));
@@ -98,7 +98,7 @@ std::optional<ConfigFile> initUserConfigContent() {
     return valueOrEmpty(*file, kSection, key);
   };
   for (const auto& field : textSettings()) config.*field.member = value(field.key);
-  if (config.LogPath.empty()) config.LogPath = defaultLogPath(Paths().settingsDir);
+  if (config.LogPath.empty()) config.LogPath = defaultLogPath(paths().settingsDir);
   config.Debug = value(kDebugKey) == "true";
   UserConfigIns = std::move(config);
   return file;
@@ -111,12 +111,12 @@ bool isCipherText(const std::string& value) { return value.starts_with(vok::kCip
 void encryptInPlace(const std::string& section, const char* key, const std::string& plain) {
   std::string cipher;
   try {
-    cipher = VokCrypt().Encrypt(plain);
+    cipher = vokCrypt().Encrypt(plain);
   } catch (const std::exception& e) {
     throw std::runtime_error("could not encrypt the plain \"" + std::string(key) + "\" of " +
-                             Paths().settingsFile + ": " + secretErrorText(e));
+                             paths().settingsFile + ": " + secretErrorText(e));
   }
-  ModifyConfig([&](ConfigFile& file) {
+  modifyConfig([&](ConfigFile& file) {
     std::string current;
     try {
       current = file.GetValue(section, key);
@@ -154,8 +154,8 @@ void encryptPlainSecrets(const ConfigFile& file) {
   }
 }
 
-void InitVok(const std::optional<ConfigFile>& file) {
-  crypt = vok::InitVokCrypt(Paths().vokWorkDir, Paths().keyManagerFile);
+void initVok(const std::optional<ConfigFile>& file) {
+  crypt = vok::InitVokCrypt(paths().vokWorkDir, paths().keyManagerFile);
   for (const auto& path : crypt->tightened()) warnTightened(path.string());
   if (file) encryptPlainSecrets(*file);
 }
@@ -163,7 +163,7 @@ void InitVok(const std::optional<ConfigFile>& file) {
 // Settings, their lock and the token cache are the user's alone; modes an earlier version,
 // a copy or a hand edit left open are closed again. Temporary files of killed writers go.
 void protectSettingsFolder() {
-  const auto& p = Paths();
+  const auto& p = paths();
   for (const std::string& path : {p.settingsDir, p.settingsFile, p.lockFile, p.tokenCacheDir}) {
     if (util::tightenToOwner(path)) warnTightened(path);
   }
@@ -193,25 +193,25 @@ const std::vector<SettingField>& textSettings() {
   return fields;
 }
 
-const ConfigPaths& Paths() {
-  if (!paths) {
-    const std::filesystem::path home = util::GetHomeDir();
+const ConfigPaths& paths() {
+  if (!pathsOfUser) {
+    const std::filesystem::path home = util::getHomeDir();
     const auto vokDir = home / ".vok";
-    paths = ConfigPaths{(home / ".plyx").string(), (home / ".plyx" / "config.ini").string(),
+    pathsOfUser = ConfigPaths{(home / ".plyx").string(), (home / ".plyx" / "config.ini").string(),
                         (home / ".plyx" / "config.ini.lock").string(), vokDir.string(),
                         (vokDir / "config" / "key_manager.json").string(),
                         (home / ".plyx" / "cache").string()};
   }
-  return *paths;
+  return *pathsOfUser;
 }
 
-void Init() {
+void init() {
   initUserConfigFile();
   protectSettingsFolder();
-  InitVok(initUserConfigContent());
+  initVok(initUserConfigContent());
 }
 
-std::vector<std::string> TakeStartupWarnings() {
+std::vector<std::string> takeStartupWarnings() {
   return std::exchange(startupWarnings, {});
 }
 
@@ -221,7 +221,7 @@ std::string secretErrorText(const std::exception& error) {
   return std::string(error.what()) + ", cause: " + vokError->cause();
 }
 
-vok::VokCrypt& VokCrypt() {
+vok::VokCrypt& vokCrypt() {
   if (!crypt) throw std::logic_error("the protection library is not set up");
   return *crypt;
 }
@@ -229,36 +229,36 @@ vok::VokCrypt& VokCrypt() {
 std::string getConfig(const std::string& section, const std::string& key) {
   std::optional<ConfigFile> file;
   try {
-    file = LoadConfigFile(Paths().settingsFile);
+    file = loadConfigFile(paths().settingsFile);
   } catch (const std::exception& e) {
     throw std::runtime_error(loadMessage(e.what()));
   }
   return file->GetValue(section, key);
 }
 
-void ModifyConfig(const std::function<bool(ConfigFile&)>& change) {
-  const auto& p = Paths();
-  util::CreateDirectoryIfNotExist(p.settingsDir);
+void modifyConfig(const std::function<bool(ConfigFile&)>& change) {
+  const auto& p = paths();
+  util::createDirectoryIfNotExist(p.settingsDir);
   util::FileLock lock(p.lockFile);
   std::optional<ConfigFile> file;
   try {
-    file = LoadConfigFile(p.settingsFile);
+    file = loadConfigFile(p.settingsFile);
   } catch (const std::exception& e) {
     std::cout << loadMessage(e.what()) << std::flush;
     throw;
   }
-  if (change(*file)) SaveConfigFile(*file, p.settingsFile);
+  if (change(*file)) saveConfigFile(*file, p.settingsFile);
 }
 
-void UpdateConfig(const std::string& section, const std::string& key, const std::string& value) {
-  ModifyConfig([&](ConfigFile& file) {
+void updateConfig(const std::string& section, const std::string& key, const std::string& value) {
+  modifyConfig([&](ConfigFile& file) {
     file.SetValue(section, key, value);
     return true;
   });
 }
 
-void ResetForTesting() {
-  paths.reset();
+void resetForTesting() {
+  pathsOfUser.reset();
   crypt.reset();
   UserConfigIns = {};
   startupWarnings.clear();

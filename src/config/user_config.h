@@ -64,23 +64,23 @@ struct ConfigPaths {
   std::string tokenCacheDir;   ///< ~/.plyx/cache
 };
 
-const ConfigPaths& Paths();
+const ConfigPaths& paths();
 
 /// Creates the settings file from its template when it is missing, reads it into
 /// UserConfigIns, sets the protection library up and encrypts secrets found in plain text.
 /// Throws when the program cannot go on; start-up then ends with status 2.
-void Init();
+void init();
 
 /// What Init found and mended that the log should record (modes made owner-only); each
 /// call hands the warnings over once. Init runs before the log is open.
-std::vector<std::string> TakeStartupWarnings();
+std::vector<std::string> takeStartupWarnings();
 
 /// The message of a protection library failure with its underlying cause, when it has one
 /// ("encrypt fail, cause: <which file or setting, what is wrong>").
 std::string secretErrorText(const std::exception& error);
 
 /// The process-wide protection handle set by Init.
-vok::VokCrypt& VokCrypt();
+vok::VokCrypt& vokCrypt();
 
 /// One value from the settings file, read afresh. Throws ConfigError (from the INI layer) or
 /// an error "could not load configuration file：<cause>\n" when the file cannot be loaded.
@@ -89,14 +89,14 @@ std::string getConfig(const std::string& section, const std::string& key);
 /// Sets one key in the settings file. The load, the change and the atomic save happen under
 /// an inter-process lock, so concurrent runs never lose each other's keys. When the file
 /// cannot be loaded the load message is printed to standard output and the error thrown.
-void UpdateConfig(const std::string& section, const std::string& key, const std::string& value);
+void updateConfig(const std::string& section, const std::string& key, const std::string& value);
 
 /// Applies `change` to the settings file under the same lock and saves it atomically when
 /// `change` returns true. For updates that must see the current content (several keys at
 /// once, or a key only when it still holds a given value).
-void ModifyConfig(const std::function<bool(ConfigFile&)>& change);
+void modifyConfig(const std::function<bool(ConfigFile&)>& change);
 
 /// Forgets the paths and the protection handle; for tests that switch HOME.
-void ResetForTesting();
+void resetForTesting();
 
 }  // namespace plyx::config

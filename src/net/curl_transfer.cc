@@ -63,7 +63,7 @@ void reserveAnnouncedLength(TransferState& state) {
   curl_off_t announced = -1;
   curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   if (announced <= 0 || static_cast<std::uint64_t>(announced) > state.limits->maxBodyBytes) return;
-  if (FindHeader(state.headers, "Content-Encoding")) return;
+  if (findHeader(state.headers, "Content-Encoding")) return;
   state.body.reserve(static_cast<size_t>(announced));
 }
 
@@ -189,12 +189,12 @@ std::optional<std::string> buildHeaderLines(const HttpRequest& request, HeaderLi
     lines.reset(curl_slist_append(lines.release(), line.c_str()));
   };
   for (const auto& [name, value] : request.headers) {
-    if (!IsHttpToken(name)) return "invalid header field name";
+    if (!isHttpToken(name)) return "invalid header field name";
     if (!isFieldValue(value)) return "invalid value for header \"" + name + "\"";
     append(value.empty() ? name + ";" : name + ": " + value);
   }
   append("Expect:");
-  if (!FindHeader(request.headers, "Content-Type")) append("Content-Type:");
+  if (!findHeader(request.headers, "Content-Type")) append("Content-Type:");
   return std::nullopt;
 }
 
@@ -281,14 +281,14 @@ void setTransport(CURL* handle, const TransferSettings& settings) {
 HttpResponse failure(const HttpRequest& request, const std::string& detail) {
   HttpResponse response;
   response.status = 500;
-  response.error = request.method + " " + UrlForDisplay(request.url) + ": " + detail;
+  response.error = request.method + " " + urlForDisplay(request.url) + ": " + detail;
   return response;
 }
 
 }  // namespace
 
-HttpResponse PerformTransfer(const HttpRequest& request, const TransferSettings& settings) {
-  std::optional<UrlParts> url = ParseUrl(request.url);
+HttpResponse performTransfer(const HttpRequest& request, const TransferSettings& settings) {
+  std::optional<UrlParts> url = parseUrl(request.url);
   if (!url) return failure(request, "the request url is not an absolute url");
   HeaderLines headerLines;
   if (std::optional<std::string> invalid = buildHeaderLines(request, headerLines)) {

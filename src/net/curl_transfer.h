@@ -24,6 +24,6 @@ struct TransferSettings {
 
 /// Sends one request without following redirects and collects the whole answer. Transport
 /// failures come back as HttpResponse::error with status 500.
-HttpResponse PerformTransfer(const HttpRequest& request, const TransferSettings& settings);
+HttpResponse performTransfer(const HttpRequest& request, const TransferSettings& settings);
 
 }  // namespace plyx::net

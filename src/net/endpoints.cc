@@ -98,7 +98,7 @@ bool isHostWithPort(std::string_view endpoint) {
 
 }  // namespace
 
-void SetHostSuffixes(HostSuffixes suffixes) {
+void setHostSuffixes(HostSuffixes suffixes) {
   std::lock_guard lock(suffixMutex);
   suffixStore() = std::move(suffixes);
 }
@@ -108,17 +108,17 @@ HostSuffixes hostSuffixes() {
   return suffixStore();
 }
 
-std::string Get(std::string_view service, std::string_view region) {
+std::string get(std::string_view service, std::string_view region) {
   const HostSuffixes suffixes = hostSuffixes();
   const bool partner =
       std::find(kPartnerRegions.begin(), kPartnerRegions.end(), region) != kPartnerRegions.end();
   std::string host =
       partner ? partnerRule(service, region, suffixes) : defaultRule(service, region, suffixes);
-  log::Info("get endpoint:" + host);
+  log::info("get endpoint:" + host);
   return host;
 }
 
-void ValidateRegion(std::string_view region) {
+void validateRegion(std::string_view region) {
   const bool valid = !region.empty() && std::all_of(region.begin(), region.end(), [](char c) {
     return isLower(c) || isDigit(c) || c == '-';
   });
@@ -129,7 +129,7 @@ void ValidateRegion(std::string_view region) {
   }
 }
 
-void ValidateEndpointOverride(std::string_view settingKey, std::string_view endpoint) {
+void validateEndpointOverride(std::string_view settingKey, std::string_view endpoint) {
   if (!isHostWithPort(endpoint)) {
     throw EndpointConfigError("the \"" + std::string(settingKey) +
                               "\" setting is not a valid endpoint, it must be a host name or "
@@ -137,14 +137,14 @@ void ValidateEndpointOverride(std::string_view settingKey, std::string_view endp
   }
 }
 
-std::string ResolveServiceHost(std::string_view service, std::string_view overrideKey,
+std::string resolveServiceHost(std::string_view service, std::string_view overrideKey,
                                std::string_view overrideValue, std::string_view region) {
   if (!overrideValue.empty()) {
-    ValidateEndpointOverride(overrideKey, overrideValue);
+    validateEndpointOverride(overrideKey, overrideValue);
     return std::string(overrideValue);
   }
-  ValidateRegion(region);
-  return Get(service, region);
+  validateRegion(region);
+  return get(service, region);
 }
 
 }  // namespace plyx::net

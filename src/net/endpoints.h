@@ -25,12 +25,12 @@ struct HostSuffixes {
 };
 
 /// Replaces the process-wide host suffixes; call before any request.
-void SetHostSuffixes(HostSuffixes suffixes);
+void setHostSuffixes(HostSuffixes suffixes);
 HostSuffixes hostSuffixes();
 
 /// The host name of `service` in `region` by the fixed naming rule; logs it. Region and
-/// service are used as given: callers validate the region first (ResolveServiceHost does).
-std::string Get(std::string_view service, std::string_view region);
+/// service are used as given: callers validate the region first (resolveServiceHost does).
+std::string get(std::string_view service, std::string_view region);
 
 /// A region or endpoint setting that could send a request to an unintended host.
 class EndpointConfigError : public std::runtime_error {
@@ -40,18 +40,18 @@ class EndpointConfigError : public std::runtime_error {
 
 /// Throws EndpointConfigError unless `region` is a region word: lower-case letters, digits
 /// and "-" only, not empty.
-void ValidateRegion(std::string_view region);
+void validateRegion(std::string_view region);
 
 /// Throws EndpointConfigError unless `endpoint` is a bare host name or IPv4 address, or a
 /// bracketed IPv6 address, either with an optional ":port". `settingKey` names the setting
 /// in the message.
-void ValidateEndpointOverride(std::string_view settingKey, std::string_view endpoint);
+void validateEndpointOverride(std::string_view settingKey, std::string_view endpoint);
 
 /// The host (optionally with port) to send requests for `service` to: the override setting
 /// when not empty, else the naming rule for the region. Both are validated first, so that a
 /// signed request, a password or a token never goes to a host a crafted value points at.
 /// Throws EndpointConfigError.
-std::string ResolveServiceHost(std::string_view service, std::string_view overrideKey,
+std::string resolveServiceHost(std::string_view service, std::string_view overrideKey,
                                std::string_view overrideValue, std::string_view region);
 
 }  // namespace plyx::net

@@ -43,32 +43,32 @@ bool sameHost(std::string_view a, std::string_view b) {
 // A redirect is followed only where the headers and body of the request may go: the same host
 // and port, over https, with no user information smuggled into the target.
 bool mayFollow(const std::string& from, const std::string& to) {
-  const std::optional<UrlParts> source = ParseUrl(from);
-  const std::optional<UrlParts> target = ParseUrl(to);
+  const std::optional<UrlParts> source = parseUrl(from);
+  const std::optional<UrlParts> target = parseUrl(to);
   return source && target && target->scheme == "https" && !target->hasUserInfo &&
-         sameHost(source->host, target->host) && EffectivePort(*source) == EffectivePort(*target);
+         sameHost(source->host, target->host) && effectivePort(*source) == effectivePort(*target);
 }
 
 void logOutcome(const std::string& requestUrl, const std::string& error) {
   static std::atomic<int> sends{0};
   if (sends.fetch_add(1, std::memory_order_relaxed) >= kLoggedOutcomes) {
-    log::Error("blocking");
+    log::error("blocking");
     return;
   }
-  const std::optional<UrlParts> url = ParseUrl(requestUrl);
-  log::Info("Send Request Result", error.empty() ? std::string("<nil>") : error,
-            url ? UrlAuthority(*url) : std::string(), UrlForDisplay(requestUrl));
+  const std::optional<UrlParts> url = parseUrl(requestUrl);
+  log::info("Send Request Result", error.empty() ? std::string("<nil>") : error,
+            url ? urlAuthority(*url) : std::string(), urlForDisplay(requestUrl));
 }
 
 // One transfer, and its trace line when --debug asked for one.
 HttpResponse exchange(const HttpRequest& request, const TransferSettings& settings,
                       std::ostream* trace) {
-  if (trace == nullptr) return PerformTransfer(request, settings);
+  if (trace == nullptr) return performTransfer(request, settings);
   const auto start = std::chrono::steady_clock::now();
-  HttpResponse response = PerformTransfer(request, settings);
+  HttpResponse response = performTransfer(request, settings);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
-  *trace << TraceLine(request, response, elapsed, settings.proxy) << std::flush;
+  *trace << traceLine(request, response, elapsed, settings.proxy) << std::flush;
   return response;
 }
 
@@ -133,7 +133,7 @@ void HttpClient::SetProcessProxySource(std::function<std::string()> source) {
 const std::optional<ProxyAddress>& HttpClient::configuredProxy() {
   // A ProxyFormatError leaves the flag unset, so every later request fails the same way.
   std::call_once(proxyOnce_, [this] {
-    proxy_ = ConvertProxy(options_.proxyText ? options_.proxyText() : std::string());
+    proxy_ = convertProxy(options_.proxyText ? options_.proxyText() : std::string());
   });
   return proxy_;
 }
@@ -142,7 +142,7 @@ HttpResponse HttpClient::Send(HttpRequest request) {
   TransferSettings settings{options_.limits, options_.caFile, options_.caDir, {}, share_->handle};
   const std::optional<ProxyAddress>& proxy = configuredProxy();
   for (int redirects = 0;; ++redirects) {
-    const std::optional<UrlParts> url = ParseUrl(request.url);
+    const std::optional<UrlParts> url = parseUrl(request.url);
     ProxyChoice choice = getHttpProxy(url ? url->scheme : std::string(), proxy);
     if (!choice.error.empty()) return {500, {}, {}, choice.error};
     settings.proxy = std::move(choice.proxy);
@@ -151,7 +151,7 @@ HttpResponse HttpClient::Send(HttpRequest request) {
     if (response.failed() || !isRedirect(response.status)) return response;
     const std::optional<std::string> location = response.Header("Location");
     if (!location) return response;
-    const std::optional<std::string> target = ResolveReference(request.url, *location);
+    const std::optional<std::string> target = resolveReference(request.url, *location);
     if (!target || !mayFollow(request.url, *target)) return response;
     if (redirects == kMaxRedirects) {
       return {500, {}, {}, "stopped after " + std::to_string(kMaxRedirects) + " redirects"};
@@ -166,7 +166,7 @@ HttpResponse HttpClient::Send(HttpRequest request) {
   }
 }
 
-HttpClient& NewClient() {
+HttpClient& newClient() {
   return HttpClient::instance();
 }
 
@@ -178,7 +178,7 @@ void addRequestHeader(HttpRequest& request, std::string_view token) {
   request.SetHeader("X-Language", language);
 }
 
-HttpResponse SendRequest(HttpClient& client, HttpRequest request, std::string_view signature) {
+HttpResponse sendRequest(HttpClient& client, HttpRequest request, std::string_view signature) {
   if (!signature.empty()) request.SetHeader(kSignatureHeader, std::string(signature));
   const std::string url = request.url;
   HttpResponse response = client.Send(std::move(request));
@@ -186,20 +186,20 @@ HttpResponse SendRequest(HttpClient& client, HttpRequest request, std::string_vi
   return response;
 }
 
-HttpResponse HttpsGet(HttpClient& client, std::string_view url, std::string_view token,
+HttpResponse httpsGet(HttpClient& client, std::string_view url, std::string_view token,
                       const HeaderList& headers) {
   std::string error;
-  std::optional<HttpRequest> request = BuildRequest("GET", std::string(url), "", &error);
+  std::optional<HttpRequest> request = buildRequest("GET", std::string(url), "", &error);
   if (!request) return {0, {}, {}, "get method, request failed, error is " + error};
   addRequestHeader(*request, token);
   for (const auto& [name, value] : headers) request->SetHeader(name, value);
-  HttpResponse response = SendRequest(client, std::move(*request), "");
+  HttpResponse response = sendRequest(client, std::move(*request), "");
   if (response.failed()) response.error = "get method, send request failed " + response.error;
   return response;
 }
 
-HttpResponse HttpsGet(std::string_view url, std::string_view token, const HeaderList& headers) {
-  return HttpsGet(NewClient(), url, token, headers);
+HttpResponse httpsGet(std::string_view url, std::string_view token, const HeaderList& headers) {
+  return httpsGet(newClient(), url, token, headers);
 }
 
 }  // namespace plyx::net

@@ -68,7 +68,7 @@ class HttpClient {
 };
 
 /// The process-wide client.
-HttpClient& NewClient();
+HttpClient& newClient();
 
 /// Sets the standard headers, replacing earlier values: the token, the JSON content type and
 /// the interface language in "Accept-Language" and "X-Language".
@@ -77,13 +77,13 @@ void addRequestHeader(HttpRequest& request, std::string_view token);
 /// Sends `request` with "X-Identity-Sign" set to `signature` when that is not empty, and
 /// logs the outcome. Status 500 with an error when nothing came back; any status the server
 /// sent is not an error here.
-HttpResponse SendRequest(HttpClient& client, HttpRequest request, std::string_view signature);
+HttpResponse sendRequest(HttpClient& client, HttpRequest request, std::string_view signature);
 
 /// GET `url` with the standard headers plus `headers` (which replace standard ones of the
 /// same name), through `client`.
-HttpResponse HttpsGet(HttpClient& client, std::string_view url, std::string_view token,
+HttpResponse httpsGet(HttpClient& client, std::string_view url, std::string_view token,
                       const HeaderList& headers);
-/// HttpsGet through the process-wide client.
-HttpResponse HttpsGet(std::string_view url, std::string_view token, const HeaderList& headers);
+/// httpsGet through the process-wide client.
+HttpResponse httpsGet(std::string_view url, std::string_view token, const HeaderList& headers);
 
 }  // namespace plyx::net

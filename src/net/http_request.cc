@@ -15,32 +15,32 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool IsHttpToken(std::string_view text) {
+bool isHttpToken(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
   });
 }
 
-void SetHeader(HeaderList& headers, std::string_view name, std::string value) {
+void setHeader(HeaderList& headers, std::string_view name, std::string value) {
   std::erase_if(headers, [&](const auto& header) { return sameName(header.first, name); });
   headers.emplace_back(std::string(name), std::move(value));
 }
 
-std::optional<std::string> FindHeader(const HeaderList& headers, std::string_view name) {
+std::optional<std::string> findHeader(const HeaderList& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
     if (sameName(key, name)) return value;
   }
   return std::nullopt;
 }
 
-std::optional<HttpRequest> BuildRequest(std::string method, std::string url, std::string body,
+std::optional<HttpRequest> buildRequest(std::string method, std::string url, std::string body,
                                         std::string* error) {
-  if (!IsHttpToken(method)) {
+  if (!isHttpToken(method)) {
     *error = "invalid method \"" + method + "\"";
     return std::nullopt;
   }
-  if (!ParseUrl(url)) {
+  if (!parseUrl(url)) {
     *error = "the request url is not an absolute url";
     return std::nullopt;
   }
@@ -49,10 +49,10 @@ std::optional<HttpRequest> BuildRequest(std::string method, std::string url, std
   return request;
 }
 
-SignableRequest ToSignableRequest(const HttpRequest& request) {
+SignableRequest toSignableRequest(const HttpRequest& request) {
   SignableRequest signable;
   signable.method = request.method;
-  if (std::optional<UrlParts> url = ParseUrl(request.url)) {
+  if (std::optional<UrlParts> url = parseUrl(request.url)) {
     signable.path = url->path;
     signable.query = url->query;
   }
@@ -60,9 +60,9 @@ SignableRequest ToSignableRequest(const HttpRequest& request) {
   return signable;
 }
 
-void CopySignedHeaders(const SignableRequest& signable, HttpRequest& request) {
+void copySignedHeaders(const SignableRequest& signable, HttpRequest& request) {
   for (const auto& [name, value] : signable.headers) {
-    if (!FindHeader(request.headers, name)) request.headers.emplace_back(name, value);
+    if (!findHeader(request.headers, name)) request.headers.emplace_back(name, value);
   }
 }
 

@@ -15,13 +15,13 @@ namespace plyx::net {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 /// Whether `text` is an HTTP token, the form methods and header names must have.
-bool IsHttpToken(std::string_view text);
+bool isHttpToken(std::string_view text);
 
 /// Sets `name` to `value`, dropping every earlier value of that name.
-void SetHeader(HeaderList& headers, std::string_view name, std::string value);
+void setHeader(HeaderList& headers, std::string_view name, std::string value);
 
 /// The first value of `name`, if the list has one.
-std::optional<std::string> FindHeader(const HeaderList& headers, std::string_view name);
+std::optional<std::string> findHeader(const HeaderList& headers, std::string_view name);
 
 /// An outgoing request. The body is the exact byte sequence sent (and signed).
 struct HttpRequest {
@@ -31,7 +31,7 @@ struct HttpRequest {
   std::string body;
 
   void SetHeader(std::string_view name, std::string value) {
-    net::SetHeader(headers, name, std::move(value));
+    net::setHeader(headers, name, std::move(value));
   }
 };
 
@@ -47,19 +47,19 @@ struct HttpResponse {
 
   bool failed() const { return !error.empty(); }
   std::optional<std::string> Header(std::string_view name) const {
-    return FindHeader(headers, name);
+    return findHeader(headers, name);
   }
 };
 
 /// A request for `method` and `url` with `body` and "Content-Type: application/json". Fails
 /// (nullopt with `error` set) when the method is not a token or the URL not absolute.
-std::optional<HttpRequest> BuildRequest(std::string method, std::string url, std::string body,
+std::optional<HttpRequest> buildRequest(std::string method, std::string url, std::string body,
                                         std::string* error);
 
-/// The parts of `request` that its signature covers; sign this, then CopySignedHeaders.
-SignableRequest ToSignableRequest(const HttpRequest& request);
+/// The parts of `request` that its signature covers; sign this, then copySignedHeaders.
+SignableRequest toSignableRequest(const HttpRequest& request);
 
 /// Takes over the headers that signing added (the date header) into `request`.
-void CopySignedHeaders(const SignableRequest& signable, HttpRequest& request);
+void copySignedHeaders(const SignableRequest& signable, HttpRequest& request);
 
 }  // namespace plyx::net

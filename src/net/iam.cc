@@ -59,7 +59,7 @@ IssuedToken Iam::GetToken() const {
   if (c.addr.empty() || c.ak.empty() || c.sk.empty() || c.projectName.empty()) {
     throw IamError("please check config and make sure \"ak\",\"sk\" and \"region\" is not empty ");
   }
-  log::Info("send a request to get token and project id, url is ", c.addr);
+  log::info("send a request to get token and project id, url is ", c.addr);
   return exchange(tokenBody(), true, "Get token success");
 }
 
@@ -76,20 +76,20 @@ IssuedToken Iam::GetTokenByUserNameAndPassword() const {
 
 IssuedToken Iam::exchange(const std::string& body, bool signBody, const char* successLog) const {
   std::string error;
-  auto request = BuildRequest("POST", credentials_.addr, body, &error);
+  auto request = buildRequest("POST", credentials_.addr, body, &error);
   if (!request) throw IamError(error);
   std::string signature;
   if (signBody) {
-    auto signable = ToSignableRequest(*request);
+    auto signable = toSignableRequest(*request);
     try {
       signature = Signer(std::chrono::system_clock::now())
                       .Signature(signable, credentials_.ak, credentials_.sk, body);
     } catch (const std::exception& e) {
       throw IamError(e.what());
     }
-    CopySignedHeaders(signable, *request);
+    copySignedHeaders(signable, *request);
   }
-  const HttpResponse response = SendRequest(client_, std::move(*request), signature);
+  const HttpResponse response = sendRequest(client_, std::move(*request), signature);
   if (response.failed()) throw IamError(response.error);
   if (response.status != 201) {
     throw IamError("statusCode is " + std::to_string(response.status) + ", body is " +
@@ -97,7 +97,7 @@ IssuedToken Iam::exchange(const std::string& body, bool signBody, const char* su
   }
   const auto token = response.Header("X-Subject-Token");
   if (!token || token->empty()) throw IamError("get token failed, token is empty ");
-  log::Info(successLog);
+  log::info(successLog);
   return {*token, expiryOf(response.body)};
 }
 

@@ -24,7 +24,7 @@ std::string firstPreference(const std::string& list) {
 
 }  // namespace
 
-std::optional<std::string> GetLanguage(std::string* error) {
+std::optional<std::string> getLanguage(std::string* error) {
   std::string name = firstPreference(util::environmentVariable("LANGUAGE"));
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (!name.empty()) break;
@@ -48,7 +48,7 @@ std::pair<std::string, std::string> parseLocale(std::string_view name) {
 
 std::string getSystemLanguage() {
   std::string error;
-  std::optional<std::string> name = GetLanguage(&error);
+  std::optional<std::string> name = getLanguage(&error);
   if (!name) return std::string(kEnglish);
   const std::string language = parseLocale(*name).first;
   // "C" and "POSIX" name the untranslated, English interface.

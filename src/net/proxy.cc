@@ -9,7 +9,7 @@ constexpr std::string_view kMask = "************";
 
 [[noreturn]] void formatError(std::string_view text) {
   throw ProxyFormatError(
-      "http proxy " + MaskProxyText(text) +
+      "http proxy " + maskProxyText(text) +
       " error, standard format is \"http(s)://username:password@your-proxy:your-port\" \n");
 }
 
@@ -27,12 +27,12 @@ bool isScheme(std::string_view prefix) {
 
 // "scheme://host[:port]" of a parsed proxy URL; any path is irrelevant to a proxy.
 std::string addressOf(const UrlParts& url) {
-  return url.scheme + "://" + UrlAuthority(url);
+  return url.scheme + "://" + urlAuthority(url);
 }
 
 std::optional<ProxyAddress> withoutCredentials(std::string_view text) {
   if (!text.starts_with("http://") && !text.starts_with("https://")) formatError(text);
-  std::optional<UrlParts> url = ParseUrl(text);
+  std::optional<UrlParts> url = parseUrl(text);
   if (!url) formatError(text);
   return ProxyAddress{addressOf(*url), {}, std::nullopt};
 }
@@ -46,7 +46,7 @@ std::optional<ProxyAddress> withCredentials(std::string_view text, size_t at) {
 
   std::string address(text.substr(0, slashes + 2));
   address.append(text.substr(at + 1));
-  std::optional<UrlParts> url = ParseUrl(address);
+  std::optional<UrlParts> url = parseUrl(address);
   if (!url) formatError(text);
 
   ProxyAddress proxy{addressOf(*url), std::string(credentials.substr(0, colon)), std::nullopt};
@@ -57,14 +57,14 @@ std::optional<ProxyAddress> withCredentials(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::optional<ProxyAddress> ConvertProxy(std::string_view text) {
+std::optional<ProxyAddress> convertProxy(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const size_t at = text.rfind('@');
   if (at == std::string_view::npos) return withoutCredentials(text);
   return withCredentials(text, at);
 }
 
-std::string MaskProxyText(std::string_view text) {
+std::string maskProxyText(std::string_view text) {
   const size_t at = text.rfind('@');
   if (at == std::string_view::npos) return std::string(text);
   // Only a "//" right after a scheme marks where credentials start; any other "//" may sit

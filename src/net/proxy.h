@@ -37,12 +37,12 @@ class ProxyFormatError : public std::exception {
 /// http or https URL. With "@" the credentials sit between the first "//" and the last "@",
 /// split at their first ":", so a password may itself contain ":" and "@"; the scheme is
 /// not examined in that form. Throws ProxyFormatError otherwise.
-std::optional<ProxyAddress> ConvertProxy(std::string_view text);
+std::optional<ProxyAddress> convertProxy(std::string_view text);
 
 /// `text` with everything that could be a credential replaced by asterisks: the part between
 /// a leading "scheme://" and the last "@", or everything before the last "@" when the text
 /// does not begin with a scheme.
-std::string MaskProxyText(std::string_view text);
+std::string maskProxyText(std::string_view text);
 
 /// The proxy for one request URL: the configured one (or none) for "http" and "https", and
 /// nullopt with `error` "not exist Scheme" for any other scheme.

@@ -42,8 +42,8 @@ std::string redactedQuery(std::string_view query) {
 
 }  // namespace
 
-std::string TracedAddress(std::string_view url) {
-  std::string shown = UrlForDisplay(url);
+std::string tracedAddress(std::string_view url) {
+  std::string shown = urlForDisplay(url);
   const auto hash = shown.find('#');
   if (hash != std::string::npos) shown.erase(hash);
   const auto question = shown.find('?');
@@ -51,10 +51,10 @@ std::string TracedAddress(std::string_view url) {
   return shown.substr(0, question + 1) + redactedQuery(std::string_view(shown).substr(question + 1));
 }
 
-std::string TraceLine(const HttpRequest& request, const HttpResponse& response,
+std::string traceLine(const HttpRequest& request, const HttpResponse& response,
                       std::chrono::milliseconds duration, const std::optional<ProxyAddress>& proxy) {
-  std::string line = "debug: " + request.method + " " + TracedAddress(request.url);
-  if (proxy) line += " via " + TracedAddress(proxy->url);
+  std::string line = "debug: " + request.method + " " + tracedAddress(request.url);
+  if (proxy) line += " via " + tracedAddress(proxy->url);
   line += response.failed() ? " failed (" + response.error + ")"
                             : " -> " + std::to_string(response.status);
   line += " in " + std::to_string(duration.count()) + " ms, sent " +

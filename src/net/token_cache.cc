@@ -40,18 +40,18 @@ std::optional<CacheFile> readCacheFile(const std::string& path) {
   try {
     text = util::readRegularFile(path, kMaxTokenCacheEntryBytes);
   } catch (const std::exception& e) {
-    log::Error(e.what());
+    log::error(e.what());
     return std::nullopt;
   }
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object() || !json.contains("expiration_time") || !json.contains("content") ||
       !json["expiration_time"].is_string() || !json["content"].is_string()) {
-    log::Error("cache file", path, "is not a cache record");
+    log::error("cache file", path, "is not a cache record");
     return std::nullopt;
   }
   const auto expiry = util::parseRfc3339(json["expiration_time"].get<std::string>());
   if (!expiry) {
-    log::Error("cache file", path, "has no valid expiration time");
+    log::error("cache file", path, "has no valid expiration time");
     return std::nullopt;
   }
   return CacheFile{json["content"].get<std::string>(), *expiry};
@@ -60,7 +60,7 @@ std::optional<CacheFile> readCacheFile(const std::string& path) {
 void removeCacheFile(const fs::path& path) {
   std::error_code error;
   fs::remove(path, error);
-  if (error) log::Error("remove expired cache file", path.string(), "failed:", error.message());
+  if (error) log::error("remove expired cache file", path.string(), "failed:", error.message());
 }
 
 // The modification time of an entry file is set to its expiry when it is stored, so the
@@ -107,7 +107,7 @@ void sweepExpiredFiles(const std::string& folder, const CacheLimits& limits) {
 void TokenCache::Init(const std::string& folder, const CacheLimits& limits) {
   auto m = std::make_unique<Manager>();
   m->folder = folder;
-  if (!util::FileIsExisted(folder)) util::CreateDirectoryIfNotExist(folder);
+  if (!util::fileExists(folder)) util::createDirectoryIfNotExist(folder);
   sweepExpiredFiles(folder, limits);
   manager() = std::move(m);
 }
@@ -139,12 +139,12 @@ void TokenCache::Store(const std::string& key, const std::string& value,
   const nlohmann::ordered_json record = {{"expiration_time", util::formatRfc3339(expiresAt)},
                                          {"content", value}};
   try {
-    util::CreateDirectoryIfNotExist(manager()->folder);
+    util::createDirectoryIfNotExist(manager()->folder);
     const std::string path = (fs::path(manager()->folder) / key).string();
     util::writeFileAtomically(path, record.dump(), 0600);
     markExpiry(path, expiresAt);
   } catch (const std::exception& e) {
-    log::Error("store token cache failed:", e.what());
+    log::error("store token cache failed:", e.what());
   }
 }
 

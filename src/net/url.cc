@@ -35,7 +35,7 @@ UrlHandle parseHandle(std::string_view url) {
 
 }  // namespace
 
-std::optional<UrlParts> ParseUrl(std::string_view url) {
+std::optional<UrlParts> parseUrl(std::string_view url) {
   // curl accepts NUL-free text only; a URL with control characters is never valid.
   for (char c : url) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
   return parts;
 }
 
-std::string UrlForDisplay(std::string_view url) {
+std::string urlForDisplay(std::string_view url) {
   UrlHandle handle = parseHandle(url);
   if (!handle) return "<invalid url>";
   curl_url_set(handle.get(), CURLUPART_USER, nullptr, 0);
@@ -68,18 +68,18 @@ std::string UrlForDisplay(std::string_view url) {
   return text.empty() ? "<invalid url>" : text;
 }
 
-std::string UrlAuthority(const UrlParts& url) {
+std::string urlAuthority(const UrlParts& url) {
   return url.port.empty() ? url.host : url.host + ":" + url.port;
 }
 
-std::string EffectivePort(const UrlParts& url) {
+std::string effectivePort(const UrlParts& url) {
   if (!url.port.empty()) return url.port;
   if (url.scheme == "https") return "443";
   if (url.scheme == "http") return "80";
   return {};
 }
 
-std::optional<std::string> ResolveReference(std::string_view base, std::string_view reference) {
+std::optional<std::string> resolveReference(std::string_view base, std::string_view reference) {
   UrlHandle handle = parseHandle(base);
   if (!handle) return std::nullopt;
   const std::string text(reference);

@@ -20,20 +20,20 @@ struct UrlParts {
 };
 
 /// Parses an absolute URL of any scheme; nullopt when it is not one.
-std::optional<UrlParts> ParseUrl(std::string_view url);
+std::optional<UrlParts> parseUrl(std::string_view url);
 
 /// The URL without its user-information part, for logs and messages, which must never show
 /// credentials. A text that does not parse is replaced by a fixed placeholder rather than
 /// echoed, since it may hold a secret in an unexpected place.
-std::string UrlForDisplay(std::string_view url);
+std::string urlForDisplay(std::string_view url);
 
 /// "host" or "host:port" as written in the URL, without user information.
-std::string UrlAuthority(const UrlParts& url);
+std::string urlAuthority(const UrlParts& url);
 
 /// The port a connection to `url` goes to: the explicit one, else the scheme's default.
-std::string EffectivePort(const UrlParts& url);
+std::string effectivePort(const UrlParts& url);
 
 /// Resolves a Location value (absolute or relative) against the URL it came from.
-std::optional<std::string> ResolveReference(std::string_view base, std::string_view reference);
+std::optional<std::string> resolveReference(std::string_view base, std::string_view reference);
 
 }  // namespace plyx::net

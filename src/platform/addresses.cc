@@ -10,7 +10,7 @@ namespace {
 
 std::string platformHost(const config::UserConfig& c) {
   try {
-    return net::ResolveServiceHost(net::kPlatformService, "plyx-endpoint", c.PLYXEndpoint,
+    return net::resolveServiceHost(net::kPlatformService, "plyx-endpoint", c.PLYXEndpoint,
                                    c.Region);
   } catch (const net::EndpointConfigError& e) {
     runtime::failLogged(e.what());

@@ -48,14 +48,14 @@ std::string describeStatus(StatusForm form, int status, const std::string& body)
 }
 
 net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
-  const std::string token = GetToken(ctx);
+  const std::string token = getToken(ctx);
   if (call.transport == Transport::Get) {
-    return throughProxyCheck([&] { return net::HttpsGet(ctx.http, call.url, token, call.headers); });
+    return throughProxyCheck([&] { return net::httpsGet(ctx.http, call.url, token, call.headers); });
   }
   std::string error;
-  auto request = net::BuildRequest(call.method, call.url, call.body, &error);
+  auto request = net::buildRequest(call.method, call.url, call.body, &error);
   if (!request) {
-    log::Error(kUnbuilt, error);
+    log::error(kUnbuilt, error);
     net::HttpResponse unbuilt;
     unbuilt.error = kUnbuilt + error;
     return unbuilt;
@@ -64,7 +64,7 @@ net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
   if (!call.contentType.empty()) request->SetHeader("Content-Type", call.contentType);
   for (const auto& [name, value] : call.headers) request->SetHeader(name, value);
   net::HttpResponse response =
-      throughProxyCheck([&] { return net::SendRequest(ctx.http, std::move(*request), ""); });
+      throughProxyCheck([&] { return net::sendRequest(ctx.http, std::move(*request), ""); });
   if (response.failed()) response.error = kUnsent + response.error;
   return response;
 }

@@ -49,7 +49,7 @@ enum class Transport {
   /// The request helpers: "send request failed <cause>", or "request failed, error is
   /// <cause>" for a request that could not be built.
   Request,
-  /// The plain GET helper of the network layer (net::HttpsGet), which the project lookups
+  /// The plain GET helper of the network layer (net::httpsGet), which the project lookups
   /// and the resource list use: "get method, send request failed <cause>".
   Get,
 };

@@ -11,7 +11,7 @@ namespace plyx::platform {
 void useProjectForRun(runtime::Context& ctx, const std::string& name) {
   ctx.settings.CurrentProjectName = name;
   try {
-    ctx.settings.CurrentProjectId = GetProjectIdByName(ctx, name);
+    ctx.settings.CurrentProjectId = getProjectIdByName(ctx, name);
   } catch (const LookupError& e) {
     throw runtime::CommandError(e.what());
   }
@@ -19,7 +19,7 @@ void useProjectForRun(runtime::Context& ctx, const std::string& name) {
 
 void validateProjectAndConfig(const config::UserConfig& userConfig) {
   if (!userConfig.CurrentProjectName.empty()) return;
-  log::Error("cannot use command to operate data, not at any project current");
+  log::error("cannot use command to operate data, not at any project current");
   existErrAndFormatSwitchCmdUsage(
       "not in any project currently, please use switch project command to enter project first");
 }

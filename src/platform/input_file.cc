@@ -19,7 +19,7 @@ std::optional<std::string> validateFile(const std::string& path) {
   } else if (info.st_size > 1048576) {
     problem = path + " size must less 1MB";
   }
-  if (problem) log::Error(*problem);
+  if (problem) log::error(*problem);
   return problem;
 }
 

@@ -214,7 +214,7 @@ class Reindenter {
 
 }  // namespace
 
-std::string IndentJson(std::string_view json, std::string_view indent) {
+std::string indentJson(std::string_view json, std::string_view indent) {
   Reindenter(json, indent, false).run();
   return Reindenter(json, indent, true).run();
 }
@@ -223,7 +223,7 @@ void checkJson(std::string_view json) { Reindenter(json, "", false).run(); }
 
 std::string formatJsonLine(std::string_view body) {
   try {
-    return IndentJson(body, "\t");
+    return indentJson(body, "\t");
   } catch (const JsonIndentError&) {
     return std::string(body);
   }

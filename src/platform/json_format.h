@@ -6,7 +6,7 @@
 
 namespace plyx::platform {
 
-// Error style: IndentJson throws JsonIndentError for text that is not one JSON value;
+// Error style: indentJson throws JsonIndentError for text that is not one JSON value;
 // formatJsonLine cannot fail.
 
 /// Text that is not exactly one JSON value (surrounding white space aside).
@@ -20,9 +20,9 @@ class JsonIndentError : public std::runtime_error {
 /// is copied byte for byte (numbers, escapes and member order stay as sent), so nothing is
 /// lost as a parse and re-serialisation would lose it. Leading white space is dropped and
 /// trailing white space kept. Throws JsonIndentError.
-std::string IndentJson(std::string_view json, std::string_view indent);
+std::string indentJson(std::string_view json, std::string_view indent);
 
-/// Throws JsonIndentError exactly when IndentJson would, without building its result: for
+/// Throws JsonIndentError exactly when indentJson would, without building its result: for
 /// answers that are decoded rather than shown.
 void checkJson(std::string_view json);
 

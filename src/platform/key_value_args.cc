@@ -15,7 +15,7 @@ std::vector<std::string_view> splitIntoViews(std::string_view text, std::string_
 
 }  // namespace
 
-std::map<std::string, std::string> ParseKeyValueArgs(std::string_view text) {
+std::map<std::string, std::string> parseKeyValueArgs(std::string_view text) {
   std::map<std::string, std::string> result;
   if (text.empty()) return result;
   std::string_view items = text;
@@ -37,7 +37,7 @@ std::map<std::string, std::string> ParseKeyValueArgs(std::string_view text) {
   return result;
 }
 
-std::vector<std::string> getSpiltList(std::string_view text) {
+std::vector<std::string> getSplitList(std::string_view text) {
   std::vector<std::string> pieces;
   for (std::string_view piece : splitIntoViews(text, ";")) {
     if (!piece.empty()) pieces.emplace_back(piece);

@@ -8,8 +8,8 @@
 
 namespace plyx::platform {
 
-// Error style: ParseKeyValueArgs throws KeyValueArgsError carrying the user-facing message;
-// getSpiltList cannot fail.
+// Error style: parseKeyValueArgs throws KeyValueArgsError carrying the user-facing message;
+// getSplitList cannot fail.
 
 /// A key/value list argument that does not have the documented form.
 class KeyValueArgsError : public std::runtime_error {
@@ -21,10 +21,10 @@ class KeyValueArgsError : public std::runtime_error {
 /// by ";", one final ";" allowed). The value is everything after the first ":"; a later
 /// item with the same key wins. Empty text gives an empty map. Throws KeyValueArgsError
 /// with "invalid input format:<text>" or "invalid column value format:<item>".
-std::map<std::string, std::string> ParseKeyValueArgs(std::string_view text);
+std::map<std::string, std::string> parseKeyValueArgs(std::string_view text);
 
 /// The non-empty pieces of `text` split at ";".
-std::vector<std::string> getSpiltList(std::string_view text);
+std::vector<std::string> getSplitList(std::string_view text);
 
 /// Every piece of `text` split at each `separator`, empty ones included, so "a;" gives "a"
 /// and "" and the empty text one empty piece. `separator` must not be empty.

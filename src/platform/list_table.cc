@@ -8,7 +8,7 @@ std::string formatLine(TableLayout layout, const std::vector<std::size_t>& width
   std::string line;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     line += cells[i];
-    const std::size_t used = DisplayWidth(cells[i]);
+    const std::size_t used = displayWidth(cells[i]);
     if (used < widths[i] + 2) line.append(widths[i] + 2 - used, ' ');
   }
   return line + "\n";

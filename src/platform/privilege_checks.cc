@@ -47,7 +47,7 @@ std::string getProjectIdByProjectName(const runtime::Context& ctx, const std::st
   }
   const std::string message =
       "project " + name + " does not exist or you are not a member of project " + name + " ";
-  log::Error(message);
+  log::error(message);
   throw LookupError(message);
 }
 

@@ -14,7 +14,7 @@ nlohmann::json parseKeeping(util::PageReleasingReader& text,
 }
 
 std::string yamlText(const nlohmann::ordered_json& encoded) {
-  return util::JsonToYaml(
+  return util::jsonToYaml(
       encoded.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 

@@ -283,7 +283,7 @@ nlohmann::ordered_json encodeRecord(const Record& record) {
 }
 
 /// The record as YAML for files and the console: encoded as above, then written by
-/// util::JsonToYaml (keys sorted by byte value). Text that is not valid UTF-8 is written
+/// util::jsonToYaml (keys sorted by byte value). Text that is not valid UTF-8 is written
 /// with replacement characters instead of failing.
 template <DeclaredRecord Record>
 std::string recordYaml(const Record& record) {

@@ -15,7 +15,7 @@ namespace plyx::platform {
 // character they attach to, and an emoji sequence joined with U+200D takes one emoji's room.
 // A control character has no width of its own on a terminal; it counts one column, as it
 // always has, so cells holding one keep their alignment.
-size_t DisplayWidth(std::string_view text) {
+size_t displayWidth(std::string_view text) {
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   size_t width = 0;
   size_t cluster = 0;              // columns of the cluster being read
@@ -62,7 +62,7 @@ std::string formatListString(const std::vector<size_t>& widths,
   std::string line;
   for (size_t i = 0; i < cells.size(); ++i) {
     line.append(cells[i]);
-    size_t width = DisplayWidth(cells[i]);
+    size_t width = displayWidth(cells[i]);
     if (width < widths[i]) line.append(widths[i] - width, ' ');
     line.push_back('\t');
   }
@@ -77,7 +77,7 @@ size_t getMaxLen(size_t width, size_t candidate) {
 }
 
 size_t cellCandidate(std::string_view cell) {
-  return DisplayWidth(cell) + 2;
+  return displayWidth(cell) + 2;
 }
 
 }  // namespace plyx::platform

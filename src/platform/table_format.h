@@ -14,7 +14,7 @@ namespace plyx::platform {
 /// fullwidth characters (Han, Hangul, kana, fullwidth forms, most emoji) count two, marks
 /// and jamo that join the character before them and zero-width characters none, everything
 /// else one. A byte that is not part of valid UTF-8 counts one.
-size_t DisplayWidth(std::string_view text);
+size_t displayWidth(std::string_view text);
 
 /// One table line: each cell left-aligned and padded with blanks to its width in console
 /// columns, then a tab; a longer cell is not cut. Ends with a line break.

@@ -27,7 +27,7 @@ std::optional<std::string> processToken;
 std::string revealed(const std::string& stored, const char* key) {
   if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
   try {
-    return config::VokCrypt().Decrypt(stored);
+    return config::vokCrypt().Decrypt(stored);
   } catch (const std::exception& e) {
     runtime::failLogged("could not decrypt \"" + std::string(key) + "\" of the settings file: " +
                         config::secretErrorText(e) +
@@ -37,7 +37,7 @@ std::string revealed(const std::string& stored, const char* key) {
 
 std::string identityHost(const config::UserConfig& c) {
   try {
-    return net::ResolveServiceHost(net::kIdentityService, "iam-endpoint", c.IamEndpoint, c.Region);
+    return net::resolveServiceHost(net::kIdentityService, "iam-endpoint", c.IamEndpoint, c.Region);
   } catch (const net::EndpointConfigError& e) {
     runtime::failLogged(e.what());
   }
@@ -54,7 +54,7 @@ std::string cacheKey(const std::string& addr, const config::UserConfig& c, bool 
 
 }  // namespace
 
-std::string GetToken(const runtime::Context& ctx) {
+std::string getToken(const runtime::Context& ctx) {
   const config::UserConfig& c = ctx.settings;
   if (c.Region.empty() || c.PlatformId.empty()) {
     const char* const message =
@@ -89,8 +89,8 @@ std::string GetToken(const runtime::Context& ctx) {
   } catch (const net::ProxyFormatError& e) {
     throw runtime::ExitRequest(e.status(), "", e.text());
   } catch (const net::IamError& e) {
-    log::Error("get token failed, error is ", e.what());
-    runtime::ExitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
+    log::error("get token failed, error is ", e.what());
+    runtime::exitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
   }
   if (cacheable && issued.expiresAt) {
     net::TokenCache::Store(key, issued.token,
@@ -100,6 +100,6 @@ std::string GetToken(const runtime::Context& ctx) {
   return issued.token;
 }
 
-void ForgetProcessTokenForTesting() { processToken.reset(); }
+void forgetProcessTokenForTesting() { processToken.reset(); }
 
 }  // namespace plyx::platform

@@ -24,7 +24,7 @@ bool carriesWantedLabel(const Item& item, const std::string& labelFilter,
 /// The items `renderToolTable` shows for `labelFilter`.
 template <class Item>
 std::vector<Item> itemsWithWantedLabel(std::vector<Item> items, const std::string& labelFilter) {
-  const std::vector<std::string> wanted = getSpiltList(labelFilter);
+  const std::vector<std::string> wanted = getSplitList(labelFilter);
   std::erase_if(items, [&](const Item& item) {
     return !carriesWantedLabel(item, labelFilter, wanted);
   });
@@ -65,7 +65,7 @@ std::string renderToolTable(const std::vector<Item>& items, const std::string& c
       },
       [](std::vector<std::size_t>& widths) { widths[5] += 1; },
   };
-  const std::vector<std::string> wanted = getSpiltList(labelFilter);
+  const std::vector<std::string> wanted = getSplitList(labelFilter);
   return renderTable<Item>(table, items, [&](const Item& a) {
     return carriesWantedLabel(a, labelFilter, wanted);
   });

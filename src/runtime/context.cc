@@ -51,7 +51,7 @@ Context Context::forProcess() {
   static std::ostream& out = shownStream(std::cout, STDOUT_FILENO, filteredOut);
   static std::ostream& err = shownStream(std::cerr, STDERR_FILENO, filteredErr);
   return Context{config::UserConfigIns,
-                 net::NewClient(),
+                 net::newClient(),
                  std::cin,
                  out,
                  err,

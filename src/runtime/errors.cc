@@ -4,17 +4,17 @@
 
 namespace plyx::runtime {
 
-void ExitWithError(const std::string& message) { throw ExitRequest(1, "Error: " + message + "\n"); }
+void exitWithError(const std::string& message) { throw ExitRequest(1, "Error: " + message + "\n"); }
 
 void failCommand(const std::string& logText, const std::string& message) {
-  log::Error(logText);
-  ExitWithError(message);
+  log::error(logText);
+  exitWithError(message);
 }
 
 void failLogged(const std::string& message) { failCommand(message, message); }
 
 void returnFailure(const std::string& logText, const std::string& message) {
-  log::Error(logText);
+  log::error(logText);
   throw CommandError(message);
 }
 

@@ -33,12 +33,12 @@ class ExitRequest : public std::exception {
 };
 
 /// Ends the command with "Error: <message>" on standard error and status 1.
-[[noreturn]] void ExitWithError(const std::string& message);
+[[noreturn]] void exitWithError(const std::string& message);
 
-/// Logs `logText` at level ERROR, then ends the command as ExitWithError(message).
+/// Logs `logText` at level ERROR, then ends the command as exitWithError(message).
 [[noreturn]] void failCommand(const std::string& logText, const std::string& message);
 
-/// Logs `message` at level ERROR, then ends the command as ExitWithError(message).
+/// Logs `message` at level ERROR, then ends the command as exitWithError(message).
 [[noreturn]] void failLogged(const std::string& message);
 
 /// Logs `logText` at level ERROR and throws CommandError(message): for failures a command

@@ -42,7 +42,7 @@ bool makeOneDirectory(const std::string& path, int& error) {
 
 }  // namespace
 
-std::string GetHomeDir() {
+std::string getHomeDir() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') return home;
   std::string fromDatabase = homeFromPasswordDatabase();
@@ -50,7 +50,7 @@ std::string GetHomeDir() {
   throw FatalError("cannot determine the home folder of the current user");
 }
 
-bool IsDir(const std::string& path, std::error_code& error) {
+bool isDir(const std::string& path, std::error_code& error) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     error = std::error_code(errno, std::generic_category());
@@ -60,13 +60,13 @@ bool IsDir(const std::string& path, std::error_code& error) {
   return S_ISDIR(info.st_mode);
 }
 
-bool FileIsExisted(const std::string& path) {
+bool fileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-void CreateDirectoryIfNotExist(const std::string& path) {
-  if (FileIsExisted(path)) return;
+void createDirectoryIfNotExist(const std::string& path) {
+  if (fileExists(path)) return;
   // Create every prefix ending before a '/'; a prefix that fails makes the last step fail,
   // which then reports the reason.
   int error = 0;
@@ -79,11 +79,11 @@ void CreateDirectoryIfNotExist(const std::string& path) {
   }
 }
 
-std::optional<std::string> IsFileExistAndNotFolder(const std::string& path) {
+std::optional<std::string> isFileExistAndNotFolder(const std::string& path) {
   std::error_code error;
-  bool isDir = IsDir(path, error);
+  const bool folder = isDir(path, error);
   if (error) return "stat " + path + ": " + error.message();
-  if (isDir) return path + " is a directory ";
+  if (folder) return path + " is a directory ";
   return std::nullopt;
 }
 

@@ -16,23 +16,23 @@ namespace plyx::util {
 
 /// The current user's home folder: $HOME when set and non-empty, else the password database
 /// entry. Throws FatalError when neither is available.
-std::string GetHomeDir();
+std::string getHomeDir();
 
 /// Whether `path` is a folder (symbolic links followed). A failed status query sets `error`
 /// and returns false.
-bool IsDir(const std::string& path, std::error_code& error);
+bool isDir(const std::string& path, std::error_code& error);
 
 /// False only when the status query says `path` does not exist; an unreadable path counts as
 /// existing so that callers never overwrite what they cannot see.
-bool FileIsExisted(const std::string& path);
+bool fileExists(const std::string& path);
 
 /// Creates `path` and its missing parents with mode 0700 (they hold settings and secrets)
 /// unless `path` exists. Throws FatalError when a folder cannot be created.
-void CreateDirectoryIfNotExist(const std::string& path);
+void createDirectoryIfNotExist(const std::string& path);
 
 /// std::nullopt when `path` exists and is not a folder; otherwise the reason: the status
 /// query's error, or "<path> is a directory ".
-std::optional<std::string> IsFileExistAndNotFolder(const std::string& path);
+std::optional<std::string> isFileExistAndNotFolder(const std::string& path);
 
 /// The whole content of `path`. Throws std::system_error.
 std::string readFile(const std::string& path);

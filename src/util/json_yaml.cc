@@ -329,7 +329,7 @@ class Writer {
 
 }  // namespace
 
-std::string JsonToYaml(std::string_view json) {
+std::string jsonToYaml(std::string_view json) {
   if (json.empty()) return "";
   TreeBuilder builder;
   if (!nlohmann::json::sax_parse(json, &builder)) {

@@ -6,7 +6,7 @@
 
 namespace plyx::util {
 
-// Error style: JsonToYaml throws JsonToYamlError for input that is not one JSON value.
+// Error style: jsonToYaml throws JsonToYamlError for input that is not one JSON value.
 
 /// JSON input that cannot be converted; the message says where parsing stopped.
 class JsonToYamlError : public std::runtime_error {
@@ -20,6 +20,6 @@ class JsonToYamlError : public std::runtime_error {
 /// numbers exactly as written in the JSON (large ids are not rounded), and strings quoted
 /// when plain text would read back as another type or break the syntax. Empty input gives
 /// empty output. Throws JsonToYamlError.
-std::string JsonToYaml(std::string_view json);
+std::string jsonToYaml(std::string_view json);
 
 }  // namespace plyx::util

@@ -19,28 +19,28 @@ namespace {
 
 constexpr const char* kComponent = "plyx-cli";
 
-std::mutex& LoggerMutex() {
+std::mutex& loggerMutex() {
   static std::mutex mutex;
   return mutex;
 }
 
-std::shared_ptr<trellog::Logger>& TheLogger() {
+std::shared_ptr<trellog::Logger>& theLogger() {
   static std::shared_ptr<trellog::Logger> logger;
   return logger;
 }
 
-std::string_view BaseName(std::string_view path) {
+std::string_view baseName(std::string_view path) {
   const auto slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
-void Init(const std::string& logPath) {
+void init(const std::string& logPath) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(logPath, error);
   if (error) throw std::system_error(error, "log path " + logPath);
-  util::CreateDirectoryIfNotExist(absolute.parent_path().string());
+  util::createDirectoryIfNotExist(absolute.parent_path().string());
   trellog::Init({.LoggerLevel = "INFO",
                  .LoggerFile = absolute.string(),
                  .EnableRsyslog = false,
@@ -49,21 +49,21 @@ void Init(const std::string& logPath) {
                  .LogFormatText = true});
   auto logger = trellog::NewLogger(kComponent);
   {
-    std::lock_guard lock(LoggerMutex());
-    TheLogger() = std::move(logger);
+    std::lock_guard lock(loggerMutex());
+    theLogger() = std::move(logger);
   }
   detail::active.store(true, std::memory_order_release);
 }
 
-void ResetForTesting() {
+void resetForTesting() {
   detail::active.store(false, std::memory_order_release);
-  std::lock_guard lock(LoggerMutex());
-  TheLogger().reset();
+  std::lock_guard lock(loggerMutex());
+  theLogger().reset();
 }
 
 namespace detail {
 
-std::string DescribeException(const std::exception_ptr& error) {
+std::string describeException(const std::exception_ptr& error) {
   if (!error) return "<nil>";
   try {
     std::rethrow_exception(error);
@@ -74,15 +74,15 @@ std::string DescribeException(const std::exception_ptr& error) {
   }
 }
 
-void Write(Level level, const std::source_location& where, const std::string& text) {
+void write(Level level, const std::source_location& where, const std::string& text) {
   std::shared_ptr<trellog::Logger> logger;
   {
-    std::lock_guard lock(LoggerMutex());
-    logger = TheLogger();
+    std::lock_guard lock(loggerMutex());
+    logger = theLogger();
   }
   if (!logger) return;
   std::string action = "[";
-  action.append(BaseName(where.file_name()))
+  action.append(baseName(where.file_name()))
       .append(":")
       .append(std::to_string(where.line()))
       .append("] ")

@@ -17,10 +17,10 @@ namespace plyx::log {
 /// (std::system_error when the path cannot be made absolute or the file not opened,
 /// util::FatalError when the folder cannot be created); start-up must then stop, since the
 /// program never runs without its log.
-void Init(const std::string& logPath);
+void init(const std::string& logPath);
 
 /// Drops the logger so that calls are ignored again until the next Init. For tests.
-void ResetForTesting();
+void resetForTesting();
 
 namespace detail {
 
@@ -28,22 +28,22 @@ enum class Level { kInfo, kError };
 
 extern std::atomic<bool> active;
 
-inline bool Active() {
+inline bool isActive() {
   return active.load(std::memory_order_acquire);
 }
 
-std::string DescribeException(const std::exception_ptr& error);
+std::string describeException(const std::exception_ptr& error);
 
 /// The default text form of a log value: what() for exceptions, the message for error codes,
 /// "<nil>" for an absent error or null pointer, true/false for flags, operator<< otherwise.
 template <class T>
-void AppendValue(std::ostream& out, const T& value) {
+void appendValue(std::ostream& out, const T& value) {
   if constexpr (std::is_base_of_v<std::exception, T>) {
     out << value.what();
   } else if constexpr (std::is_same_v<T, std::error_code>) {
     out << (value ? value.message() : "<nil>");
   } else if constexpr (std::is_same_v<T, std::exception_ptr>) {
-    out << DescribeException(value);
+    out << describeException(value);
   } else if constexpr (std::is_null_pointer_v<T>) {
     out << "<nil>";
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -60,14 +60,14 @@ void AppendValue(std::ostream& out, const T& value) {
 }
 
 /// Hands "[<file base name>:<line>] <text>" to the logger, naming `where` as the call site.
-void Write(Level level, const std::source_location& where, const std::string& text);
+void write(Level level, const std::source_location& where, const std::string& text);
 
 template <class... T>
-void Emit(Level level, const std::source_location& where, const T&... values) {
-  if (!Active()) return;  // before Init: no formatting work at all
+void emit(Level level, const std::source_location& where, const T&... values) {
+  if (!isActive()) return;  // before Init: no formatting work at all
   std::ostringstream text;
-  ((AppendValue(text, values), text << ' '), ...);
-  Write(level, where, text.str());
+  ((appendValue(text, values), text << ' '), ...);
+  write(level, where, text.str());
 }
 
 }  // namespace detail
@@ -79,82 +79,82 @@ void Emit(Level level, const std::source_location& where, const T&... values) {
 
 using Where = std::source_location;
 
-inline void Info(Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w);
+inline void info(Where w = Where::current()) {
+  detail::emit(detail::Level::kInfo, w);
 }
 template <class A>
-void Info(const A& a, Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a);
+void info(const A& a, Where w = Where::current()) {
+  detail::emit(detail::Level::kInfo, w, a);
 }
 template <class A, class B>
-void Info(const A& a, const B& b, Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a, b);
+void info(const A& a, const B& b, Where w = Where::current()) {
+  detail::emit(detail::Level::kInfo, w, a, b);
 }
 template <class A, class B, class C>
-void Info(const A& a, const B& b, const C& c, Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a, b, c);
+void info(const A& a, const B& b, const C& c, Where w = Where::current()) {
+  detail::emit(detail::Level::kInfo, w, a, b, c);
 }
 template <class A, class B, class C, class D>
-void Info(const A& a, const B& b, const C& c, const D& d, Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a, b, c, d);
+void info(const A& a, const B& b, const C& c, const D& d, Where w = Where::current()) {
+  detail::emit(detail::Level::kInfo, w, a, b, c, d);
 }
 template <class A, class B, class C, class D, class E>
-void Info(const A& a, const B& b, const C& c, const D& d, const E& e, Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a, b, c, d, e);
+void info(const A& a, const B& b, const C& c, const D& d, const E& e, Where w = Where::current()) {
+  detail::emit(detail::Level::kInfo, w, a, b, c, d, e);
 }
 template <class A, class B, class C, class D, class E, class F>
-void Info(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f,
+void info(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f,
           Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a, b, c, d, e, f);
+  detail::emit(detail::Level::kInfo, w, a, b, c, d, e, f);
 }
 template <class A, class B, class C, class D, class E, class F, class G>
-void Info(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
+void info(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
           Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a, b, c, d, e, f, g);
+  detail::emit(detail::Level::kInfo, w, a, b, c, d, e, f, g);
 }
 template <class A, class B, class C, class D, class E, class F, class G, class H>
-void Info(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
+void info(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
           const H& h, Where w = Where::current()) {
-  detail::Emit(detail::Level::kInfo, w, a, b, c, d, e, f, g, h);
+  detail::emit(detail::Level::kInfo, w, a, b, c, d, e, f, g, h);
 }
 
-inline void Error(Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w);
+inline void error(Where w = Where::current()) {
+  detail::emit(detail::Level::kError, w);
 }
 template <class A>
-void Error(const A& a, Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a);
+void error(const A& a, Where w = Where::current()) {
+  detail::emit(detail::Level::kError, w, a);
 }
 template <class A, class B>
-void Error(const A& a, const B& b, Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a, b);
+void error(const A& a, const B& b, Where w = Where::current()) {
+  detail::emit(detail::Level::kError, w, a, b);
 }
 template <class A, class B, class C>
-void Error(const A& a, const B& b, const C& c, Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a, b, c);
+void error(const A& a, const B& b, const C& c, Where w = Where::current()) {
+  detail::emit(detail::Level::kError, w, a, b, c);
 }
 template <class A, class B, class C, class D>
-void Error(const A& a, const B& b, const C& c, const D& d, Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a, b, c, d);
+void error(const A& a, const B& b, const C& c, const D& d, Where w = Where::current()) {
+  detail::emit(detail::Level::kError, w, a, b, c, d);
 }
 template <class A, class B, class C, class D, class E>
-void Error(const A& a, const B& b, const C& c, const D& d, const E& e, Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a, b, c, d, e);
+void error(const A& a, const B& b, const C& c, const D& d, const E& e, Where w = Where::current()) {
+  detail::emit(detail::Level::kError, w, a, b, c, d, e);
 }
 template <class A, class B, class C, class D, class E, class F>
-void Error(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f,
+void error(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f,
            Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a, b, c, d, e, f);
+  detail::emit(detail::Level::kError, w, a, b, c, d, e, f);
 }
 template <class A, class B, class C, class D, class E, class F, class G>
-void Error(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
+void error(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
            Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a, b, c, d, e, f, g);
+  detail::emit(detail::Level::kError, w, a, b, c, d, e, f, g);
 }
 template <class A, class B, class C, class D, class E, class F, class G, class H>
-void Error(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
+void error(const A& a, const B& b, const C& c, const D& d, const E& e, const F& f, const G& g,
            const H& h, Where w = Where::current()) {
-  detail::Emit(detail::Level::kError, w, a, b, c, d, e, f, g, h);
+  detail::emit(detail::Level::kError, w, a, b, c, d, e, f, g, h);
 }
 
 }  // namespace plyx::log

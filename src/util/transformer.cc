@@ -64,7 +64,7 @@ TransformResult Transformer::Transform(std::span<char> dst, std::string_view src
   }
 }
 
-bool TransformStream(const Transformer& transformer, std::istream& in, std::ostream& out) {
+bool transformStream(const Transformer& transformer, std::istream& in, std::ostream& out) {
   constexpr size_t kChunk = 32 * 1024;
   std::string pending;
   std::vector<char> chunk(kChunk);

@@ -43,6 +43,6 @@ class Transformer {
 
 /// Copies `in` to `out` through `transformer`, chunk by chunk. Returns false when reading
 /// `in` or writing `out` failed.
-bool TransformStream(const Transformer& transformer, std::istream& in, std::ostream& out);
+bool transformStream(const Transformer& transformer, std::istream& in, std::ostream& out);
 
 }  // namespace plyx::util

@@ -25,12 +25,12 @@ InProcessPlyx::InProcessPlyx(const std::string& caFile) : http_(trusting(caFile)
 
 RunResult InProcessPlyx::run(const std::vector<std::string>& args, const std::string& input) {
   setenv("HOME", home_.path().c_str(), 1);
-  config::ResetForTesting();
+  config::resetForTesting();
   setenv("TZ", "UTC", 1);
   tzset();
   setenv("LANG", "C.UTF-8", 1);
   for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
-  platform::ForgetProcessTokenForTesting();
+  platform::forgetProcessTokenForTesting();
   // Relative paths on the command line name files of the working folder, as they would for
   // the program started there.
   const std::filesystem::path testFolder = std::filesystem::current_path();
@@ -48,7 +48,7 @@ RunResult InProcessPlyx::run(const std::vector<std::string>& args, const std::st
                            clock ? clock : [] { return std::chrono::system_clock::now(); },
                            nullptr,
                            errIsTerminal ? &err : nullptr};
-  const auto root = commands::NewMainCommand(runSettings);
+  const auto root = commands::newMainCommand(runSettings);
   RunResult result;
   result.status = cli::runCommand(*root, args, context);
   std::filesystem::current_path(testFolder);

@@ -20,7 +20,7 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, EveryCommandWordAnswersHelpWithItsUsageLineAndFlags) {
-  auto root = commands::NewMainCommand(config::UserConfig{});
+  auto root = commands::newMainCommand(config::UserConfig{});
   int checked = 0;
   std::function<void(const cli::Command&)> visit = [&](const cli::Command& node) {
     std::vector<std::string> words;

@@ -29,7 +29,7 @@ class ConfigTest : public ::testing::Test {
   std::string settingsPath() const { return plyx.home() + "/.plyx/config.ini"; }
   std::string settingsText() const { return readFileText(settingsPath()); }
   std::string setting(const std::string& key) const {
-    return config::LoadConfigFile(settingsPath()).GetValue("common", key);
+    return config::loadConfigFile(settingsPath()).GetValue("common", key);
   }
   std::string decrypt(const std::string& cipher) const {
     return vok::InitVokCryptInHome(plyx.home())->Decrypt(cipher);

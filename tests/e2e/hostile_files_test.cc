@@ -129,11 +129,11 @@ TEST_F(HostileFilesTest, DamagedKeyMaterialIsNamedOnStandardError) {
   }
   // The key material removed: the command names the cause instead of hinting at empty
   // settings.
-  config::ConfigFile settings = config::LoadConfigFile(settingsPath());
+  config::ConfigFile settings = config::loadConfigFile(settingsPath());
   settings.SetValue("common", "ak", "AK1");
   settings.SetValue("common", "region", "region-1");
   settings.SetValue("common", "platform-id", "p1");
-  config::SaveConfigFile(settings, settingsPath());
+  config::saveConfigFile(settings, settingsPath());
   fs::remove_all(home(".vok"));
   const RunResult result = plyx.run({"get", "project"});
   EXPECT_EQ(result.status, 1);
@@ -187,7 +187,7 @@ TEST_F(HostileFilesTest, PlainSecretOutsideTheCommonSectionIsEncrypted) {
   const std::string text = readFileText(settingsPath());
   EXPECT_THAT(text, Not(HasSubstr(kSecret)));
   EXPECT_THAT(text, Not(HasSubstr("pw-in-the-clear")));
-  const config::ConfigFile settings = config::LoadConfigFile(settingsPath());
+  const config::ConfigFile settings = config::loadConfigFile(settingsPath());
   EXPECT_THAT(settings.GetValue("DEFAULT", "sk"), StartsWith("dm9rX2N"));
   EXPECT_THAT(settings.GetValue("other", "password"), StartsWith("dm9rX2N"));
 }

@@ -38,10 +38,10 @@ class AppLoggerTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "app-logger-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
     log_path_ = dir_ + "/logs/plyx.log";
-    ResetForTesting();
+    resetForTesting();
   }
   void TearDown() override {
-    ResetForTesting();
+    resetForTesting();
     std::filesystem::remove_all(dir_);
   }
 
@@ -51,24 +51,24 @@ class AppLoggerTest : public ::testing::Test {
 
 TEST_F(AppLoggerTest, CallsBeforeInitAreDroppedWithoutFormatting) {
   int renders = 0;
-  Info("early", Probe{&renders});
-  Error(std::runtime_error("early"));
+  info("early", Probe{&renders});
+  error(std::runtime_error("early"));
   EXPECT_EQ(renders, 0);
 
-  Init(log_path_);
+  init(log_path_);
   EXPECT_EQ(ReadAll(log_path_), "");
-  struct stat info {};
-  ASSERT_EQ(::stat((dir_ + "/logs").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  struct stat folder {};
+  ASSERT_EQ(::stat((dir_ + "/logs").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
 
-  Info(Probe{&renders});
+  info(Probe{&renders});
   EXPECT_EQ(renders, 1);
 }
 
 TEST_F(AppLoggerTest, LineNamesTheCallerInBothPlaces) {
-  Init(log_path_);
+  init(log_path_);
   const int line = __LINE__ + 1;
-  Info("a", 3);
+  info("a", 3);
 
   const std::string where = std::to_string(line);
   const std::string pattern =
@@ -80,12 +80,12 @@ TEST_F(AppLoggerTest, LineNamesTheCallerInBothPlaces) {
 }
 
 TEST_F(AppLoggerTest, ValuesAreRenderedInTheirTextFormEachFollowedByABlank) {
-  Init(log_path_);
+  init(log_path_);
   const int line = __LINE__ + 1;
-  Error();
-  Error(std::runtime_error("boom"));
-  Info("Send Request Result", std::error_code(), "host", true, 2.5);
-  Error("failed:", std::make_error_code(std::errc::permission_denied));
+  error();
+  error(std::runtime_error("boom"));
+  info("Send Request Result", std::error_code(), "host", true, 2.5);
+  error("failed:", std::make_error_code(std::errc::permission_denied));
 
   std::istringstream lines(ReadAll(log_path_));
   std::vector<std::string> actions;
@@ -106,9 +106,9 @@ TEST_F(AppLoggerTest, ValuesAreRenderedInTheirTextFormEachFollowedByABlank) {
 
 TEST_F(AppLoggerTest, UnusableLogLocationFailsInitAndKeepsLoggingOff) {
   std::ofstream(dir_ + "/file") << "x";
-  EXPECT_ANY_THROW(Init(dir_ + "/file/sub/plyx.log"));
-  EXPECT_ANY_THROW(Init(dir_));  // a folder cannot be opened as the log file
-  EXPECT_FALSE(detail::Active());
+  EXPECT_ANY_THROW(init(dir_ + "/file/sub/plyx.log"));
+  EXPECT_ANY_THROW(init(dir_));  // a folder cannot be opened as the log file
+  EXPECT_FALSE(detail::isActive());
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST(CommandTree, HasExactlyTheseCommands) {
       "plyx wait job",
   };
   std::vector<std::string> actual;
-  collectPaths(*NewMainCommand(config::UserConfig{}), actual);
+  collectPaths(*newMainCommand(config::UserConfig{}), actual);
   std::sort(actual.begin(), actual.end());
   EXPECT_EQ(actual, expected);
 }

@@ -237,15 +237,15 @@ TEST(ConfigFileLoad, LaterFilesReplaceEarlierValues) {
   test::TempDir dir;
   std::string first = writeFile(dir.path(), "a.ini", "[s]\nk = 1\nonly = a\n");
   std::string second = writeFile(dir.path(), "b.ini", "[s]\nk = 2\n");
-  ConfigFile c = LoadConfigFile(first, {second});
+  ConfigFile c = loadConfigFile(first, {second});
   EXPECT_EQ(c.GetValue("s", "k"), "2");
   EXPECT_EQ(c.GetValue("s", "only"), "a");
   EXPECT_EQ(c.FileNames(), (std::vector<std::string>{first, second}));
 
   std::string bad = writeFile(dir.path(), "bad.ini", "nonsense\n");
-  EXPECT_THROW(LoadConfigFile(first, {bad}), ReadError);
+  EXPECT_THROW(loadConfigFile(first, {bad}), ReadError);
   try {
-    LoadConfigFile(dir.path() + "/missing.ini");
+    loadConfigFile(dir.path() + "/missing.ini");
     ADD_FAILURE() << "missing file loaded";
   } catch (const std::system_error& e) {
     EXPECT_EQ(e.code().value(), ENOENT);
@@ -256,28 +256,28 @@ TEST(ConfigFileSave, ReplacesTheFileWithOwnerOnlyAccess) {
   test::TempDir dir;
   std::string path = writeFile(dir.path(), "config.ini", "# keep me\n[common]\nak = old\n");
   chmod(path.c_str(), 0644);
-  ConfigFile c = LoadConfigFile(path);
+  ConfigFile c = loadConfigFile(path);
   c.SetValue("common", "ak", "new");
-  SaveConfigFile(c, path);
+  saveConfigFile(c, path);
   EXPECT_EQ(test::readFileText(path), "# keep me\r\n[common]\r\nak = new\r\n\r\n");
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   std::ostringstream out;
-  SaveConfigData(c, out);
+  saveConfigData(c, out);
   EXPECT_EQ(out.str(), test::readFileText(path));
 }
 
 TEST(ConfigFileSave, FailureLeavesTheOldFileIntact) {
   test::TempDir dir;
   ConfigFile c = parse("[common]\nak = new\n");
-  EXPECT_THROW(SaveConfigFile(c, dir.path() + "/no/such/folder/config.ini"), std::system_error);
+  EXPECT_THROW(saveConfigFile(c, dir.path() + "/no/such/folder/config.ini"), std::system_error);
 
   // Renaming over a folder fails for every user, root included.
   std::string folderTarget = dir.path() + "/taken";
   std::filesystem::create_directory(folderTarget);
-  EXPECT_THROW(SaveConfigFile(c, folderTarget), std::system_error);
+  EXPECT_THROW(saveConfigFile(c, folderTarget), std::system_error);
   EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
@@ -286,7 +286,7 @@ TEST(ConfigFileSave, FailureLeavesTheOldFileIntact) {
   std::filesystem::create_directory(locked);
   std::string path = writeFile(locked, "config.ini", "[common]\nak = old\n");
   chmod(locked.c_str(), 0500);
-  EXPECT_THROW(SaveConfigFile(c, path), std::system_error);
+  EXPECT_THROW(saveConfigFile(c, path), std::system_error);
   chmod(locked.c_str(), 0700);
   EXPECT_EQ(test::readFileText(path), "[common]\nak = old\n");
 }
@@ -342,7 +342,7 @@ TEST(ConfigFileLoad, OnlyBoundedRegularFilesAreRead) {
   const std::string huge = dir.path() + "/huge.ini";
   std::ofstream(huge) << std::string(kMaxSettingsFileBytes + 1, '#');
   for (const std::string& path : {fifo, std::string("/dev/zero"), huge}) {
-    EXPECT_THROW(LoadConfigFile(path), std::runtime_error) << path;
+    EXPECT_THROW(loadConfigFile(path), std::runtime_error) << path;
   }
 }
 

@@ -13,11 +13,11 @@ namespace {
 class EndpointsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetHostSuffixes({"public.test", "dedicated.test", "site.test", "partner.test"});
+    setHostSuffixes({"public.test", "dedicated.test", "site.test", "partner.test"});
   }
   void TearDown() override {
-    SetHostSuffixes({});
-    log::ResetForTesting();
+    setHostSuffixes({});
+    log::resetForTesting();
   }
 };
 
@@ -38,30 +38,30 @@ TEST_F(EndpointsTest, RuleTable) {
       {"plyx", "", "plyx..public.test"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Get(c.service, c.region), c.host) << c.service << " " << c.region;
+    EXPECT_EQ(get(c.service, c.region), c.host) << c.service << " " << c.region;
   }
 }
 
 TEST_F(EndpointsTest, BuiltInSuffixesAreNeutralNames) {
-  SetHostSuffixes({});
-  EXPECT_EQ(Get("plyx", "cn-north-4"), "plyx.cn-north-4.cloud.example.com");
-  EXPECT_EQ(Get("plyx", "ae-ad-1"), "plyx.ae-ad-1.partner.example.net");
+  setHostSuffixes({});
+  EXPECT_EQ(get("plyx", "cn-north-4"), "plyx.cn-north-4.cloud.example.com");
+  EXPECT_EQ(get("plyx", "ae-ad-1"), "plyx.ae-ad-1.partner.example.net");
 }
 
 TEST_F(EndpointsTest, RegionMustBeARegionWord) {
   for (const char* good : {"cn-north-7", "ae-dxb-1", "x"}) {
-    EXPECT_NO_THROW(ValidateRegion(good)) << good;
+    EXPECT_NO_THROW(validateRegion(good)) << good;
   }
   for (const char* bad : {"", "CN-north-7", "cn-north-7.evil.test", "evil.test/x#", "cn north",
                           "cn-north-7:8443", "a@b", "cn_north"}) {
-    EXPECT_THROW(ValidateRegion(bad), EndpointConfigError) << bad;
+    EXPECT_THROW(validateRegion(bad), EndpointConfigError) << bad;
   }
 }
 
 TEST_F(EndpointsTest, OverrideMustBeAHostWithOptionalPort) {
   for (const char* good : {"iam.example.com", "iam.example.com:8443", "localhost", "127.0.0.1:443",
                            "[::1]", "[::1]:8443", "[2001:db8::1]:1", "Host-1.Example.COM:65535"}) {
-    EXPECT_NO_THROW(ValidateEndpointOverride("iam-endpoint", good)) << good;
+    EXPECT_NO_THROW(validateEndpointOverride("iam-endpoint", good)) << good;
   }
   for (const char* bad : {"",
                           "https://iam.example.com",
@@ -85,13 +85,13 @@ TEST_F(EndpointsTest, OverrideMustBeAHostWithOptionalPort) {
                           "[::1]:",
                           "::1",
                           "iam.example.com\r\nX: y"}) {
-    EXPECT_THROW(ValidateEndpointOverride("iam-endpoint", bad), EndpointConfigError) << bad;
+    EXPECT_THROW(validateEndpointOverride("iam-endpoint", bad), EndpointConfigError) << bad;
   }
 }
 
 TEST_F(EndpointsTest, ErrorNamesTheSetting) {
   try {
-    ValidateEndpointOverride("plyx-endpoint", "evil.test/x");
+    validateEndpointOverride("plyx-endpoint", "evil.test/x");
     FAIL();
   } catch (const EndpointConfigError& error) {
     EXPECT_NE(std::string(error.what()).find("\"plyx-endpoint\""), std::string::npos);
@@ -101,20 +101,20 @@ TEST_F(EndpointsTest, ErrorNamesTheSetting) {
 TEST_F(EndpointsTest, ResolveUsesTheOverrideWithoutLoggingAnEndpoint) {
   test::TempDir dir;
   const std::string logPath = dir.path() + "/plyx.log";
-  log::Init(logPath);
+  log::init(logPath);
 
-  EXPECT_EQ(ResolveServiceHost("plyx", "plyx-endpoint", "api.internal:8443", "cn-north-7"),
+  EXPECT_EQ(resolveServiceHost("plyx", "plyx-endpoint", "api.internal:8443", "cn-north-7"),
             "api.internal:8443");
   EXPECT_EQ(test::readFileText(logPath).find("get endpoint:"), std::string::npos);
 
-  EXPECT_EQ(ResolveServiceHost("plyx", "plyx-endpoint", "", "cn-north-7"),
+  EXPECT_EQ(resolveServiceHost("plyx", "plyx-endpoint", "", "cn-north-7"),
             "plyx.cn-north-7.public.test");
   EXPECT_NE(test::readFileText(logPath).find("get endpoint:plyx.cn-north-7.public.test"),
             std::string::npos);
 
-  EXPECT_THROW(ResolveServiceHost("iam", "iam-endpoint", "", "cn-north-7.evil.test#"),
+  EXPECT_THROW(resolveServiceHost("iam", "iam-endpoint", "", "cn-north-7.evil.test#"),
                EndpointConfigError);
-  EXPECT_THROW(ResolveServiceHost("iam", "iam-endpoint", "evil.test/#", "cn-north-7"),
+  EXPECT_THROW(resolveServiceHost("iam", "iam-endpoint", "evil.test/#", "cn-north-7"),
                EndpointConfigError);
 }
 

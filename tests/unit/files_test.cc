@@ -49,14 +49,14 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(GetHomeDir, PrefersHomeAndFallsBackToTheUserDatabase) {
+TEST(getHomeDir, PrefersHomeAndFallsBackToTheUserDatabase) {
   {
     ScopedEnv home("HOME", "/some/home");
-    EXPECT_EQ(GetHomeDir(), "/some/home");
+    EXPECT_EQ(getHomeDir(), "/some/home");
   }
   for (const char* value : {"", static_cast<const char*>(nullptr)}) {
     ScopedEnv home("HOME", value);
-    EXPECT_FALSE(GetHomeDir().empty());
+    EXPECT_FALSE(getHomeDir().empty());
   }
 }
 
@@ -79,25 +79,25 @@ TEST(FileQueries, DescribeFilesFoldersAndMissingPaths) {
   };
   for (const Case& c : cases) {
     std::error_code error;
-    EXPECT_EQ(IsDir(c.path, error), c.isDir) << c.path;
+    EXPECT_EQ(isDir(c.path, error), c.isDir) << c.path;
     EXPECT_EQ(static_cast<bool>(error), c.notAFileReason && !c.isDir) << c.path;
-    EXPECT_EQ(FileIsExisted(c.path), c.exists) << c.path;
-    EXPECT_EQ(IsFileExistAndNotFolder(c.path), c.notAFileReason) << c.path;
+    EXPECT_EQ(fileExists(c.path), c.exists) << c.path;
+    EXPECT_EQ(isFileExistAndNotFolder(c.path), c.notAFileReason) << c.path;
   }
 }
 
-TEST(CreateDirectoryIfNotExist, CreatesOwnerOnlyParentsOrFailsFatally) {
+TEST(createDirectoryIfNotExist, CreatesOwnerOnlyParentsOrFailsFatally) {
   test::TempDir dir;
   std::string deep = dir.path() + "/a/b/c";
-  CreateDirectoryIfNotExist(deep);
+  createDirectoryIfNotExist(deep);
   EXPECT_EQ(modeOf(dir.path() + "/a"), 0700u);
   EXPECT_EQ(modeOf(deep), 0700u);
-  EXPECT_NO_THROW(CreateDirectoryIfNotExist(deep));
+  EXPECT_NO_THROW(createDirectoryIfNotExist(deep));
 
   // A dangling link does not exist for the status query, yet cannot become a folder.
   std::string dangling = dir.path() + "/dangling";
   std::filesystem::create_symlink(dir.path() + "/nowhere/x", dangling);
-  EXPECT_THROW(CreateDirectoryIfNotExist(dangling), FatalError);
+  EXPECT_THROW(createDirectoryIfNotExist(dangling), FatalError);
 }
 
 TEST(WriteFileAtomically, ReplacesContentWithTheExactMode) {

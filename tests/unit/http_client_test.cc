@@ -62,7 +62,7 @@ TEST_F(HttpClientTest, GetCarriesStandardAndExtraHeaders) {
   });
   server_.start();
 
-  const HttpResponse response = HttpsGet(client_, server_.url("/v1/items?limit=2"), "tok-123",
+  const HttpResponse response = httpsGet(client_, server_.url("/v1/items?limit=2"), "tok-123",
                                          {{"X-Extra", "1"}, {"x-language", "override"}});
   ASSERT_FALSE(response.failed()) << response.error;
   EXPECT_EQ(response.status, 200);
@@ -88,7 +88,7 @@ TEST_F(HttpClientTest, StatusOutside2xxIsReturnedNotAnError) {
   });
   server_.start();
 
-  const HttpResponse response = HttpsGet(client_, server_.url("/missing"), "t", {});
+  const HttpResponse response = httpsGet(client_, server_.url("/missing"), "t", {});
   EXPECT_FALSE(response.failed()) << response.error;
   EXPECT_EQ(response.status, 404);
   EXPECT_EQ(response.body, "{\"error\":\"no such thing\"}");
@@ -104,7 +104,7 @@ TEST_F(HttpClientTest, CompressedBodyIsInflated) {
   });
   server_.start();
 
-  const HttpResponse response = HttpsGet(client_, server_.url("/big"), "t", {});
+  const HttpResponse response = httpsGet(client_, server_.url("/big"), "t", {});
   ASSERT_FALSE(response.failed()) << response.error;
   EXPECT_NE(acceptEncoding.find("gzip"), std::string::npos);
   EXPECT_TRUE(response.Header("Content-Encoding").has_value());
@@ -126,9 +126,9 @@ TEST_F(HttpClientTest, PostSendsBodyAndSignatureExactly) {
 
   std::string error;
   std::optional<HttpRequest> request =
-      BuildRequest("POST", server_.url("/v3/auth/tokens"), R"({"auth":{}})", &error);
+      buildRequest("POST", server_.url("/v3/auth/tokens"), R"({"auth":{}})", &error);
   ASSERT_TRUE(request.has_value()) << error;
-  const HttpResponse response = SendRequest(client_, *request, "VEXA-HMAC-SHA256 Credential=x");
+  const HttpResponse response = sendRequest(client_, *request, "VEXA-HMAC-SHA256 Credential=x");
   ASSERT_FALSE(response.failed()) << response.error;
   EXPECT_EQ(response.status, 201);
   EXPECT_EQ(method, "POST");
@@ -145,7 +145,7 @@ TEST_F(HttpClientTest, ConnectionIsReusedAcrossRequests) {
   server_.start();
 
   for (int i = 0; i < 3; ++i) {
-    const HttpResponse response = HttpsGet(client_, server_.url("/ping"), "t", {});
+    const HttpResponse response = httpsGet(client_, server_.url("/ping"), "t", {});
     ASSERT_FALSE(response.failed()) << response.error;
   }
   EXPECT_EQ(ports.size(), 1u);
@@ -199,9 +199,9 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameHostOverHttps) {
     location = c.location;
     redirectStatus = c.status;
     std::string error;
-    std::optional<HttpRequest> request = BuildRequest("POST", self + "/start", "secret", &error);
+    std::optional<HttpRequest> request = buildRequest("POST", self + "/start", "secret", &error);
     addRequestHeader(*request, "token-1");
-    const HttpResponse response = SendRequest(client_, *request, "");
+    const HttpResponse response = sendRequest(client_, *request, "");
     ASSERT_FALSE(response.failed()) << response.error;
     if (c.followed) {
       EXPECT_EQ(response.status, 200);
@@ -225,7 +225,7 @@ TEST_F(HttpClientTest, EndlessRedirectsEndInAnError) {
   });
   server_.start();
 
-  const HttpResponse response = HttpsGet(client_, server_.url("/loop"), "t", {});
+  const HttpResponse response = httpsGet(client_, server_.url("/loop"), "t", {});
   EXPECT_TRUE(response.failed());
   EXPECT_EQ(response.status, 500);
   EXPECT_EQ(hits, 11);
@@ -243,7 +243,7 @@ TEST_F(HttpClientTest, TruncatedBodyIsAnError) {
   });
   server_.start();
 
-  const HttpResponse response = HttpsGet(client_, server_.url("/cut"), "t", {});
+  const HttpResponse response = httpsGet(client_, server_.url("/cut"), "t", {});
   EXPECT_TRUE(response.failed());
   EXPECT_EQ(response.status, 500);
   EXPECT_EQ(response.body, "");
@@ -264,7 +264,7 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersHitsTheHeaderLimit) {
   options.limits.responseHeaders = 1s;
   HttpClient impatient(options);
 
-  const HttpResponse response = HttpsGet(impatient, server_.url("/silent"), "t", {});
+  const HttpResponse response = httpsGet(impatient, server_.url("/silent"), "t", {});
   {
     std::lock_guard lock(mutex);
     done = true;
@@ -296,7 +296,7 @@ TEST_F(HttpClientTest, DrippingBodyFailsOnItsAverageRate) {
   options.limits.minBodyRate = 100;  // 50 bytes per window; the server sends about 10
   HttpClient demanding(options);
 
-  const HttpResponse response = HttpsGet(demanding, server_.url("/drip"), "t", {});
+  const HttpResponse response = httpsGet(demanding, server_.url("/drip"), "t", {});
   stop = true;
   EXPECT_TRUE(response.failed());
   EXPECT_NE(response.error.find("transfer too slow: less than 100 bytes per second"),
@@ -340,12 +340,12 @@ TEST_F(HttpClientTest, BodyPastTheSizeLimitIsRefused) {
   server_.start();
   HttpClient client = smallBodyClient();
 
-  const HttpResponse whole = HttpsGet(client, server_.url("/at-limit"), "t", {});
+  const HttpResponse whole = httpsGet(client, server_.url("/at-limit"), "t", {});
   ASSERT_FALSE(whole.failed()) << whole.error;
   EXPECT_EQ(whole.body.size(), atLimit.size());
   for (const char* path : {"/past-limit", "/bomb"}) {
     SCOPED_TRACE(path);
-    const HttpResponse refused = HttpsGet(client, server_.url(path), "t", {});
+    const HttpResponse refused = httpsGet(client, server_.url(path), "t", {});
     ASSERT_TRUE(refused.failed());
     EXPECT_TRUE(refused.body.empty());
     EXPECT_NE(refused.error.find("get method, send request failed GET https://"), std::string::npos)
@@ -374,7 +374,7 @@ TEST(HttpClientHandshakeTest, StalledTlsHandshakeEndsAtTheHandshakeLimit) {
   options.limits.tlsHandshake = 500ms;
   HttpClient client(options);
 
-  const HttpResponse response = HttpsGet(
+  const HttpResponse response = httpsGet(
       client, "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", "t", {});
   close(listener);
   EXPECT_TRUE(response.failed());
@@ -393,7 +393,7 @@ TEST_F(HttpClientTest, ProxyTunnelCarriesTheCredentials) {
   };
   HttpClient proxied(options);
 
-  const HttpResponse response = HttpsGet(proxied, server_.url("/via"), "t", {});
+  const HttpResponse response = httpsGet(proxied, server_.url("/via"), "t", {});
   ASSERT_FALSE(response.failed()) << response.error;
   EXPECT_EQ(response.body, "tunnelled");
   ASSERT_EQ(proxy.requestLines().size(), 1u);
@@ -415,7 +415,7 @@ TEST_F(HttpClientTest, NoProxySettingIgnoresProxyEnvironment) {
                          {"no_proxy", std::nullopt},
                          {"NO_PROXY", std::nullopt}});
 
-  const HttpResponse response = HttpsGet(client_, server_.url("/direct"), "t", {});
+  const HttpResponse response = httpsGet(client_, server_.url("/direct"), "t", {});
   ASSERT_FALSE(response.failed()) << response.error;
   EXPECT_EQ(response.body, "direct");
   EXPECT_TRUE(proxy.requestLines().empty());
@@ -426,7 +426,7 @@ TEST_F(HttpClientTest, HeaderInjectionIsRefusedBeforeSending) {
   server_.server().Get("/x", [&](const httplib::Request&, httplib::Response&) { ++hits; });
   server_.start();
 
-  const HttpResponse response = HttpsGet(client_, server_.url("/x"), "t\r\nX-Evil: 1", {});
+  const HttpResponse response = httpsGet(client_, server_.url("/x"), "t\r\nX-Evil: 1", {});
   EXPECT_TRUE(response.failed());
   EXPECT_EQ(response.status, 500);
   EXPECT_EQ(response.error.find("X-Evil"), std::string::npos);
@@ -442,7 +442,7 @@ TEST(HttpClientTrustTest, CertificateMustChainToATrustedRoot) {
   server.start();
 
   HttpClient distrusting(trustingOptions());
-  const HttpResponse rejected = HttpsGet(distrusting, server.url("/"), "t", {});
+  const HttpResponse rejected = httpsGet(distrusting, server.url("/"), "t", {});
   EXPECT_TRUE(rejected.failed());
   EXPECT_EQ(rejected.status, 500);
   EXPECT_TRUE(rejected.body.empty());
@@ -451,7 +451,7 @@ TEST(HttpClientTrustTest, CertificateMustChainToATrustedRoot) {
   ScopedEnvironment env(
       {{"SSL_CERT_FILE", otherAuthority.caFile()}, {"SSL_CERT_DIR", std::nullopt}});
   HttpClient trusting(HttpClientOptions::FromEnvironment());
-  const HttpResponse accepted = HttpsGet(trusting, server.url("/"), "t", {});
+  const HttpResponse accepted = httpsGet(trusting, server.url("/"), "t", {});
   EXPECT_FALSE(accepted.failed()) << accepted.error;
   EXPECT_EQ(accepted.body, "ok");
 }
@@ -466,12 +466,12 @@ TEST(HttpClientBadInputTest, FailuresComeBackAsErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const HttpResponse response = HttpsGet(client, c.url, c.token, {});
+    const HttpResponse response = httpsGet(client, c.url, c.token, {});
     EXPECT_TRUE(response.failed());
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.error.rfind("get method, send request failed ", 0), 0u) << response.error;
   }
-  const HttpResponse unbuilt = HttpsGet(client, "not a url", "t", {});
+  const HttpResponse unbuilt = httpsGet(client, "not a url", "t", {});
   EXPECT_EQ(unbuilt.status, 0);
   EXPECT_EQ(unbuilt.error.rfind("get method, request failed, error is ", 0), 0u);
 
@@ -489,7 +489,7 @@ TEST(HttpClientProxyTest, MalformedProxySettingStopsEveryRequest) {
   HttpClient client(options);
   for (int i = 0; i < 2; ++i) {
     try {
-      HttpsGet(client, "https://127.0.0.1:1/x", "t", {});
+      httpsGet(client, "https://127.0.0.1:1/x", "t", {});
       ADD_FAILURE() << "request sent";
     } catch (const ProxyFormatError& error) {
       EXPECT_EQ(error.text().find("s3cret"), std::string::npos);
@@ -501,13 +501,13 @@ TEST(HttpClientProxyTest, MalformedProxySettingStopsEveryRequest) {
 TEST(HttpClientLogTest, OutcomesAreLoggedWithoutSecretsAndOnlyTheFirstThousandInFull) {
   test::TempDir dir;
   const std::string logPath = dir.path() + "/plyx.log";
-  log::Init(logPath);
+  log::init(logPath);
   HttpClient client(trustingOptions());
   constexpr int kSends = 1001;
   for (int i = 0; i < kSends; ++i) {
-    HttpsGet(client, "https://user:pw@127.0.0.1:1/path?q=1", "secret-token", {});
+    httpsGet(client, "https://user:pw@127.0.0.1:1/path?q=1", "secret-token", {});
   }
-  log::ResetForTesting();
+  log::resetForTesting();
 
   const std::string log = test::readFileText(logPath);
   EXPECT_EQ(log.find("secret-token"), std::string::npos);

@@ -33,11 +33,11 @@ TEST(ImageReferenceTest, ProjectFormSplitsAtFirstSlashThenFirstColon) {
 }
 
 TEST(ImageReferenceTest, LocalFormKeepsSlashesInTheName) {
-  const auto reference = ParseRepoImageInfo("a/b:c:d");
+  const auto reference = parseRepoImageInfo("a/b:c:d");
   ASSERT_TRUE(reference);
   EXPECT_EQ(reference->imageName, "a/b");
   EXPECT_EQ(reference->tag, "c:d");
-  EXPECT_FALSE(ParseRepoImageInfo("nocolon"));
+  EXPECT_FALSE(parseRepoImageInfo("nocolon"));
 }
 
 }  // namespace

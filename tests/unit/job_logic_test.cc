@@ -53,7 +53,7 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
 
 TEST(RunningSteps, NamesEachRunningTaskOnce) {
   JobDetail job;
-  job.Tasks = std::vector<JobWorkFlowTask>(4);
+  job.Tasks = std::vector<JobWorkflowTask>(4);
   (*job.Tasks)[0].TaskName = "t1";
   (*job.Tasks)[0].DisplayName = "Align";
   (*job.Tasks)[1].TaskName = "t2";

@@ -69,7 +69,7 @@ TEST(FormatJsonLine, ReturnsOtherBodiesUnchanged) {
   for (const std::string& body : bodies) EXPECT_EQ(formatJsonLine(body), body) << body;
 }
 
-TEST(IndentJson, ReportsWhyTextIsNotJson) {
+TEST(indentJson, ReportsWhyTextIsNotJson) {
   const std::vector<JsonLineCase> cases = {
       {"", "unexpected end of JSON input"},
       {"[1,", "unexpected end of JSON input"},
@@ -83,20 +83,20 @@ TEST(IndentJson, ReportsWhyTextIsNotJson) {
   };
   for (const JsonLineCase& c : cases) {
     try {
-      IndentJson(c.body, "  ");
+      indentJson(c.body, "  ");
       ADD_FAILURE() << "accepted " << c.body;
     } catch (const JsonIndentError& e) {
       EXPECT_EQ(std::string(e.what()), c.shown) << c.body;
     }
   }
-  EXPECT_EQ(IndentJson(R"({"a":[1]})", "  "), "{\n  \"a\": [\n    1\n  ]\n}");
+  EXPECT_EQ(indentJson(R"({"a":[1]})", "  "), "{\n  \"a\": [\n    1\n  ]\n}");
 }
 
-TEST(IndentJson, RefusesExcessiveNesting) {
+TEST(indentJson, RefusesExcessiveNesting) {
   std::string allowed = std::string(10000, '[') + std::string(10000, ']');
-  EXPECT_NO_THROW(IndentJson(allowed, ""));
+  EXPECT_NO_THROW(indentJson(allowed, ""));
   std::string tooDeep = std::string(10001, '[') + std::string(10001, ']');
-  EXPECT_THROW(IndentJson(tooDeep, ""), JsonIndentError);
+  EXPECT_THROW(indentJson(tooDeep, ""), JsonIndentError);
   // Compared without EXPECT_EQ, whose diff of such texts would be unreadable.
   EXPECT_TRUE(formatJsonLine(tooDeep) == tooDeep);
   std::string unclosed(1000000, '[');

@@ -15,7 +15,7 @@ struct Case {
   std::string yaml;
 };
 
-TEST(JsonToYaml, WritesBlockStyleWithSortedKeys) {
+TEST(jsonToYaml, WritesBlockStyleWithSortedKeys) {
   const std::vector<Case> cases = {
       {"", ""},
       {R"({"b":1,"a":{"d":[1,2],"c":"x"}})", "a:\n  c: x\n  d:\n  - 1\n  - 2\nb: 1\n"},
@@ -37,10 +37,10 @@ TEST(JsonToYaml, WritesBlockStyleWithSortedKeys) {
       {"\"plain\"", "plain\n"},
       {" 7 ", "7\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(JsonToYaml(c.json), c.yaml) << c.json;
+  for (const Case& c : cases) EXPECT_EQ(jsonToYaml(c.json), c.yaml) << c.json;
 }
 
-TEST(JsonToYaml, KeepsNumbersExactlyAsWritten) {
+TEST(jsonToYaml, KeepsNumbersExactlyAsWritten) {
   const std::vector<Case> cases = {
       {"12345678901234567890", "12345678901234567890\n"},
       {"9007199254740993", "9007199254740993\n"},
@@ -51,10 +51,10 @@ TEST(JsonToYaml, KeepsNumbersExactlyAsWritten) {
       {"-2.5E-3", "-2.5E-3\n"},
       {R"({"id":12345678,"size":0})", "id: 12345678\nsize: 0\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(JsonToYaml(c.json), c.yaml) << c.json;
+  for (const Case& c : cases) EXPECT_EQ(jsonToYaml(c.json), c.yaml) << c.json;
 }
 
-TEST(JsonToYaml, QuotesStringsThatWouldReadDifferently) {
+TEST(jsonToYaml, QuotesStringsThatWouldReadDifferently) {
   struct StringCase {
     std::string value;
     std::string written;
@@ -104,7 +104,7 @@ TEST(JsonToYaml, QuotesStringsThatWouldReadDifferently) {
   };
   for (const StringCase& c : cases) {
     std::string json = "{\"k\":" + nlohmann::json(c.value).dump() + "}";
-    std::string yaml = JsonToYaml(json);
+    std::string yaml = jsonToYaml(json);
     EXPECT_EQ(yaml, "k: " + c.written + "\n") << c.value;
     // A YAML reader gets the same text back; quoted scalars carry the non-plain tag "!".
     YAML::Node read = YAML::Load(yaml)["k"];
@@ -113,21 +113,21 @@ TEST(JsonToYaml, QuotesStringsThatWouldReadDifferently) {
   }
 }
 
-TEST(JsonToYaml, QuotesKeysByTheSameRules) {
-  EXPECT_EQ(JsonToYaml(R"({"123":1,"a b":2,"x: y":3,"":4,"on":5})"),
+TEST(jsonToYaml, QuotesKeysByTheSameRules) {
+  EXPECT_EQ(jsonToYaml(R"({"123":1,"a b":2,"x: y":3,"":4,"on":5})"),
             "\"\": 4\n\"123\": 1\na b: 2\n\"on\": 5\n\"x: y\": 3\n");
 }
 
-TEST(JsonToYaml, RejectsTextThatIsNotOneJsonValue) {
+TEST(jsonToYaml, RejectsTextThatIsNotOneJsonValue) {
   const std::vector<std::string> inputs = {
       "{",     "[1,]",     "{\"a\":1}x", "{'a':1}",
       "1e400", "\"\xff\"", " ",          std::string(10001, '[') + std::string(10001, ']'),
   };
   for (const std::string& input : inputs) {
-    EXPECT_THROW(JsonToYaml(input), JsonToYamlError) << input.substr(0, 20);
+    EXPECT_THROW(jsonToYaml(input), JsonToYamlError) << input.substr(0, 20);
   }
   std::string deepest = std::string(10000, '[') + std::string(10000, ']');
-  EXPECT_NO_THROW(JsonToYaml(deepest));
+  EXPECT_NO_THROW(jsonToYaml(deepest));
 }
 
 }  // namespace

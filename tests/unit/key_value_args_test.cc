@@ -11,7 +11,7 @@ namespace {
 
 using Map = std::map<std::string, std::string>;
 
-TEST(ParseKeyValueArgs, ReadsBackquotedItems) {
+TEST(parseKeyValueArgs, ReadsBackquotedItems) {
   struct Case {
     std::string text;
     Map result;
@@ -27,10 +27,10 @@ TEST(ParseKeyValueArgs, ReadsBackquotedItems) {
       {"`a:1`;``;`b:2`", {{"a", "1"}, {"b", "2"}}},  // empty item skipped
       {"`a:x;y`", {{"a", "x;y"}}},                   // only "`;`" separates
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseKeyValueArgs(c.text), c.result) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(parseKeyValueArgs(c.text), c.result) << c.text;
 }
 
-TEST(ParseKeyValueArgs, RejectsMalformedText) {
+TEST(parseKeyValueArgs, RejectsMalformedText) {
   struct Case {
     std::string text;
     std::string message;
@@ -49,7 +49,7 @@ TEST(ParseKeyValueArgs, RejectsMalformedText) {
   };
   for (const Case& c : cases) {
     try {
-      ParseKeyValueArgs(c.text);
+      parseKeyValueArgs(c.text);
       ADD_FAILURE() << "accepted " << c.text;
     } catch (const KeyValueArgsError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
@@ -66,7 +66,7 @@ TEST(GetSpiltList, DropsEmptyPieces) {
       {"", {}},         {";;", {}},    {"a;;b;", {"a", "b"}},
       {"id1", {"id1"}}, {";x", {"x"}}, {" a ; b", {" a ", " b"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(getSpiltList(c.text), c.pieces) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(getSplitList(c.text), c.pieces) << c.text;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(SystemLanguageTest, TagFollowsTheFirstSetVariable) {
 TEST(SystemLanguageTest, NoVariableSetIsAnError) {
   ScopedEnvironment env(onlyThese({{"LANG", ""}}));
   std::string error;
-  EXPECT_FALSE(GetLanguage(&error).has_value());
+  EXPECT_FALSE(getLanguage(&error).has_value());
   EXPECT_EQ(error, "can not find language");
 }
 

@@ -31,7 +31,7 @@ TEST(ConvertProxyTest, AcceptedTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::optional<ProxyAddress> proxy = ConvertProxy(c.text);
+    std::optional<ProxyAddress> proxy = convertProxy(c.text);
     ASSERT_TRUE(proxy.has_value());
     EXPECT_EQ(proxy->url, c.url);
     EXPECT_EQ(proxy->user, c.user);
@@ -40,7 +40,7 @@ TEST(ConvertProxyTest, AcceptedTexts) {
 }
 
 TEST(ConvertProxyTest, EmptyTextMeansNoProxy) {
-  EXPECT_FALSE(ConvertProxy("").has_value());
+  EXPECT_FALSE(convertProxy("").has_value());
 }
 
 struct RejectedCase {
@@ -64,7 +64,7 @@ TEST(ConvertProxyTest, RejectedTextsGiveTheFormatMessageWithCredentialsMasked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     try {
-      ConvertProxy(c.text);
+      convertProxy(c.text);
       ADD_FAILURE() << "accepted";
     } catch (const ProxyFormatError& error) {
       EXPECT_EQ(error.status(), 1);
@@ -80,7 +80,7 @@ TEST(ConvertProxyTest, RejectedTextsGiveTheFormatMessageWithCredentialsMasked) {
 }
 
 TEST(GetHttpProxyTest, SameProxyForHttpAndHttpsOnly) {
-  const std::optional<ProxyAddress> configured = ConvertProxy("http://proxy.local:3128");
+  const std::optional<ProxyAddress> configured = convertProxy("http://proxy.local:3128");
   for (const char* scheme : {"http", "https"}) {
     const ProxyChoice choice = getHttpProxy(scheme, configured);
     EXPECT_EQ(choice.error, "");

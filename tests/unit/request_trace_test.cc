@@ -19,18 +19,18 @@ TEST(TracedAddressTest, HidesUserInformationAndSecretParameters) {
       {"https://h/x?", "https://h/x"},
       {"not a url with:secret@", "<invalid url>"},
   };
-  for (const auto& [url, shown] : cases) EXPECT_EQ(TracedAddress(url), shown) << url;
+  for (const auto& [url, shown] : cases) EXPECT_EQ(tracedAddress(url), shown) << url;
 }
 
 TEST(TraceLineTest, NamesExchangeAndProxyButNoHeaderOrBody) {
   HttpRequest request{"POST", "https://h/v3/auth/tokens", {{"X-Auth-Token", "tok-123"}}, "pw=hunter2"};
   const HttpResponse answer{201, {{"X-Subject-Token", "tok-456"}}, "{\"a\":1}", ""};
   ProxyAddress proxy{"http://proxy:3128", "puser", "ppass"};
-  EXPECT_EQ(TraceLine(request, answer, std::chrono::milliseconds(12), proxy),
+  EXPECT_EQ(traceLine(request, answer, std::chrono::milliseconds(12), proxy),
             "debug: POST https://h/v3/auth/tokens via http://proxy:3128/ -> 201 in 12 ms, sent 10 "
             "bytes, received 7 bytes\n");
   const HttpResponse failed{500, {}, {}, "Couldn't connect to server"};
-  EXPECT_EQ(TraceLine(request, failed, std::chrono::milliseconds(3), std::nullopt),
+  EXPECT_EQ(traceLine(request, failed, std::chrono::milliseconds(3), std::nullopt),
             "debug: POST https://h/v3/auth/tokens failed (Couldn't connect to server) in 3 ms, "
             "sent 10 bytes, received 0 bytes\n");
 }

@@ -10,7 +10,7 @@
 namespace plyx::platform {
 namespace {
 
-TEST(DisplayWidth, CountsConsoleColumns) {
+TEST(displayWidth, CountsConsoleColumns) {
   struct Case {
     std::string text;
     size_t width;
@@ -47,7 +47,7 @@ TEST(DisplayWidth, CountsConsoleColumns) {
       {"\U0001f468\u200d\U0001f469", 2},  // man, zero width joiner, woman: one emoji
       {"a\tb", 3},                        // a control character counts one
   };
-  for (const Case& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.width) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(displayWidth(c.text), c.width) << c.text;
 }
 
 TEST(FormatListString, PadsEachCellByDisplayWidthThenTab) {
@@ -73,7 +73,7 @@ TEST(FormatListString, RowsWithHanTextLineUp) {
   size_t tabColumn = 0;
   for (const std::string& name : names) {
     std::string line = formatListString({width}, {name});
-    size_t column = DisplayWidth(line.substr(0, line.find('\t')));
+    size_t column = displayWidth(line.substr(0, line.find('\t')));
     if (tabColumn == 0) tabColumn = column;
     EXPECT_EQ(column, tabColumn) << name;
   }

@@ -93,18 +93,18 @@ TEST(Transformer, ReportsShortInputAndShortRoom) {
   }
 }
 
-TEST(TransformStream, RelaysLargeStreams) {
+TEST(transformStream, RelaysLargeStreams) {
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "line " + std::to_string(i) + " registry/ns:tag\n";
   Transformer t("registry/ns", "project");
   std::istringstream in(input);
   std::ostringstream out;
-  ASSERT_TRUE(TransformStream(t, in, out));
+  ASSERT_TRUE(transformStream(t, in, out));
   EXPECT_EQ(out.str(), replaceAll(input, "registry/ns", "project"));
 
   std::istringstream empty("");
   std::ostringstream none;
-  EXPECT_TRUE(TransformStream(t, empty, none));
+  EXPECT_TRUE(transformStream(t, empty, none));
   EXPECT_EQ(none.str(), "");
 }
 

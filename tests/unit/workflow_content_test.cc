@@ -10,7 +10,7 @@
 namespace plyx::platform {
 namespace {
 
-WorkFlowYamlTask taskRunning(const std::string& id, const std::string& name,
+WorkflowYamlTask taskRunning(const std::string& id, const std::string& name,
                              const std::string& version, const std::string& source) {
   return {.TaskName = "t",
           .AppId = id,

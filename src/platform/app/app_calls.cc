@@ -74,15 +74,15 @@ void editApp(const runtime::Context& ctx, const std::string& appId, const AppYam
        kEditApp);
 }
 
-GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
+GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
                                         const std::string& name, const std::string& version) {
   const std::string query = Query().add("name", name).add("version", version).str();
-  return fetch<GetAppListResp>(ctx, {.url = appsUrl(ctx, projectId) + query}, kListAppsByName);
+  return fetch<GetAppListResponse>(ctx, {.url = appsUrl(ctx, projectId) + query}, kListAppsByName);
 }
 
-GetAppListResp readAppList(const runtime::Context& ctx, const std::string& projectId,
+GetAppListResponse readAppList(const runtime::Context& ctx, const std::string& projectId,
                            const ReadWording& wording) {
-  return fetch<GetAppListResp>(ctx, appRead(ctx, projectId, ""), withReaderWords(kGetApp, wording));
+  return fetch<GetAppListResponse>(ctx, appRead(ctx, projectId, ""), withReaderWords(kGetApp, wording));
 }
 
 AppYamlContent readApp(const runtime::Context& ctx, const std::string& projectId,

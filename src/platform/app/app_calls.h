@@ -21,11 +21,11 @@ std::string createApp(const runtime::Context& ctx, const AppYamlContent& app);
 void editApp(const runtime::Context& ctx, const std::string& appId, const AppYamlContent& app);
 
 /// The apps of the project `projectId` with this name and version.
-GetAppListResp listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
+GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
                                         const std::string& name, const std::string& version);
 
 /// The app list of the project `projectId`, its failures in the reader's `wording`.
-GetAppListResp readAppList(const runtime::Context& ctx, const std::string& projectId,
+GetAppListResponse readAppList(const runtime::Context& ctx, const std::string& projectId,
                            const ReadWording& wording);
 
 /// The app `appId` of the project `projectId` as users see it (node labels without the

@@ -12,7 +12,7 @@ namespace plyx::platform {
 std::string importApp(const runtime::Context& ctx, const std::string& source,
                       const std::string& rename) {
   const ImportSource found =
-      resolveImportSource(ctx, source, "app", GetAppIdByNameVersionAndSrcProjectName);
+      resolveImportSource(ctx, source, "app", getAppIdByNameVersionAndSrcProjectName);
   const auto app = readApp(ctx, found.projectId, found.itemId,
                            {.undecodable = {"unmarshal app detail resp body failed, "}});
   const ImportAppsReq request{
@@ -25,7 +25,7 @@ std::string importApp(const runtime::Context& ctx, const std::string& source,
 
 std::string renderAppImport(const std::string& answer) {
   try {
-    return "import app finished! result is: \n" + (answer.empty() ? "" : IndentJson(answer, "  "));
+    return "import app finished! result is: \n" + (answer.empty() ? "" : indentJson(answer, "  "));
   } catch (const JsonIndentError& e) {
     throw runtime::CommandError(e.what());
   }

@@ -7,7 +7,7 @@ namespace plyx::platform {
 // The codecs the family's records headers declare (see platform/record_codec.h).
 template struct RecordCodec<AppYaml>;
 template struct RecordCodec<AppYamlContent>;
-template struct RecordCodec<GetAppListResp>;
+template struct RecordCodec<GetAppListResponse>;
 template void RecordCodec<AppYamlContent, DefinitionDecoding>::decode(const nlohmann::json& value,
                                                                       AppYamlContent& record);
 

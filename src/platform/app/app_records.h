@@ -106,12 +106,12 @@ struct AppListContent : ToolListItem {
 };
 
 /// The project's app list; "count" is the platform's total.
-struct GetAppListResp {
+struct GetAppListResponse {
   std::vector<AppListContent> Apps;
   std::int64_t Count = 0;
 
-  static constexpr auto fields = FieldTable{field("apps", &GetAppListResp::Apps),
-                                            field("count", &GetAppListResp::Count)};
+  static constexpr auto fields = FieldTable{field("apps", &GetAppListResponse::Apps),
+                                            field("count", &GetAppListResponse::Count)};
 };
 
 /// One app to copy in an import.

@@ -6,7 +6,7 @@
 
 namespace plyx::platform {
 
-std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+std::string getAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
                                                    const std::string& projectId,
                                                    const std::string& projectName,
                                                    const AppReference& reference) {
@@ -17,7 +17,7 @@ std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
 
 std::string resolveAppId(const runtime::Context& ctx, const AppReference& reference) {
   if (!reference.byName) return reference.id;
-  return GetAppIdByNameVersionAndSrcProjectName(ctx, ctx.settings.CurrentProjectId,
+  return getAppIdByNameVersionAndSrcProjectName(ctx, ctx.settings.CurrentProjectId,
                                                 ctx.settings.CurrentProjectName, reference);
 }
 

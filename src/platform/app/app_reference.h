@@ -20,7 +20,7 @@ using AppNotFound = NamedItemNotFound;
 /// that came from its source project, or that was made there (no source project) when the
 /// source project is `projectName`, the name of the project searched. Throws AppNotFound
 /// ("get app with params <name>:<version>:<source> not exist") or CallError.
-std::string GetAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+std::string getAppIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
                                                    const std::string& projectId,
                                                    const std::string& projectName,
                                                    const AppReference& reference);

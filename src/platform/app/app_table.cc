@@ -4,12 +4,12 @@
 
 namespace plyx::platform {
 
-std::string renderAppTable(const GetAppListResp& list, const std::string& currentProject,
+std::string renderAppTable(const GetAppListResponse& list, const std::string& currentProject,
                            const std::string& labelFilter) {
   return renderToolTable(list.Apps, currentProject, labelFilter);
 }
 
-GetAppListResp filterAppsByLabel(GetAppListResp list, const std::string& labelFilter) {
+GetAppListResponse filterAppsByLabel(GetAppListResponse list, const std::string& labelFilter) {
   list.Apps = itemsWithWantedLabel(std::move(list.Apps), labelFilter);
   return list;
 }

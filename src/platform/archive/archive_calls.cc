@@ -45,14 +45,14 @@ std::string createArchive(const runtime::Context& ctx, const CreateArchiveReq& r
   return send(ctx, call, kCreateArchive).body;
 }
 
-ListArchiveRsp listArchives(const runtime::Context& ctx, const ArchivePage& page) {
+ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage& page) {
   const std::string query = Query()
                                 .add("limit", page.limit)
                                 .add("offset", page.offset)
                                 .add("sort_dir", page.sortDir)
                                 .add("sort_key", page.sortKey)
                                 .str();
-  return fetch<ListArchiveRsp>(ctx, {.url = archivesUrl(ctx) + query}, kListArchives);
+  return fetch<ListArchiveResponse>(ctx, {.url = archivesUrl(ctx) + query}, kListArchives);
 }
 
 std::string getArchivePaths(const runtime::Context& ctx, const std::string& id) {

@@ -26,7 +26,7 @@ struct ArchivePage {
   std::string sortKey = "end_time";
 };
 
-ListArchiveRsp listArchives(const runtime::Context& ctx, const ArchivePage& page);
+ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage& page);
 
 /// The data paths of one archive, as the platform sent them, passed through on purpose: the
 /// command prints them, and the forms for scripts filter them, as they came.

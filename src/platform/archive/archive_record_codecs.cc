@@ -5,6 +5,6 @@ namespace plyx::platform {
 
 // The codecs the family's records headers declare (see platform/record_codec.h).
 template struct RecordCodec<ArchiveDto>;
-template struct RecordCodec<ListArchiveRsp>;
+template struct RecordCodec<ListArchiveResponse>;
 
 }  // namespace plyx::platform

@@ -57,18 +57,18 @@ struct ArchiveDto {
   };
 };
 
-struct ListArchiveRsp {
+struct ListArchiveResponse {
   std::int32_t Count = 0;
   std::vector<ArchiveDto> Backups;
 
   static constexpr auto fields = FieldTable{
-      field("count", &ListArchiveRsp::Count),
-      field("backups", &ListArchiveRsp::Backups),
+      field("count", &ListArchiveResponse::Count),
+      field("backups", &ListArchiveResponse::Backups),
   };
 };
 
 // Compiled once, in archive_record_codecs.cc (see platform/record_codec.h).
 extern template struct RecordCodec<ArchiveDto>;
-extern template struct RecordCodec<ListArchiveRsp>;
+extern template struct RecordCodec<ListArchiveResponse>;
 
 }  // namespace plyx::platform

@@ -7,7 +7,7 @@
 
 namespace plyx::platform {
 
-std::string renderArchiveTable(const ListArchiveRsp& list) {
+std::string renderArchiveTable(const ListArchiveResponse& list) {
   using A = ArchiveDto;
   // The number columns are sized by their digits, whatever form the cell shows.
   static const ListTable<A> table{

@@ -7,7 +7,7 @@
 namespace plyx::platform {
 
 /// The archive list as a table, one row per archive in response order.
-std::string renderArchiveTable(const ListArchiveRsp& list);
+std::string renderArchiveTable(const ListArchiveResponse& list);
 
 /// One archive as JSON with all its members in record order, one tab per level.
 std::string renderArchive(const ArchiveDto& archive);

@@ -18,7 +18,7 @@ std::string renderDataJobTable(const ListDataJobInfoResponse& list) {
           {"Creator", 7, Sizing::Grows, [](const J& j) { return j.Creator; }},
           {"Created", 22, Sizing::Fixed, [](const J& j) { return transferToLocalTime(j.CreateTime); }},
           {"Duration", 22, Sizing::Fixed,
-           [](const J& j) { return computeTimeDif(j.CreateTime, j.EndTime); }},
+           [](const J& j) { return computeTimeDiff(j.CreateTime, j.EndTime); }},
           // Sized by the platform's own time text, shown in local time.
           {"end_time", 8, Sizing::Grows, [](const J& j) { return transferToLocalTime(j.EndTime); },
            [](const J& j) { return j.EndTime; }},

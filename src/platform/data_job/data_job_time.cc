@@ -51,11 +51,11 @@ std::string formatDuration(std::int64_t seconds) {
   return sign + std::to_string(span / 3600) + "h" + m;
 }
 
-std::string computeTimeDif(const std::string& start, const std::string& end) {
+std::string computeTimeDiff(const std::string& start, const std::string& end) {
   auto from = readPlatformTime(start);
   auto to = readPlatformTime(end);
   if (!from || !to) {
-    log::Error("cannot read the data job time \"" + (!from ? start : end) + "\"");
+    log::error("cannot read the data job time \"" + (!from ? start : end) + "\"");
     return "";
   }
   return formatDuration(static_cast<std::int64_t>(timegm(&*to)) - timegm(&*from));

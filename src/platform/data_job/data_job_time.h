@@ -12,6 +12,6 @@ std::string formatDuration(std::int64_t seconds);
 /// How long a data job ran: both platform times "YYYY-MM-DDThh:mm:ssZ" read as wall-clock
 /// digits, end minus start. Empty when either does not read (a running job has no end
 /// time); the reason goes to the log.
-std::string computeTimeDif(const std::string& start, const std::string& end);
+std::string computeTimeDiff(const std::string& start, const std::string& end);
 
 }  // namespace plyx::platform

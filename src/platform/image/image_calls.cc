@@ -57,7 +57,7 @@ T fetchChecked(const runtime::Context& ctx, const Call& call, const CallMessages
     failTrimmed(e.what());
   }
   try {
-    IndentJson(body, "  ");
+    indentJson(body, "  ");
   } catch (const JsonIndentError& e) {
     failTrimmed(std::string("failed to Indent, ") + e.what() + " ");
   }

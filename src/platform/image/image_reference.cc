@@ -2,7 +2,7 @@
 
 namespace plyx::platform {
 
-std::optional<ImageReference> ParseRepoImageInfo(const std::string& repoStr) {
+std::optional<ImageReference> parseRepoImageInfo(const std::string& repoStr) {
   const auto colon = repoStr.find(':');
   if (colon == std::string::npos) return std::nullopt;
   return ImageReference{.imageName = repoStr.substr(0, colon), .tag = repoStr.substr(colon + 1)};
@@ -18,7 +18,7 @@ std::pair<std::string, std::string> parseRepoProjectName(const std::string& repo
 std::optional<ImageReference> parseRepoInfo(const std::string& repoStr,
                                             const std::string& currentProjectName) {
   auto [project, rest] = parseRepoProjectName(repoStr, currentProjectName);
-  auto reference = ParseRepoImageInfo(rest);
+  auto reference = parseRepoImageInfo(rest);
   if (reference) reference->projectName = std::move(project);
   return reference;
 }

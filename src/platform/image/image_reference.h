@@ -15,7 +15,7 @@ struct ImageReference {
 
 /// The local form "<image-name>:<tag-name>", split at the first ":"; nothing when the text has
 /// no ":".
-std::optional<ImageReference> ParseRepoImageInfo(const std::string& repoStr);
+std::optional<ImageReference> parseRepoImageInfo(const std::string& repoStr);
 
 /// The project name before the first "/" and the rest; without a "/" the project is
 /// `currentProjectName` and the rest is the whole text.

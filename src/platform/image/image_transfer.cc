@@ -105,7 +105,7 @@ void tagLocalImage(const docker::ImageOperations& engine, const std::string& sou
 void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engine,
                const ProgressOutput& progress, const std::string& localName,
                const PushedImageDetails& details) {
-  const auto image = ParseRepoImageInfo(localName);
+  const auto image = parseRepoImageInfo(localName);
   if (!image) runtime::failLogged("command format error");
   const std::string& projectId = ctx.settings.CurrentProjectId;
   checkCanPush(getSpecifiedProject(ctx, projectId, true, true).second.Role);

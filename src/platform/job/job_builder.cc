@@ -116,7 +116,7 @@ JobDto buildJob(const runtime::Context& ctx, const JobFlags& flags) {
     job.NodeLabels->push_back(flags.nodeLabels);
   }
   try {
-    applyTaskAcceleration(job, ParseKeyValueArgs(flags.ioAccTasks));
+    applyTaskAcceleration(job, parseKeyValueArgs(flags.ioAccTasks));
   } catch (const KeyValueArgsError& e) {
     runtime::failLogged(e.what());
   }

@@ -31,7 +31,7 @@ struct JobFlags {
   std::optional<std::int32_t> timeout;
   std::optional<std::string> ioAccId;
   std::string nodeLabels;  ///< one node label added to the job's
-  std::string ioAccTasks;  ///< task name -> acceleration type, as ParseKeyValueArgs reads it
+  std::string ioAccTasks;  ///< task name -> acceleration type, as parseKeyValueArgs reads it
 };
 
 /// A flag value of the wrong shape; the command shows its usage with the message.

@@ -63,12 +63,12 @@ std::string jobAddress(const runtime::Context& ctx, const std::string& jobId) {
   return jobsUrl(ctx) + "/" + util::percentEncode(jobId);
 }
 
-CreateJobResp createJob(const runtime::Context& ctx, const JobDto& job) {
+CreateJobResponse createJob(const runtime::Context& ctx, const JobDto& job) {
   const Call call{.method = "POST",
                   .url = jobsUrl(ctx),
                   .body = requestBody(encodeRecord(job)),
                   .success = {201}};
-  return fetch<CreateJobResp>(ctx, call, kCreateJob);
+  return fetch<CreateJobResponse>(ctx, call, kCreateJob);
 }
 
 void cancelJob(const runtime::Context& ctx, const std::string& jobId, bool force) {
@@ -88,7 +88,7 @@ void deleteJob(const runtime::Context& ctx, const std::string& jobId) {
   send(ctx, {.method = "DELETE", .url = jobAddress(ctx, jobId)}, kDeleteJob);
 }
 
-GetJobListResp requestJobList(const runtime::Context& ctx, const JobListFilters& filters) {
+GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilters& filters) {
   std::string query;
   // A time filter that cannot be read fails in the words of the call.
   try {
@@ -96,7 +96,7 @@ GetJobListResp requestJobList(const runtime::Context& ctx, const JobListFilters&
   } catch (const std::runtime_error& e) {
     throw CallError(kJobListFailed.around(e.what()));
   }
-  return fetch<GetJobListResp>(ctx, {.url = jobsUrl(ctx) + query, .headers = kWithLogs},
+  return fetch<GetJobListResponse>(ctx, {.url = jobsUrl(ctx) + query, .headers = kWithLogs},
                                kJobListAsRead);
 }
 

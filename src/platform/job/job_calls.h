@@ -16,7 +16,7 @@ namespace plyx::platform {
 // Error style: every call here throws CallError with the message the command shows.
 
 /// Submits a job to the current project; the platform's answer (status 201).
-CreateJobResp createJob(const runtime::Context& ctx, const JobDto& job);
+CreateJobResponse createJob(const runtime::Context& ctx, const JobDto& job);
 
 /// Stops the job `jobId` of the current project, forcibly when `force` (status 200).
 void cancelJob(const runtime::Context& ctx, const std::string& jobId, bool force);
@@ -31,7 +31,7 @@ void deleteJob(const runtime::Context& ctx, const std::string& jobId);
 /// CallError: "get job list failed, error is <cause>" for a time filter it cannot read or a
 /// call that failed, "unmarshal job list response failed, error is <reason>" for an answer it
 /// cannot read.
-GetJobListResp requestJobList(const runtime::Context& ctx, const JobListFilters& filters);
+GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilters& filters);
 
 /// Whose words a failed read of a job's detail comes in. An answer that cannot be read is
 /// never wrapped in another's words.

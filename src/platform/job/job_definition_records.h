@@ -108,41 +108,41 @@ struct JobDto {
 };
 
 /// An app of a new job whose node labels no compute node carries.
-struct CreateJobInfoResp {
+struct CreateJobInfoResponse {
   std::string AppId;
   std::string AppName;
   std::string AppVersion;
   std::vector<std::string> AppNodeLabels;
 
   static constexpr auto fields = FieldTable{
-      field("app_id", &CreateJobInfoResp::AppId),
-      field("app_name", &CreateJobInfoResp::AppName),
-      field("app_version", &CreateJobInfoResp::AppVersion),
-      field("app_node_labels", &CreateJobInfoResp::AppNodeLabels),
+      field("app_id", &CreateJobInfoResponse::AppId),
+      field("app_name", &CreateJobInfoResponse::AppName),
+      field("app_version", &CreateJobInfoResponse::AppVersion),
+      field("app_node_labels", &CreateJobInfoResponse::AppNodeLabels),
   };
 };
 
 /// The new job itself when its node labels are unbound.
-struct JobInfoResp {
+struct JobInfoResponse {
   std::string JobName;
   std::vector<std::string> JobNodeLabels;
 
   static constexpr auto fields = FieldTable{
-      field("job_name", &JobInfoResp::JobName),
-      field("job_node_labels", &JobInfoResp::JobNodeLabels),
+      field("job_name", &JobInfoResponse::JobName),
+      field("job_node_labels", &JobInfoResponse::JobNodeLabels),
   };
 };
 
 /// The answer to a created job.
-struct CreateJobResp {
+struct CreateJobResponse {
   std::string Id;
-  std::vector<CreateJobInfoResp> AppInfos;
-  std::optional<JobInfoResp> JobInfo;
+  std::vector<CreateJobInfoResponse> AppInfos;
+  std::optional<JobInfoResponse> JobInfo;
 
   static constexpr auto fields = FieldTable{
-      field("id", &CreateJobResp::Id),
-      field("app_infos", &CreateJobResp::AppInfos),
-      field("job_info", &CreateJobResp::JobInfo),
+      field("id", &CreateJobResponse::Id),
+      field("app_infos", &CreateJobResponse::AppInfos),
+      field("job_info", &CreateJobResponse::JobInfo),
   };
 };
 

@@ -30,7 +30,7 @@ std::string jobDetailListJson(const std::vector<JobDetail>& jobs) {
       default: safe += c;
     }
   }
-  return IndentJson(safe, "\t");
+  return indentJson(safe, "\t");
 }
 
 JobYaml jobDetailToYaml(const JobDetail& job) {

@@ -7,7 +7,7 @@
 namespace plyx::platform {
 
 // The codecs the family's records headers declare (see platform/record_codec.h).
-template struct RecordCodec<GetJobListResp>;
+template struct RecordCodec<GetJobListResponse>;
 template struct RecordCodec<JobBaseWorkflow>;
 template struct RecordCodec<JobDetail>;
 template struct RecordCodec<JobDetailList>;

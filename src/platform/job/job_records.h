@@ -65,16 +65,16 @@ struct JobListContent {
 };
 
 /// One page of the job list; "count" is the platform's total.
-struct GetJobListResp {
+struct GetJobListResponse {
   std::vector<JobListContent> Jobs;
   std::int64_t Count = 0;
 
-  static constexpr auto fields = FieldTable{field("jobs", &GetJobListResp::Jobs),
-                                            field("count", &GetJobListResp::Count)};
+  static constexpr auto fields = FieldTable{field("jobs", &GetJobListResponse::Jobs),
+                                            field("count", &GetJobListResponse::Count)};
 };
 
 /// The app a job task runs, as the job was submitted.
-struct JobWorkFlowTaskAppInfo {
+struct JobWorkflowTaskAppInfo {
   std::string AppId;
   std::string AppName;
   std::string AppVersion;
@@ -89,41 +89,41 @@ struct JobWorkFlowTaskAppInfo {
   std::optional<std::vector<AppOutputParameter>> AppOutputParameters;
 
   static constexpr auto fields = FieldTable{
-      field("app_id", &JobWorkFlowTaskAppInfo::AppId),
-      field("app_name", &JobWorkFlowTaskAppInfo::AppName),
-      field("app_version", &JobWorkFlowTaskAppInfo::AppVersion),
-      field("app_src_project_name", &JobWorkFlowTaskAppInfo::AppSrcProjectName),
-      field("app_labels", &JobWorkFlowTaskAppInfo::AppLabels),
-      field("app_node_labels", &JobWorkFlowTaskAppInfo::AppNodeLabels),
-      field("app_summary", &JobWorkFlowTaskAppInfo::AppSummary),
-      field("app_description", &JobWorkFlowTaskAppInfo::AppDescription),
-      field("app_image", &JobWorkFlowTaskAppInfo::AppImage),
-      field("app_commands", &JobWorkFlowTaskAppInfo::AppCommands),
-      field("app_input_parameters", &JobWorkFlowTaskAppInfo::AppInputParameters),
-      field("app_output_parameters", &JobWorkFlowTaskAppInfo::AppOutputParameters),
+      field("app_id", &JobWorkflowTaskAppInfo::AppId),
+      field("app_name", &JobWorkflowTaskAppInfo::AppName),
+      field("app_version", &JobWorkflowTaskAppInfo::AppVersion),
+      field("app_src_project_name", &JobWorkflowTaskAppInfo::AppSrcProjectName),
+      field("app_labels", &JobWorkflowTaskAppInfo::AppLabels),
+      field("app_node_labels", &JobWorkflowTaskAppInfo::AppNodeLabels),
+      field("app_summary", &JobWorkflowTaskAppInfo::AppSummary),
+      field("app_description", &JobWorkflowTaskAppInfo::AppDescription),
+      field("app_image", &JobWorkflowTaskAppInfo::AppImage),
+      field("app_commands", &JobWorkflowTaskAppInfo::AppCommands),
+      field("app_input_parameters", &JobWorkflowTaskAppInfo::AppInputParameters),
+      field("app_output_parameters", &JobWorkflowTaskAppInfo::AppOutputParameters),
   };
 };
 
 /// One task of a job as submitted.
-struct JobWorkFlowTask {
+struct JobWorkflowTask {
   std::string TaskName;
   std::string DisplayName;
   std::string OutputDir;
   std::string WholeOutputDir;
   WorkflowResources Resource;
   std::optional<std::vector<WorkflowAppParameter>> Inputs;
-  JobWorkFlowTaskAppInfo AppInfo;
+  JobWorkflowTaskAppInfo AppInfo;
   std::string IoAccType;
 
   static constexpr auto fields = FieldTable{
-      field("task_name", &JobWorkFlowTask::TaskName),
-      field("display_name", &JobWorkFlowTask::DisplayName),
-      field("output_dir", &JobWorkFlowTask::OutputDir),
-      field("whole_output_dir", &JobWorkFlowTask::WholeOutputDir),
-      field("resources", &JobWorkFlowTask::Resource),
-      field("inputs", &JobWorkFlowTask::Inputs),
-      field("app_info", &JobWorkFlowTask::AppInfo),
-      field("io_acc_type", &JobWorkFlowTask::IoAccType, omitEmpty),
+      field("task_name", &JobWorkflowTask::TaskName),
+      field("display_name", &JobWorkflowTask::DisplayName),
+      field("output_dir", &JobWorkflowTask::OutputDir),
+      field("whole_output_dir", &JobWorkflowTask::WholeOutputDir),
+      field("resources", &JobWorkflowTask::Resource),
+      field("inputs", &JobWorkflowTask::Inputs),
+      field("app_info", &JobWorkflowTask::AppInfo),
+      field("io_acc_type", &JobWorkflowTask::IoAccType, omitEmpty),
   };
 };
 
@@ -193,7 +193,7 @@ struct JobDetail {
   std::string CreateTime;
   std::string FinishTime;
   ToolInfo Tool;
-  std::optional<std::vector<JobWorkFlowTask>> Tasks;
+  std::optional<std::vector<JobWorkflowTask>> Tasks;
   std::optional<std::vector<TaskRuntimeInfo>> TaskRuntimeInfos;
   std::optional<std::map<std::string, std::map<std::string, std::string>>> Dag;
   IoAccInfo IoAcc;
@@ -229,7 +229,7 @@ struct JobDetailList {
 };
 
 // Compiled once, in job_record_codecs.cc (see platform/record_codec.h).
-extern template struct RecordCodec<GetJobListResp>;
+extern template struct RecordCodec<GetJobListResponse>;
 extern template struct RecordCodec<JobDetail>;
 extern template struct RecordCodec<JobDetailList>;
 

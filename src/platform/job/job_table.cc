@@ -36,7 +36,7 @@ constexpr const char* kUnboundNote =
 
 }  // namespace
 
-std::string renderJobTable(const GetJobListResp& list) {
+std::string renderJobTable(const GetJobListResponse& list) {
   using J = JobListContent;
   const ListTable<J> table{
       TableLayout::Padded,
@@ -58,7 +58,7 @@ std::string renderJobTable(const GetJobListResp& list) {
   return renderTable<J>(table, list.Jobs);
 }
 
-std::string renderUnboundLabels(const CreateJobResp& created) {
+std::string renderUnboundLabels(const CreateJobResponse& created) {
   std::string out;
   if (!created.AppInfos.empty()) {
     std::vector<UnboundLabel> rows;

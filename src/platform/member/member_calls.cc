@@ -25,8 +25,8 @@ CallMessages memberMessages(const std::string& what) {
 
 }  // namespace
 
-ListUsersRsp listUsers(const runtime::Context& ctx) {
-  return fetch<ListUsersRsp>(ctx, {.url = platformUrl(ctx.settings) + "users"},
+ListUsersResponse listUsers(const runtime::Context& ctx) {
+  return fetch<ListUsersResponse>(ctx, {.url = platformUrl(ctx.settings) + "users"},
                              memberMessages("failed to list users, "));
 }
 

@@ -14,7 +14,7 @@ namespace plyx::platform {
 // shell.
 
 /// The platform's user list.
-ListUsersRsp listUsers(const runtime::Context& ctx);
+ListUsersResponse listUsers(const runtime::Context& ctx);
 
 /// The id of the first user of the platform's user list named exactly `userName`.
 std::string getUserIdByUserName(const runtime::Context& ctx, const std::string& userName);

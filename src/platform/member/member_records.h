@@ -39,13 +39,13 @@ struct SystemUserInfo {
   };
 };
 
-struct ListUsersRsp {
+struct ListUsersResponse {
   std::int32_t Count = 0;
   std::vector<SystemUserInfo> Users;
 
   static constexpr auto fields = FieldTable{
-      field("count", &ListUsersRsp::Count),
-      field("users", &ListUsersRsp::Users),
+      field("count", &ListUsersResponse::Count),
+      field("users", &ListUsersResponse::Users),
   };
 };
 

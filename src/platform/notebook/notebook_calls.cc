@@ -38,8 +38,8 @@ std::string createNotebook(const runtime::Context& ctx, const CreateNotebookReq&
   return fetch<CreateIdResponse>(ctx, call, notebookMessages("create notebook")).Id;
 }
 
-ListNotebookRsp listNotebooks(const runtime::Context& ctx) {
-  return fetch<ListNotebookRsp>(ctx, {.url = notebooksUrl(ctx)}, notebookMessages("list notebook"));
+ListNotebookResponse listNotebooks(const runtime::Context& ctx) {
+  return fetch<ListNotebookResponse>(ctx, {.url = notebooksUrl(ctx)}, notebookMessages("list notebook"));
 }
 
 std::string getNotebookDetail(const runtime::Context& ctx, const std::string& id) {

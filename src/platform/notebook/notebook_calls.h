@@ -16,7 +16,7 @@ namespace plyx::platform {
 /// Creates the notebook and returns its id.
 std::string createNotebook(const runtime::Context& ctx, const CreateNotebookReq& request);
 
-ListNotebookRsp listNotebooks(const runtime::Context& ctx);
+ListNotebookResponse listNotebooks(const runtime::Context& ctx);
 
 /// One notebook's description as the platform sent it, passed through on purpose: the
 /// command prints it re-indented and the forms for scripts filter its JSON text as it came.

@@ -4,6 +4,6 @@
 namespace plyx::platform {
 
 // The codecs the family's records headers declare (see platform/record_codec.h).
-template struct RecordCodec<ListNotebookRsp>;
+template struct RecordCodec<ListNotebookResponse>;
 
 }  // namespace plyx::platform

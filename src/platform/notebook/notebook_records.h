@@ -111,13 +111,13 @@ struct NotebookEntity {
   };
 };
 
-struct ListNotebookRsp {
+struct ListNotebookResponse {
   std::int32_t Count = 0;
   std::vector<NotebookEntity> Notebooks;
 
   static constexpr auto fields = FieldTable{
-      field("count", &ListNotebookRsp::Count),
-      field("notebooks", &ListNotebookRsp::Notebooks),
+      field("count", &ListNotebookResponse::Count),
+      field("notebooks", &ListNotebookResponse::Notebooks),
   };
 };
 
@@ -141,6 +141,6 @@ struct NotebookActionReq {
 };
 
 // Compiled once, in notebook_record_codecs.cc (see platform/record_codec.h).
-extern template struct RecordCodec<ListNotebookRsp>;
+extern template struct RecordCodec<ListNotebookResponse>;
 
 }  // namespace plyx::platform

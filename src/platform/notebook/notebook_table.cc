@@ -5,7 +5,7 @@
 
 namespace plyx::platform {
 
-std::string renderNotebookTable(const ListNotebookRsp& list) {
+std::string renderNotebookTable(const ListNotebookResponse& list) {
   using N = NotebookEntity;
   static const ListTable<N> table{
       TableLayout::Tabbed,

@@ -7,6 +7,6 @@
 namespace plyx::platform {
 
 /// The notebook list as a table, one row per notebook in response order.
-std::string renderNotebookTable(const ListNotebookRsp& list);
+std::string renderNotebookTable(const ListNotebookResponse& list);
 
 }  // namespace plyx::platform

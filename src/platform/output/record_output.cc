@@ -12,7 +12,7 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view word) {
 }
 
 std::string yamlFromJson(std::string_view json) {
-  std::string yaml = util::JsonToYaml(json);
+  std::string yaml = util::jsonToYaml(json);
   if (!yaml.empty() && yaml.back() != '\n') yaml += '\n';
   return yaml;
 }

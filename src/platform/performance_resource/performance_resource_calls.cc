@@ -27,8 +27,8 @@ const CallMessages kUpdateResource{.sendFailed = {"send edit  performance-resour
 
 }  // namespace
 
-ListPerformanceResourceRsp listPerformanceResources(const runtime::Context& ctx) {
-  return fetch<ListPerformanceResourceRsp>(
+ListPerformanceResourceResponse listPerformanceResources(const runtime::Context& ctx) {
+  return fetch<ListPerformanceResourceResponse>(
       ctx, {.url = systemUrl(ctx.settings, "/performance-resources"), .transport = Transport::Get},
       kListResources);
 }

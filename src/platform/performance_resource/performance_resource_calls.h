@@ -13,7 +13,7 @@ namespace plyx::platform {
 // Error style: every call here throws CallError with the message the command shows.
 
 /// The platform's performance resources.
-ListPerformanceResourceRsp listPerformanceResources(const runtime::Context& ctx);
+ListPerformanceResourceResponse listPerformanceResources(const runtime::Context& ctx);
 
 /// How many jobs run on each performance resource.
 PerformanceStatisticsResponse listPerformanceStatistics(const runtime::Context& ctx);

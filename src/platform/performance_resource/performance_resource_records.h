@@ -23,7 +23,7 @@ struct PerformanceSpec {
 };
 
 /// A purchased performance resource: capacity in GB, billing mode and job quota.
-struct PerformanceResourceRsp {
+struct PerformanceResourceResponse {
   std::string Id;
   std::string Name;
   PerformanceSpec Spec;
@@ -38,28 +38,28 @@ struct PerformanceResourceRsp {
   bool Schedulable = false;
 
   static constexpr auto fields = FieldTable{
-      field("id", &PerformanceResourceRsp::Id),
-      field("name", &PerformanceResourceRsp::Name),
-      field("spec", &PerformanceResourceRsp::Spec),
-      field("az", &PerformanceResourceRsp::Az),
-      field("space", &PerformanceResourceRsp::Space),
-      field("free_space", &PerformanceResourceRsp::FreeSpace),
-      field("charge_mode", &PerformanceResourceRsp::ChargeMode),
-      field("period_num", &PerformanceResourceRsp::PeriodNum),
-      field("job_quota", &PerformanceResourceRsp::JobQuota),
-      field("create_time", &PerformanceResourceRsp::CreateTime),
-      field("status", &PerformanceResourceRsp::Status),
-      field("schedulable", &PerformanceResourceRsp::Schedulable),
+      field("id", &PerformanceResourceResponse::Id),
+      field("name", &PerformanceResourceResponse::Name),
+      field("spec", &PerformanceResourceResponse::Spec),
+      field("az", &PerformanceResourceResponse::Az),
+      field("space", &PerformanceResourceResponse::Space),
+      field("free_space", &PerformanceResourceResponse::FreeSpace),
+      field("charge_mode", &PerformanceResourceResponse::ChargeMode),
+      field("period_num", &PerformanceResourceResponse::PeriodNum),
+      field("job_quota", &PerformanceResourceResponse::JobQuota),
+      field("create_time", &PerformanceResourceResponse::CreateTime),
+      field("status", &PerformanceResourceResponse::Status),
+      field("schedulable", &PerformanceResourceResponse::Schedulable),
   };
 };
 
-struct ListPerformanceResourceRsp {
-  std::vector<PerformanceResourceRsp> Resources;
+struct ListPerformanceResourceResponse {
+  std::vector<PerformanceResourceResponse> Resources;
   std::int32_t Count = 0;
 
   static constexpr auto fields = FieldTable{
-      field("resources", &ListPerformanceResourceRsp::Resources),
-      field("count", &ListPerformanceResourceRsp::Count),
+      field("resources", &ListPerformanceResourceResponse::Resources),
+      field("count", &ListPerformanceResourceResponse::Count),
   };
 };
 
@@ -89,7 +89,7 @@ struct PerformanceStatisticsResponse {
 /// What `get resource` fetched, for the forms scripts read: each answer of the platform under
 /// its own key; no statistics when the list is empty (they are then not asked for).
 struct PerformanceResourceOverview {
-  ListPerformanceResourceRsp Resources;
+  ListPerformanceResourceResponse Resources;
   std::optional<PerformanceStatisticsResponse> Statistics;
 
   static constexpr auto fields = FieldTable{

@@ -6,9 +6,9 @@
 
 namespace plyx::platform {
 
-std::string renderPerformanceResourceTable(const ListPerformanceResourceRsp& list,
+std::string renderPerformanceResourceTable(const ListPerformanceResourceResponse& list,
                                            const StatisticsById& statistics) {
-  using R = PerformanceResourceRsp;
+  using R = PerformanceResourceResponse;
   const auto runningJobs = [&statistics](const R& r) {
     return std::to_string(getRunningJobsCount(statistics, r.Id));
   };

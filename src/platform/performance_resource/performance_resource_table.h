@@ -8,7 +8,7 @@ namespace plyx::platform {
 
 /// The performance resources joined with their running-job statistics, one row per
 /// resource in response order.
-std::string renderPerformanceResourceTable(const ListPerformanceResourceRsp& list,
+std::string renderPerformanceResourceTable(const ListPerformanceResourceResponse& list,
                                            const StatisticsById& statistics);
 
 }  // namespace plyx::platform

@@ -13,11 +13,11 @@ std::string twoDecimals(double value) {
 
 }  // namespace
 
-std::string calcUseCapacity(const PerformanceResourceRsp& resource) {
+std::string calcUseCapacity(const PerformanceResourceResponse& resource) {
   return twoDecimals(resource.Space - resource.FreeSpace);
 }
 
-std::string calcUseCapacityPercent(const PerformanceResourceRsp& resource) {
+std::string calcUseCapacityPercent(const PerformanceResourceResponse& resource) {
   if (resource.Space == 0) return "0.00%";
   return twoDecimals((resource.Space - resource.FreeSpace) * 100 / resource.Space) + "%";
 }
@@ -33,7 +33,7 @@ std::int64_t getRunningJobsCount(const StatisticsById& statistics, const std::st
   return it == statistics.end() ? 0 : it->second.RunningJobCount;
 }
 
-std::string statusText(const PerformanceResourceRsp& resource) {
+std::string statusText(const PerformanceResourceResponse& resource) {
   return resource.Status + " / " + (resource.Schedulable ? "Schedulable" : "Non-Schedulable");
 }
 

@@ -30,7 +30,7 @@ std::string requestProjectAnswer(const runtime::Context& ctx, const std::string&
   try {
     response = send(ctx, call, kProjectLookup);
   } catch (const CallError& e) {
-    log::Error("get project response failed, ", e.what());
+    log::error("get project response failed, ", e.what());
     throw LookupError(e.what());
   }
   try {
@@ -49,7 +49,7 @@ ProjectDetailResponse ProjectDetailAnswer::record() const {
 
 std::string getProjectListOrDetail(const runtime::Context& ctx, const std::string& projectId,
                                    bool wantBucket, bool wantNamespace) {
-  return IndentJson(requestProjectAnswer(ctx, projectId, wantBucket, wantNamespace), "  ");
+  return indentJson(requestProjectAnswer(ctx, projectId, wantBucket, wantNamespace), "  ");
 }
 
 // Decoded from the answer itself, not a re-indented copy, and consumed as it is decoded: the
@@ -92,13 +92,13 @@ ProjectDetailAnswer requestProjectDetail(const runtime::Context& ctx,
   for (const auto& project : getProjectListResponse(ctx).List) {
     if (project.ProjectName != projectName) continue;
     auto body = getSpecifiedProject(ctx, project.ProjectId, false, false).first;
-    log::Info("get project detail of " + projectName + " successfully!");
+    log::info("get project detail of " + projectName + " successfully!");
     return {.body = std::move(body)};
   }
   throw LookupError("get project detail of " + projectName + " failed");
 }
 
-std::string GetProjectIdByProjectResponse(const std::string& projectName,
+std::string getProjectIdByProjectResponse(const std::string& projectName,
                                           const ProjectListResponse& list) {
   for (const auto& project : list.List) {
     if (project.ProjectName != projectName) continue;
@@ -110,8 +110,8 @@ std::string GetProjectIdByProjectResponse(const std::string& projectName,
                     " does not exist or you are not a member of project " + projectName + " ");
 }
 
-std::string GetProjectIdByName(const runtime::Context& ctx, const std::string& projectName) {
-  return GetProjectIdByProjectResponse(projectName, getProjectListResponse(ctx));
+std::string getProjectIdByName(const runtime::Context& ctx, const std::string& projectName) {
+  return getProjectIdByProjectResponse(projectName, getProjectListResponse(ctx));
 }
 
 ProjectList getProjectInfoByProjectName(const runtime::Context& ctx,
@@ -126,7 +126,7 @@ ProjectList getProjectInfoByProjectName(const runtime::Context& ctx,
 
 void updateCurrentInfo(const std::string& projectId, const std::string& projectName,
                        const std::string& projectPath) {
-  config::ModifyConfig([&](config::ConfigFile& file) {
+  config::modifyConfig([&](config::ConfigFile& file) {
     file.SetValue(config::kSection, "current-project-id", projectId);
     file.SetValue(config::kSection, "current-project-name", projectName);
     file.SetValue(config::kSection, "current-project-path", projectPath);

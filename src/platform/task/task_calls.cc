@@ -70,40 +70,40 @@ JobLogResponse getTaskLog(const runtime::Context& ctx, const std::string& jobId,
   const Call call{.url = jobAddress(ctx, jobId) + "/logs" + query};
   const net::HttpResponse answer = sendUnchecked(ctx, call);
   if (!answer.failed() && answer.body.find(kLogGone) != std::string::npos) {
-    log::Error("failed to get task logs, " + describeStatus(StatusForm::ErrorCode, answer.status,
+    log::error("failed to get task logs, " + describeStatus(StatusForm::ErrorCode, answer.status,
                                                             answer.body));
     throw CallError("there is no log data available");
   }
   return decode<JobLogResponse>(judge(call, answer, kTaskLog).body, kTaskLog);
 }
 
-ListJobEventRsp getJobEvents(const runtime::Context& ctx, const std::string& jobId) {
-  return fetch<ListJobEventRsp>(ctx, {.url = jobAddress(ctx, jobId) + "/events"}, kJobEvents);
+ListJobEventResponse getJobEvents(const runtime::Context& ctx, const std::string& jobId) {
+  return fetch<ListJobEventResponse>(ctx, {.url = jobAddress(ctx, jobId) + "/events"}, kJobEvents);
 }
 
-ListTaskEventRsp getTaskEvents(const runtime::Context& ctx, const std::string& jobId,
+ListTaskEventResponse getTaskEvents(const runtime::Context& ctx, const std::string& jobId,
                                const TaskSelector& task) {
-  return fetch<ListTaskEventRsp>(
+  return fetch<ListTaskEventResponse>(
       ctx, {.url = taskAddress(ctx, jobId, task) + "/events" + taskIndex(task)}, kTaskEvents);
 }
 
-ListTaskInstanceRsp getTaskInstances(const runtime::Context& ctx, const std::string& jobId,
+ListTaskInstanceResponse getTaskInstances(const runtime::Context& ctx, const std::string& jobId,
                                      const TaskSelector& task) {
-  return fetch<ListTaskInstanceRsp>(
+  return fetch<ListTaskInstanceResponse>(
       ctx, {.url = taskAddress(ctx, jobId, task) + "/instances" + taskIndex(task)},
       kTaskInstances);
 }
 
-ListTaskEventRsp getInstanceEvents(const runtime::Context& ctx, const std::string& jobId,
+ListTaskEventResponse getInstanceEvents(const runtime::Context& ctx, const std::string& jobId,
                                    const TaskSelector& task, const std::string& instance) {
-  return fetch<ListTaskEventRsp>(
+  return fetch<ListTaskEventResponse>(
       ctx, {.url = instanceAddress(ctx, jobId, task, instance) + "/events" + taskIndex(task)},
       kInstanceEvents);
 }
 
 std::string getInstanceDescription(const runtime::Context& ctx, const std::string& jobId,
                                    const TaskSelector& task, const std::string& instance) {
-  return fetch<TaskInstanceDetailResp>(
+  return fetch<TaskInstanceDetailResponse>(
              ctx, {.url = instanceAddress(ctx, jobId, task, instance) + "/pod" + taskIndex(task)},
              kInstancePod)
       .Metadata;

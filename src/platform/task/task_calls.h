@@ -19,18 +19,18 @@ JobLogResponse getTaskLog(const runtime::Context& ctx, const std::string& jobId,
                           const TaskSelector& task);
 
 /// The events of the job `jobId`.
-ListJobEventRsp getJobEvents(const runtime::Context& ctx, const std::string& jobId);
+ListJobEventResponse getJobEvents(const runtime::Context& ctx, const std::string& jobId);
 
 /// The events of one task of the job.
-ListTaskEventRsp getTaskEvents(const runtime::Context& ctx, const std::string& jobId,
+ListTaskEventResponse getTaskEvents(const runtime::Context& ctx, const std::string& jobId,
                                const TaskSelector& task);
 
 /// The instances of one task of the job.
-ListTaskInstanceRsp getTaskInstances(const runtime::Context& ctx, const std::string& jobId,
+ListTaskInstanceResponse getTaskInstances(const runtime::Context& ctx, const std::string& jobId,
                                      const TaskSelector& task);
 
 /// The events of one instance of a task.
-ListTaskEventRsp getInstanceEvents(const runtime::Context& ctx, const std::string& jobId,
+ListTaskEventResponse getInstanceEvents(const runtime::Context& ctx, const std::string& jobId,
                                    const TaskSelector& task, const std::string& instance);
 
 /// The full description of one instance of a task, as the JSON text the platform keeps. Passed

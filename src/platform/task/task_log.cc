@@ -23,11 +23,11 @@ constexpr mode_t kLogMode = 0644;
 // The link leads to storage outside the platform: it gets neither the token nor the
 // platform's headers, only the transport settings (proxy, time limits, certificate checks).
 std::string downloadTaskLog(const runtime::Context& ctx, const std::string& link) {
-  const auto url = net::ParseUrl(link);
+  const auto url = net::parseUrl(link);
   if (!url || (url->scheme != "https" && url->scheme != "http")) {
     failSaving("the log link is not an http or https address");
   }
-  net::HttpResponse answer = net::SendRequest(ctx.http, {.method = "GET", .url = link}, "");
+  net::HttpResponse answer = net::sendRequest(ctx.http, {.method = "GET", .url = link}, "");
   if (answer.failed()) failSaving(answer.error);
   if (answer.status < 200 || answer.status > 299) {
     failSaving("the log link answered with status " + std::to_string(answer.status));

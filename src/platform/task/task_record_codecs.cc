@@ -4,7 +4,7 @@
 namespace plyx::platform {
 
 // The codecs the family's records headers declare (see platform/record_codec.h).
-template struct RecordCodec<ListJobEventRsp>;
-template struct RecordCodec<ListTaskEventRsp>;
+template struct RecordCodec<ListJobEventResponse>;
+template struct RecordCodec<ListTaskEventResponse>;
 
 }  // namespace plyx::platform

@@ -53,12 +53,12 @@ struct JobEventResponse {
   };
 };
 
-struct ListJobEventRsp {
+struct ListJobEventResponse {
   std::int64_t Count = 0;
   std::vector<JobEventResponse> Events;
 
-  static constexpr auto fields = FieldTable{field("count", &ListJobEventRsp::Count),
-                                            field("events", &ListJobEventRsp::Events)};
+  static constexpr auto fields = FieldTable{field("count", &ListJobEventResponse::Count),
+                                            field("events", &ListJobEventResponse::Events)};
 };
 
 /// One event of a task, or of a task instance.
@@ -81,12 +81,12 @@ struct TaskEventResponse {
 };
 
 /// The events of a task (and, with the same form, of one of its instances).
-struct ListTaskEventRsp {
+struct ListTaskEventResponse {
   std::int64_t Count = 0;
   std::vector<TaskEventResponse> Events;
 
-  static constexpr auto fields = FieldTable{field("count", &ListTaskEventRsp::Count),
-                                            field("events", &ListTaskEventRsp::Events)};
+  static constexpr auto fields = FieldTable{field("count", &ListTaskEventResponse::Count),
+                                            field("events", &ListTaskEventResponse::Events)};
 };
 
 struct ContainerStatus {
@@ -151,23 +151,23 @@ struct TaskInstances {
                                             field("spec", &TaskInstances::Spec)};
 };
 
-struct ListTaskInstanceRsp {
+struct ListTaskInstanceResponse {
   std::int64_t Count = 0;
   std::vector<TaskInstances> Instances;
 
-  static constexpr auto fields = FieldTable{field("count", &ListTaskInstanceRsp::Count),
-                                            field("instances", &ListTaskInstanceRsp::Instances)};
+  static constexpr auto fields = FieldTable{field("count", &ListTaskInstanceResponse::Count),
+                                            field("instances", &ListTaskInstanceResponse::Instances)};
 };
 
 /// One instance's full description, as JSON text.
-struct TaskInstanceDetailResp {
+struct TaskInstanceDetailResponse {
   std::string Metadata;
 
-  static constexpr auto fields = FieldTable{field("metadata", &TaskInstanceDetailResp::Metadata)};
+  static constexpr auto fields = FieldTable{field("metadata", &TaskInstanceDetailResponse::Metadata)};
 };
 
 // Compiled once, in task_record_codecs.cc (see platform/record_codec.h).
-extern template struct RecordCodec<ListJobEventRsp>;
-extern template struct RecordCodec<ListTaskEventRsp>;
+extern template struct RecordCodec<ListJobEventResponse>;
+extern template struct RecordCodec<ListTaskEventResponse>;
 
 }  // namespace plyx::platform

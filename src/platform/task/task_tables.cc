@@ -23,7 +23,7 @@ struct NumberedEvent {
 
 }  // namespace
 
-std::string renderJobEvents(const ListJobEventRsp& events) {
+std::string renderJobEvents(const ListJobEventResponse& events) {
   if (events.Count == 0) return "there is no job event currently\n";
   const std::string rule = std::string(120, '-') + "\n";
   std::string out = rule;
@@ -33,7 +33,7 @@ std::string renderJobEvents(const ListJobEventRsp& events) {
   return out;
 }
 
-std::string renderTaskEvents(const ListTaskEventRsp& events) {
+std::string renderTaskEvents(const ListTaskEventResponse& events) {
   if (events.Count == 0) return "there is no task event currently\n";
   using E = TaskEventResponse;
   const ListTable<E> table{
@@ -52,7 +52,7 @@ std::string renderTaskEvents(const ListTaskEventRsp& events) {
   return renderTable<E>(table, events.Events);
 }
 
-std::string renderTaskInstances(const ListTaskInstanceRsp& instances) {
+std::string renderTaskInstances(const ListTaskInstanceResponse& instances) {
   if (instances.Count == 0) return kNoInstance;
   using I = TaskInstances;
   const ListTable<I> table{
@@ -81,7 +81,7 @@ std::string renderTaskInstances(const ListTaskInstanceRsp& instances) {
   return "\nTask instances list:\n" + renderTable<I>(table, instances.Instances);
 }
 
-std::string renderInstanceEvents(const ListTaskEventRsp& events) {
+std::string renderInstanceEvents(const ListTaskEventResponse& events) {
   if (events.Count == 0) return kNoInstance;
   using N = NumberedEvent;
   const ListTable<N> table{

@@ -23,7 +23,7 @@ std::string vendorUrl(const runtime::Context& ctx) { return systemUrl(ctx.settin
 
 }  // namespace
 
-VendorConfigResponse getVendorRsp(const runtime::Context& ctx) {
+VendorConfigResponse getVendorResponse(const runtime::Context& ctx) {
   return fetch<VendorConfigResponse>(ctx, {.url = vendorUrl(ctx)}, kGetVendorConfig);
 }
 

@@ -13,7 +13,7 @@ namespace plyx::platform {
 // Error style: every call here throws CallError with the message the command shows.
 
 /// The vendor name and logo the platform shows.
-VendorConfigResponse getVendorRsp(const runtime::Context& ctx);
+VendorConfigResponse getVendorResponse(const runtime::Context& ctx);
 
 /// A new logo and name for the vendor.
 struct VendorConfigUpload {

@@ -21,7 +21,7 @@ std::string extensionOf(const std::string& path) {
 
 std::optional<std::string> vendorLogoPathProblem(const std::string& path) {
   std::error_code error;
-  const bool folder = util::IsDir(path, error);
+  const bool folder = util::isDir(path, error);
   if (error) return "set vendor config failed, stat " + path + ": " + error.message();
   if (folder) return "the " + path + " is not a picture file";
   const std::string extension = extensionOf(path);

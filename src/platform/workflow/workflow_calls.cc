@@ -96,9 +96,9 @@ std::string getWorkflowRes(const runtime::Context& ctx, const std::string& proje
   return send(ctx, workflowRead(ctx, projectId, workflowId), kGetWorkflow).body;
 }
 
-GetWorkflowListResp readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
+GetWorkflowListResponse readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
                                      const ReadWording& wording) {
-  return fetch<GetWorkflowListResp>(ctx, workflowRead(ctx, projectId, ""),
+  return fetch<GetWorkflowListResponse>(ctx, workflowRead(ctx, projectId, ""),
                                     withReaderWords(kGetWorkflow, wording));
 }
 
@@ -110,12 +110,12 @@ WorkflowYamlContent readWorkflowDefinition(const runtime::Context& ctx,
                                               withReaderWords(kGetWorkflow, wording)));
 }
 
-GetWorkflowListResp listWorkflowsByNameAndVersion(const runtime::Context& ctx,
+GetWorkflowListResponse listWorkflowsByNameAndVersion(const runtime::Context& ctx,
                                                   const std::string& projectId,
                                                   const std::string& name,
                                                   const std::string& version) {
   const std::string query = Query().add("name", name).add("version", version).str();
-  return fetch<GetWorkflowListResp>(ctx, {.url = workflowsUrl(ctx, projectId) + query},
+  return fetch<GetWorkflowListResponse>(ctx, {.url = workflowsUrl(ctx, projectId) + query},
                                     kListWorkflowsByName);
 }
 

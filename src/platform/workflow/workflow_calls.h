@@ -33,7 +33,7 @@ std::string getWorkflowRes(const runtime::Context& ctx, const std::string& proje
                            const std::string& workflowId);
 
 /// The workflow list of the project `projectId`, its failures in the reader's `wording`.
-GetWorkflowListResp readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
+GetWorkflowListResponse readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
                                      const ReadWording& wording);
 
 /// The workflow `workflowId` of the project `projectId` as a definition (workflowYamlOf), its
@@ -44,7 +44,7 @@ WorkflowYamlContent readWorkflowDefinition(const runtime::Context& ctx,
                                            const ReadWording& wording);
 
 /// The workflows of the project `projectId` with this name and version.
-GetWorkflowListResp listWorkflowsByNameAndVersion(const runtime::Context& ctx,
+GetWorkflowListResponse listWorkflowsByNameAndVersion(const runtime::Context& ctx,
                                                   const std::string& projectId,
                                                   const std::string& name,
                                                   const std::string& version);

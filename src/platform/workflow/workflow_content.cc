@@ -52,7 +52,7 @@ WorkflowYamlContent workflowYamlOf(const WorkflowDetail& detail) {
   return workflow;
 }
 
-std::string appSpecialForm(const WorkFlowYamlTask& task) {
+std::string appSpecialForm(const WorkflowYamlTask& task) {
   std::string form = task.AppName + "::" + task.AppVersion;
   if (!task.AppSrcProjectName.empty()) form += "::" + task.AppSrcProjectName;
   return form;

@@ -17,7 +17,7 @@ WorkflowYamlContent workflowYamlOf(const WorkflowDetail& detail);
 
 /// "<app name>::<app version>", followed by "::<source project>" when the task's app came
 /// from another project: how a definition names an app in any project that can see it.
-std::string appSpecialForm(const WorkFlowYamlTask& task);
+std::string appSpecialForm(const WorkflowYamlTask& task);
 
 /// A definition fit to be written to a file and created anywhere: no workflow id, every
 /// task's app named by its special form.

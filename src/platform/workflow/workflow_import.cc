@@ -14,14 +14,14 @@ namespace plyx::platform {
 std::string importWorkflow(const runtime::Context& ctx, const std::string& source,
                            const std::string& rename) {
   const ImportSource found =
-      resolveImportSource(ctx, source, "workflow", GetWorkflowIdByNameVersionAndSrcProjectName);
+      resolveImportSource(ctx, source, "workflow", getWorkflowIdByNameVersionAndSrcProjectName);
   const std::string& projectId = found.projectId;
   const std::string& workflowId = found.itemId;
   std::string body;
   try {
     body = getWorkflowRes(ctx, projectId, workflowId);
   } catch (const CallError& e) {
-    log::Error(std::string("get workflow detail failed, error is ") + e.what());
+    log::error(std::string("get workflow detail failed, error is ") + e.what());
     throw;
   }
   const auto workflow = decode<WorkflowYamlContent>(

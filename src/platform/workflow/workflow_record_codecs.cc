@@ -5,7 +5,7 @@
 namespace plyx::platform {
 
 // The codecs the family's records headers declare (see platform/record_codec.h).
-template struct RecordCodec<GetWorkflowListResp>;
+template struct RecordCodec<GetWorkflowListResponse>;
 template struct RecordCodec<WorkflowYaml>;
 template struct RecordCodec<WorkflowYamlContent>;
 template void RecordCodec<WorkflowYamlContent, DefinitionDecoding>::decode(

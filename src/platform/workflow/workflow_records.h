@@ -49,7 +49,7 @@ struct WorkflowAppParameter {
 /// A task of a workflow definition file. "app_id" is the app's id or
 /// "<name>::<version>[::<source project>]"; the app's name, version and source project are
 /// written by downloads for the reader and never sent.
-struct WorkFlowYamlTask {
+struct WorkflowYamlTask {
   std::string TaskName;
   std::string AppId;
   std::string AppName;
@@ -61,15 +61,15 @@ struct WorkFlowYamlTask {
   std::string OutputDir;
 
   static constexpr auto fields = FieldTable{
-      field("task_name", &WorkFlowYamlTask::TaskName),
-      field("app_id", &WorkFlowYamlTask::AppId),
-      field("app_name", &WorkFlowYamlTask::AppName),
-      field("app_version", &WorkFlowYamlTask::AppVersion),
-      field("app_src_project_name", &WorkFlowYamlTask::AppSrcProjectName),
-      field("display_name", &WorkFlowYamlTask::DisplayName),
-      field("resources", &WorkFlowYamlTask::Resources),
-      field("inputs", &WorkFlowYamlTask::Inputs),
-      field("output_dir", &WorkFlowYamlTask::OutputDir),
+      field("task_name", &WorkflowYamlTask::TaskName),
+      field("app_id", &WorkflowYamlTask::AppId),
+      field("app_name", &WorkflowYamlTask::AppName),
+      field("app_version", &WorkflowYamlTask::AppVersion),
+      field("app_src_project_name", &WorkflowYamlTask::AppSrcProjectName),
+      field("display_name", &WorkflowYamlTask::DisplayName),
+      field("resources", &WorkflowYamlTask::Resources),
+      field("inputs", &WorkflowYamlTask::Inputs),
+      field("output_dir", &WorkflowYamlTask::OutputDir),
   };
 };
 
@@ -85,7 +85,7 @@ struct WorkflowYamlContent {
   std::optional<std::vector<std::string>> Labels;
   std::int64_t Timeout = 0;
   std::string OutputDir;
-  std::optional<std::vector<WorkFlowYamlTask>> Tasks;
+  std::optional<std::vector<WorkflowYamlTask>> Tasks;
   std::string SourceProjectName;
 
   static constexpr auto fields = FieldTable{
@@ -110,7 +110,7 @@ struct WorkflowYaml {
 };
 
 /// A task as the create and edit requests carry it.
-struct WorkFlowTaskReq {
+struct WorkflowTaskReq {
   std::string TaskName;
   std::string AppId;
   std::string DisplayName;
@@ -119,12 +119,12 @@ struct WorkFlowTaskReq {
   std::string OutputDir;
 
   static constexpr auto fields = FieldTable{
-      field("task_name", &WorkFlowTaskReq::TaskName),
-      field("app_id", &WorkFlowTaskReq::AppId),
-      field("display_name", &WorkFlowTaskReq::DisplayName),
-      field("resources", &WorkFlowTaskReq::Resources),
-      field("inputs", &WorkFlowTaskReq::Inputs),
-      field("output_dir", &WorkFlowTaskReq::OutputDir),
+      field("task_name", &WorkflowTaskReq::TaskName),
+      field("app_id", &WorkflowTaskReq::AppId),
+      field("display_name", &WorkflowTaskReq::DisplayName),
+      field("resources", &WorkflowTaskReq::Resources),
+      field("inputs", &WorkflowTaskReq::Inputs),
+      field("output_dir", &WorkflowTaskReq::OutputDir),
   };
 };
 
@@ -139,7 +139,7 @@ struct WorkflowDto {
   std::string Description;
   std::optional<std::vector<std::string>> Labels;
   std::string OutputDir;
-  std::optional<std::vector<WorkFlowTaskReq>> Tasks;
+  std::optional<std::vector<WorkflowTaskReq>> Tasks;
 
   static constexpr auto fields = FieldTable{
       field("workflow_id", &WorkflowDto::WorkflowId),
@@ -158,12 +158,12 @@ struct WorkflowDto {
 using WorkflowListContent = ToolListItem;
 
 /// The project's workflow list; "count" is the platform's total.
-struct GetWorkflowListResp {
+struct GetWorkflowListResponse {
   std::vector<WorkflowListContent> Workflows;
   std::int64_t Count = 0;
 
-  static constexpr auto fields = FieldTable{field("workflows", &GetWorkflowListResp::Workflows),
-                                            field("count", &GetWorkflowListResp::Count)};
+  static constexpr auto fields = FieldTable{field("workflows", &GetWorkflowListResponse::Workflows),
+                                            field("count", &GetWorkflowListResponse::Count)};
 };
 
 /// The app a task of a read workflow runs, with the app's parameters.
@@ -186,7 +186,7 @@ struct WorkflowDetailAppInfo {
 };
 
 /// A task of a read workflow.
-struct WorkFlowTaskRes {
+struct WorkflowTaskResponse {
   std::string TaskName;
   std::string DisplayName;
   WorkflowResources Resources;
@@ -195,12 +195,12 @@ struct WorkFlowTaskRes {
   WorkflowDetailAppInfo AppInfo;
 
   static constexpr auto fields = FieldTable{
-      field("task_name", &WorkFlowTaskRes::TaskName),
-      field("display_name", &WorkFlowTaskRes::DisplayName),
-      field("resources", &WorkFlowTaskRes::Resources),
-      field("inputs", &WorkFlowTaskRes::Inputs),
-      field("output_dir", &WorkFlowTaskRes::OutputDir),
-      field("app_info", &WorkFlowTaskRes::AppInfo),
+      field("task_name", &WorkflowTaskResponse::TaskName),
+      field("display_name", &WorkflowTaskResponse::DisplayName),
+      field("resources", &WorkflowTaskResponse::Resources),
+      field("inputs", &WorkflowTaskResponse::Inputs),
+      field("output_dir", &WorkflowTaskResponse::OutputDir),
+      field("app_info", &WorkflowTaskResponse::AppInfo),
   };
 };
 
@@ -214,7 +214,7 @@ struct WorkflowDetail {
   std::int64_t Timeout = 0;
   std::optional<std::vector<std::string>> Labels;
   std::string OutputDir;
-  std::optional<std::vector<WorkFlowTaskRes>> Tasks;
+  std::optional<std::vector<WorkflowTaskResponse>> Tasks;
   std::string SourceProjectName;
 
   static constexpr auto fields = FieldTable{
@@ -247,7 +247,7 @@ struct ImportWorkflowReq {
 };
 
 // Compiled once, in workflow_record_codecs.cc (see platform/record_codec.h).
-extern template struct RecordCodec<GetWorkflowListResp>;
+extern template struct RecordCodec<GetWorkflowListResponse>;
 extern template struct RecordCodec<WorkflowYaml>;
 extern template struct RecordCodec<WorkflowYamlContent>;
 extern template void RecordCodec<WorkflowYamlContent, DefinitionDecoding>::decode(

@@ -7,7 +7,7 @@
 
 namespace plyx::platform {
 
-std::string GetWorkflowIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+std::string getWorkflowIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
                                                         const std::string& projectId,
                                                         const std::string& projectName,
                                                         const WorkflowReference& reference) {
@@ -15,13 +15,13 @@ std::string GetWorkflowIdByNameVersionAndSrcProjectName(const runtime::Context& 
       listWorkflowsByNameAndVersion(ctx, projectId, reference.name, reference.version);
   if (auto id = matchingId(list.Count, list.Workflows, reference, projectName)) return *id;
   const std::string parts = describeReference(reference);
-  log::Error("get workflow with params " + parts + " not exist");
+  log::error("get workflow with params " + parts + " not exist");
   throw WorkflowNotFound("failed to get any workflow using the parameter " + parts + " ");
 }
 
 std::string resolveWorkflowId(const runtime::Context& ctx, const WorkflowReference& reference) {
   if (!reference.byName) return reference.id;
-  return GetWorkflowIdByNameVersionAndSrcProjectName(ctx, ctx.settings.CurrentProjectId,
+  return getWorkflowIdByNameVersionAndSrcProjectName(ctx, ctx.settings.CurrentProjectId,
                                                      ctx.settings.CurrentProjectName, reference);
 }
 

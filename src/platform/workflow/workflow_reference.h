@@ -22,7 +22,7 @@ using WorkflowNotFound = NamedItemNotFound;
 /// version that came from its source project, or that was made there (no source project)
 /// when the source project is `projectName`, the name of the project searched. Throws
 /// WorkflowNotFound or CallError.
-std::string GetWorkflowIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
+std::string getWorkflowIdByNameVersionAndSrcProjectName(const runtime::Context& ctx,
                                                         const std::string& projectId,
                                                         const std::string& projectName,
                                                         const WorkflowReference& reference);
