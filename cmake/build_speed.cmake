@@ -38,6 +38,14 @@ if(PLYX_FAST_LINKER)
   endforeach()
 endif()
 
+# The default build type keeps optimisation but only line tables: full debug information of
+# optimised code (variable locations) costs about a quarter of the application's compile time,
+# the installed program is stripped anyway, and a Debug build has everything for a debugger.
+option(PLYX_LINE_TABLES_ONLY "RelWithDebInfo builds carry line tables only (-g1)" ON)
+if(PLYX_LINE_TABLES_ONLY)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
 # Unity builds: every target compiles its files in batches (one translation unit for several
 # files), so the templates a file instantiates are generated once per batch instead of once
 # per file. Batching must never change what a call binds to, so the file-local names of the
@@ -83,7 +91,9 @@ endfunction()
 # buys nothing. The code under test keeps the build type's options. For the test programs and
 # their support libraries, which share one precompiled header set (compiled with the same
 # options, see the top-level CMakeLists.txt).
-set(PLYX_TEST_OPTIONS -O0)
+# Line tables (-g1) still name the file and line of a failure in a debugger or a backtrace; full
+# debug information of code built at -O0 costs a fifth of its compile time.
+set(PLYX_TEST_OPTIONS -O0 -g1)
 function(plyx_test_code)
   foreach(target ${ARGN})
     target_compile_options(${target} PRIVATE ${PLYX_TEST_OPTIONS})
