@@ -1,12 +1,13 @@
 # Front door: `make demo`, `make test`, `make build`, `make install PREFIX=...`.
-# Each goal builds only the targets it needs.
+# Each goal builds only the targets it needs. `make check-unity-off` proves that compiling in
+# batches changes nothing (a build file by file in build-unity-off, with every suite).
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 CMAKE_BUILD = cmake --build $(BUILD_DIR) -j $(JOBS) --target
 
-.PHONY: all deps configure build test demo install clean format
+.PHONY: all deps configure build test demo install clean format check-unity-off
 
 all: build
 
@@ -30,6 +31,9 @@ demo: configure
 install: configure
 	@$(CMAKE_BUILD) plyx plyx_completions
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
+check-unity-off: configure
+	@JOBS=$(JOBS) bash scripts/check-unity-off $(BUILD_DIR) $(BUILD_DIR)-unity-off
 
 format:
 	@git ls-files '*.cc' '*.h' | xargs clang-format -i
