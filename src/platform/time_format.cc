@@ -28,15 +28,6 @@ bool expect(std::string_view text, size_t& at, char c) {
   return true;
 }
 
-bool isLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 std::optional<std::tm> parseUtc(std::string_view text) {
   size_t at = 0;
   auto year = readNumber(text, at, 4);
@@ -71,6 +62,16 @@ std::optional<std::tm> parseUtc(std::string_view text) {
 }
 
 }  // namespace
+
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 
 std::string transferToLocalTime(std::string_view text) {
   std::optional<std::tm> utc = parseUtc(text);

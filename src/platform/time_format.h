@@ -11,4 +11,10 @@ namespace plyx::platform {
 /// Cannot fail.
 std::string transferToLocalTime(std::string_view text);
 
+/// Whether `year` of the Gregorian calendar has a 29 February.
+bool isLeapYear(int year);
+
+/// The days of `month` (1 to 12) of `year`.
+int daysInMonth(int year, int month);
+
 }  // namespace plyx::platform

@@ -23,7 +23,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 // Above 2^53: a value that passed through a double would come out changed.
-constexpr const char* kBigSize = "9007199254740993";
+constexpr const char* kBigProjectSize = "9007199254740993";
 
 nlohmann::json labelRecord(const std::string& id, const std::string& name) {
   return {{"id", id},           {"name", name},
@@ -37,7 +37,7 @@ class ScriptOutputTest : public AdminTest {
   void SetUp() override {
     AdminTest::SetUp();
     auto document = platform->state().seed();
-    document["projects"][0]["size"] = nlohmann::json::parse(kBigSize);
+    document["projects"][0]["size"] = nlohmann::json::parse(kBigProjectSize);
     document["labels"] = {labelRecord("label-1", "gpu"), labelRecord("label-2", "大 型")};
     document["archive_configs"] = {{{"region_id", "r1"}, {"current_region", false}},
                                    {{"region_id", "r2"}, {"current_region", true}}};
@@ -94,7 +94,7 @@ TEST_F(ScriptOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
     std::string expected;
   };
   const Case cases[] = {
-      {{"get", "project"}, "/projects/0/size", kBigSize},
+      {{"get", "project"}, "/projects/0/size", kBigProjectSize},
       {{"get", "project"}, "/count", "5"},
       {{"get", "project", "genomics"}, "/roles/1/users/0/name", "bob"},
       {{"get", "project", "-c"}, "/name", "genomics"},

@@ -202,7 +202,7 @@ bool listed(const json& job, const httplib::Request& request) {
   return true;
 }
 
-json listEntry(const json& job) {
+json jobListEntry(const json& job) {
   const json acc = job.value("io_acc_info", json::object());
   return {{"id", job.value("id", "")},
           {"name", job.value("name", "")},
@@ -229,7 +229,7 @@ void listJobs(Backend& backend, SeededValue& jobs, const Call& call, httplib::Re
     json matches = json::array();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
       if (it->value("project_id", "") == projectId && listed(*it, call.request)) {
-        matches.push_back(listEntry(*it));
+        matches.push_back(jobListEntry(*it));
       }
     }
     json page = json::array();

@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kMaxNameLength = 64;
+constexpr std::size_t kMaxLabelNameLength = 64;
 constexpr std::size_t kMaxDescriptionLength = 255;
 
 bool hasName(const json& labels, const std::string& name) {
@@ -28,7 +28,7 @@ void createLabel(SeededValue& labels, const Call& call, httplib::Response& respo
   auto body = objectBody(call, response);
   if (!body) return;
   const std::string name = textMember(*body, "name");
-  if (name.empty() || name.size() > kMaxNameLength) {
+  if (name.empty() || name.size() > kMaxLabelNameLength) {
     replyPlatformError(response, 400, "KS.0400", "name must be text of 1 to 64 characters");
     return;
   }

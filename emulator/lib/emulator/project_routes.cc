@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-json listEntry(const Project& project, const std::string& role) {
+json projectListEntry(const Project& project, const std::string& role) {
   return {{"role", role},
           {"creator", project.creator},
           {"size", project.size},
@@ -81,7 +81,7 @@ void listProjects(const Backend& backend, const Call& call, httplib::Response& r
     std::string role = project.roleOf(call.session->userId);
     if (role.empty()) continue;
     if (count >= *offset && projects.size() < *limit) {
-      projects.push_back(listEntry(project, role));
+      projects.push_back(projectListEntry(project, role));
     }
     ++count;
   }

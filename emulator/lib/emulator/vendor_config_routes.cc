@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kMaxLogoBytes = 2 * 1024 * 1024;
-constexpr std::size_t kMaxNameLength = 64;
+constexpr std::size_t kMaxVendorNameLength = 64;
 
 // The leading bytes every picture of a content type starts with.
 const std::map<std::string, std::string>& pictureSignatures() {
@@ -59,7 +59,7 @@ void putVendorConfig(SeededValue& vendor, const Call& call, httplib::Response& r
     return;
   }
   const std::string name = request.get_file_value("name").content;
-  if (name.empty() || name.size() > kMaxNameLength) {
+  if (name.empty() || name.size() > kMaxVendorNameLength) {
     badRequest(response, "the vendor name must have 1 to 64 characters");
     return;
   }

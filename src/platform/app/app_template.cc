@@ -3,7 +3,7 @@
 namespace plyx::platform {
 namespace {
 
-const std::string kEnglish = R"(app:
+const std::string kEnglishAppTemplate = R"(app:
   name: 'demo-app'                        # 1-56 characters: letters, digits, "-" and "_"; starts with a letter, ends with a letter or digit; cannot change after creation
   version: '1.0.0'                        # 1-24 characters: letters, digits and "-"; starts and ends with a letter or digit; cannot change after creation
   summary: 'summary'                      # 0-128 characters
@@ -53,7 +53,7 @@ const std::string kEnglish = R"(app:
         - '/output'
 )";
 
-const std::string kChinese = R"(# 字段说明请参考平台 API 文档中的“创建应用”章节
+const std::string kChineseAppTemplate = R"(# 字段说明请参考平台 API 文档中的“创建应用”章节
 app:
   name: 'demo-app'                        # 1-56个字符：字母、数字、“-”和“_”；以字母开头，以字母或数字结尾；创建后不可修改
   version: '1.0.0'                        # 1-24个字符：字母、数字和“-”；以字母或数字开头和结尾；创建后不可修改
@@ -107,7 +107,7 @@ app:
 }  // namespace
 
 const std::string& appTemplate(const std::string& languageTag) {
-  return languageTag == "zh_cn" ? kChinese : kEnglish;
+  return languageTag == "zh_cn" ? kChineseAppTemplate : kEnglishAppTemplate;
 }
 
 }  // namespace plyx::platform

@@ -12,7 +12,7 @@ struct SourceFree {
 };
 using Source = std::unique_ptr<zip_source_t, SourceFree>;
 
-[[noreturn]] void fail(const std::string& step, zip_error_t* error) {
+[[noreturn]] void failArchive(const std::string& step, zip_error_t* error) {
   const std::string reason = zip_error_strerror(error);
   throw ZipArchiveError(step + ": " + reason);
 }
@@ -20,13 +20,13 @@ using Source = std::unique_ptr<zip_source_t, SourceFree>;
 // Reads the finished archive back out of its memory source.
 std::string contentOf(zip_source_t* source) {
   zip_stat_t stat;
-  if (zip_source_open(source) != 0) fail("open archive", zip_source_error(source));
-  if (zip_source_stat(source, &stat) != 0) fail("size archive", zip_source_error(source));
+  if (zip_source_open(source) != 0) failArchive("open archive", zip_source_error(source));
+  if (zip_source_stat(source, &stat) != 0) failArchive("size archive", zip_source_error(source));
   std::string bytes(static_cast<std::size_t>(stat.size), '\0');
   const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
   zip_source_close(source);
   if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-    fail("read archive", zip_source_error(source));
+    failArchive("read archive", zip_source_error(source));
   }
   return bytes;
 }
@@ -40,13 +40,13 @@ std::string zipArchive(const std::vector<ZipEntry>& entries) {
   zip_error_t error;
   zip_error_init(&error);
   Source memory(zip_source_buffer_create(nullptr, 0, 0, &error));
-  if (!memory) fail("create archive", &error);
+  if (!memory) failArchive("create archive", &error);
   // The archive must not free the memory source on close: its content is read afterwards.
   zip_source_keep(memory.get());
   zip_t* archive = zip_open_from_source(memory.get(), ZIP_TRUNCATE, &error);
   if (archive == nullptr) {
     zip_source_free(memory.get());
-    fail("open archive", &error);
+    failArchive("open archive", &error);
   }
   for (const auto& entry : entries) {
     zip_source_t* data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
