@@ -90,7 +90,9 @@ void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
   };
   if (!o.name.empty()) {
     platform::TagListResponse tags;
+    // "count" decides: a list that counts no image has no tags to read, whatever it holds.
     for (const auto& image : list.ImageList) {
+      if (list.Count == 0) break;
       for (auto& tag : platform::getTagListResponse(ctx, image.Id).TagList) {
         tag.Name = image.Name;
         tags.TagList.push_back(std::move(tag));

@@ -14,6 +14,7 @@
 
 #include "config/config_file.h"
 #include "config/log_path.h"
+#include "config/private_folder.h"
 #include "util/file_lock.h"
 #include "util/files.h"
 #include "vok/envelope.h"
@@ -116,6 +117,7 @@ void encryptInPlace(const std::string& section, const char* key, const std::stri
     throw std::runtime_error("could not encrypt the plain \"" + std::string(key) + "\" of " +
                              paths().settingsFile + ": " + secretErrorText(e));
   }
+  bool stored = false;
   modifyConfig([&](ConfigFile& file) {
     std::string current;
     try {
@@ -125,8 +127,16 @@ void encryptInPlace(const std::string& section, const char* key, const std::stri
     }
     if (current != plain) return false;
     file.SetValue(section, key, cipher);
-    return true;
+    return stored = true;
   });
+  // The run goes on with what the file now holds, so the plain value is not what names its
+  // token in the cache; it is decrypted where it is used, as on every later run.
+  if (!stored || section != kSection) return;
+  for (const auto& field : textSettings()) {
+    if (key == std::string_view(field.key) && UserConfigIns.*field.member == plain) {
+      UserConfigIns.*field.member = cipher;
+    }
+  }
 }
 
 // The secret-bearing keys and how a value stored in the clear is recognised.
@@ -206,6 +216,8 @@ const ConfigPaths& paths() {
 }
 
 void init() {
+  refuseLinkToSharedFolder(paths().settingsDir);
+  refuseLinkToSharedFolder(paths().vokWorkDir);
   initUserConfigFile();
   protectSettingsFolder();
   initVok(initUserConfigContent());

@@ -278,6 +278,24 @@ void setTransport(CURL* handle, const TransferSettings& settings) {
   }
 }
 
+// Failures that leave the server no chance to have acted, when they come before the status
+// line: the connection refused, reset or closed unanswered, a connect or header timeout.
+bool failsBeforeAnswer(CURLcode code, const TransferState& state) {
+  if (state.interimStatus >= 200) return false;
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK:  // the handshake and header limits of onProgress
+      return true;
+    default:
+      return false;
+  }
+}
+
 HttpResponse failure(const HttpRequest& request, const std::string& detail) {
   HttpResponse response;
   response.status = 500;
@@ -322,8 +340,12 @@ HttpResponse performTransfer(const HttpRequest& request, const TransferSettings&
   state.start = Clock::now();
   const CURLcode code = curl_easy_perform(easy);
   if (code != CURLE_OK) {
-    if (!state.abortReason.empty()) return failure(request, state.abortReason);
-    return failure(request, errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
+    HttpResponse failed = failure(
+        request, !state.abortReason.empty() ? state.abortReason
+                 : errorText[0] != '\0'     ? std::string(errorText)
+                                             : std::string(curl_easy_strerror(code)));
+    failed.unanswered = failsBeforeAnswer(code, state);
+    return failed;
   }
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

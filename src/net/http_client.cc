@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ostream>
+#include <random>
 
 #include "net/curl_transfer.h"
 #include "net/language.h"
@@ -13,6 +14,7 @@
 #include "net/url.h"
 #include "util/environment_variable.h"
 #include "util/logger.h"
+#include "util/pause.h"
 
 namespace plyx::net {
 namespace {
@@ -72,6 +74,11 @@ HttpResponse exchange(const HttpRequest& request, const TransferSettings& settin
   return response;
 }
 
+double randomJitter() {
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
 }  // namespace
 
 // Connections, name lookups and TLS sessions live in a curl share so that every transfer of
@@ -102,6 +109,9 @@ HttpClientOptions HttpClientOptions::FromEnvironment() {
   HttpClientOptions options;
   options.caFile = util::environmentVariable("SSL_CERT_FILE");
   options.caDir = util::environmentVariable("SSL_CERT_DIR");
+  std::string problem;
+  options.retry = RetryPolicy::FromEnvironment(&problem);
+  if (!problem.empty()) log::error(problem);
   return options;
 }
 
@@ -147,7 +157,7 @@ HttpResponse HttpClient::Send(HttpRequest request) {
     if (!choice.error.empty()) return {500, {}, {}, choice.error};
     settings.proxy = std::move(choice.proxy);
 
-    HttpResponse response = exchange(request, settings, trace_);
+    HttpResponse response = exchangeWithRetries(request, settings);
     if (response.failed() || !isRedirect(response.status)) return response;
     const std::optional<std::string> location = response.Header("Location");
     if (!location) return response;
@@ -163,6 +173,24 @@ HttpResponse HttpClient::Send(HttpRequest request) {
       request.body.clear();
     }
     request.url = *target;
+  }
+}
+
+HttpResponse HttpClient::exchangeWithRetries(const HttpRequest& request,
+                                             const TransferSettings& settings) {
+  const RetryPolicy& policy = options_.retry;
+  for (int attempts = 1;; ++attempts) {
+    HttpResponse response = exchange(request, settings, trace_);
+    const RetryDecision decision =
+        decideRetry(policy, request, response, attempts, std::chrono::system_clock::now(),
+                    options_.jitter ? options_.jitter() : randomJitter());
+    if (!decision.repeat) return response;
+    log::info("sending again after", decision.reason, urlForDisplay(request.url), "attempt",
+              std::to_string(attempts + 1), "of", std::to_string(policy.maxAttempts));
+    if (trace_ != nullptr) {
+      *trace_ << retryTraceLine(decision, attempts + 1, policy.maxAttempts) << std::flush;
+    }
+    util::pause(decision.pause);
   }
 }
 

@@ -10,9 +10,12 @@
 
 #include "net/http_request.h"
 #include "net/proxy.h"
+#include "net/retry_policy.h"
 #include "net/transport_limits.h"
 
 namespace plyx::net {
+
+struct TransferSettings;
 
 /// How a client is set up. The process-wide client takes FromEnvironment() with the proxy
 /// source given to HttpClient::SetProcessProxySource; tests build their own.
@@ -24,8 +27,14 @@ struct HttpClientOptions {
   /// Gives the "http-proxy" setting, already decrypted, on the first request. It is asked
   /// only then, so a command that sends nothing never fails over a malformed proxy text.
   std::function<std::string()> proxyText;
+  /// When a request that changes nothing is sent again (net/retry_policy.h).
+  RetryPolicy retry;
+  /// Draws the jitter of a pause, in [0, 1); empty means a random draw. The pause itself
+  /// goes through util::pause, which tests replace.
+  std::function<double()> jitter;
 
-  /// Default limits and the roots named by SSL_CERT_FILE and SSL_CERT_DIR.
+  /// Default limits, the roots named by SSL_CERT_FILE and SSL_CERT_DIR, and the attempts of
+  /// PLYX_MAX_ATTEMPTS.
   static HttpClientOptions FromEnvironment();
 };
 
@@ -47,17 +56,21 @@ class HttpClient {
   /// the first request.
   static void SetProcessProxySource(std::function<std::string()> source);
 
-  /// Sends `request` and returns the final answer. Throws ProxyFormatError when the proxy
+  /// Sends `request` and returns the final answer. A request that changes nothing is sent
+  /// again after a transient failure, as the retry policy says, with a pause before each new
+  /// attempt; the answer is then the last attempt's. Throws ProxyFormatError when the proxy
   /// setting is malformed; every other failure is HttpResponse::error.
   HttpResponse Send(HttpRequest request);
 
-  /// Writes one line per exchange (net/request_trace.h) to `stream` from now on; null stops
-  /// the trace. Set by --debug for the run.
+  /// Writes one line per exchange (net/request_trace.h) and per pause before a new attempt to
+  /// `stream` from now on; null stops the trace. Set by --debug for the run.
   void SetTrace(std::ostream* stream) { trace_ = stream; }
 
  private:
 
   const std::optional<ProxyAddress>& configuredProxy();
+  /// One exchange with the server, repeated as the retry policy allows.
+  HttpResponse exchangeWithRetries(const HttpRequest& request, const TransferSettings& settings);
 
   HttpClientOptions options_;
   std::once_flag proxyOnce_;

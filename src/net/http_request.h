@@ -29,10 +29,15 @@ struct HttpRequest {
   std::string url;
   HeaderList headers;
   std::string body;
+  /// Set on a request of another method that changes nothing either (the token request, a
+  /// POST), so that it may be sent again after a transient failure as reads are.
+  bool changesNothing = false;
 
   void SetHeader(std::string_view name, std::string value) {
     net::setHeader(headers, name, std::move(value));
   }
+  /// Whether sending this twice cannot change anything twice: GET, HEAD, or changesNothing.
+  bool repeatable() const { return method == "GET" || method == "HEAD" || changesNothing; }
 };
 
 /// What a send gives back. A transport failure is a value here, not an exception: status
@@ -44,6 +49,9 @@ struct HttpResponse {
   std::string body;
   /// Empty on success. Never contains header values, bodies or credentials.
   std::string error;
+  /// With `error`: the failure came before any answer (connection refused, reset or closed
+  /// unanswered, a connect or header timeout), so the server cannot have acted on it.
+  bool unanswered = false;
 
   bool failed() const { return !error.empty(); }
   std::optional<std::string> Header(std::string_view name) const {

@@ -78,6 +78,9 @@ IssuedToken Iam::exchange(const std::string& body, bool signBody, const char* su
   std::string error;
   auto request = buildRequest("POST", credentials_.addr, body, &error);
   if (!request) throw IamError(error);
+  // Asking for a token changes nothing on the platform, so it is repeated after a transient
+  // failure as reads are.
+  request->changesNothing = true;
   std::string signature;
   if (signBody) {
     auto signable = toSignableRequest(*request);

@@ -148,4 +148,14 @@ void TokenCache::Store(const std::string& key, const std::string& value,
   }
 }
 
+void TokenCache::Forget(const std::string& key, const std::string& value) {
+  if (!manager()) return;
+  if (manager()->store.Get(key) == value) manager()->store.Delete(key);
+  const fs::path path = fs::path(manager()->folder) / key;
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(path, error))) return;
+  const auto entry = readCacheFile(path.string());
+  if (entry && entry->content == value) removeCacheFile(path);
+}
+
 }  // namespace plyx::net

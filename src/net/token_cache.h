@@ -36,6 +36,11 @@ class TokenCache {
   /// A failure to write the file is logged: the value is then only kept for this run.
   static void Store(const std::string& key, const std::string& value,
                     std::chrono::system_clock::time_point expiresAt);
+
+  /// Drops `value` from `key`, in memory and in the folder, once the platform has refused it.
+  /// The file goes only while it still holds that value: another run may have stored a
+  /// fresh one meanwhile.
+  static void Forget(const std::string& key, const std::string& value);
 };
 
 }  // namespace plyx::net

@@ -27,6 +27,29 @@ net::HttpResponse throughProxyCheck(Send&& send) {
   }
 }
 
+// One send of `call` carrying `token`.
+net::HttpResponse sendWithToken(const runtime::Context& ctx, const Call& call,
+                                const std::string& token) {
+  if (call.transport == Transport::Get) {
+    return throughProxyCheck([&] { return net::httpsGet(ctx.http, call.url, token, call.headers); });
+  }
+  std::string error;
+  auto request = net::buildRequest(call.method, call.url, call.body, &error);
+  if (!request) {
+    log::error(kUnbuilt, error);
+    net::HttpResponse unbuilt;
+    unbuilt.error = kUnbuilt + error;
+    return unbuilt;
+  }
+  net::addRequestHeader(*request, token);
+  if (!call.contentType.empty()) request->SetHeader("Content-Type", call.contentType);
+  for (const auto& [name, value] : call.headers) request->SetHeader(name, value);
+  net::HttpResponse response =
+      throughProxyCheck([&] { return net::sendRequest(ctx.http, std::move(*request), ""); });
+  if (response.failed()) response.error = kUnsent + response.error;
+  return response;
+}
+
 }  // namespace
 
 std::string quoteBody(const std::string& body) {
@@ -49,24 +72,12 @@ std::string describeStatus(StatusForm form, int status, const std::string& body)
 
 net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
   const std::string token = getToken(ctx);
-  if (call.transport == Transport::Get) {
-    return throughProxyCheck([&] { return net::httpsGet(ctx.http, call.url, token, call.headers); });
-  }
-  std::string error;
-  auto request = net::buildRequest(call.method, call.url, call.body, &error);
-  if (!request) {
-    log::error(kUnbuilt, error);
-    net::HttpResponse unbuilt;
-    unbuilt.error = kUnbuilt + error;
-    return unbuilt;
-  }
-  net::addRequestHeader(*request, token);
-  if (!call.contentType.empty()) request->SetHeader("Content-Type", call.contentType);
-  for (const auto& [name, value] : call.headers) request->SetHeader(name, value);
-  net::HttpResponse response =
-      throughProxyCheck([&] { return net::sendRequest(ctx.http, std::move(*request), ""); });
-  if (response.failed()) response.error = kUnsent + response.error;
-  return response;
+  net::HttpResponse response = sendWithToken(ctx, call, token);
+  // A 401 means the platform did not act on the request, so even a change is sent once more
+  // when the refused token was a kept one that may since have been revoked.
+  if (response.failed() || response.status != 401) return response;
+  const std::optional<std::string> renewed = renewToken(ctx, token);
+  return renewed ? sendWithToken(ctx, call, *renewed) : response;
 }
 
 net::HttpResponse send(const runtime::Context& ctx, const Call& call,

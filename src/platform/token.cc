@@ -1,6 +1,7 @@
 #include "platform/token.h"
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 
 #include "config/user_config.h"
@@ -18,8 +19,6 @@
 
 namespace plyx::platform {
 namespace {
-
-std::optional<std::string> processToken;
 
 // Stored secrets are cipher texts; a value without the prefix is used as it is. One that does
 // not decrypt (key material damaged, replaced or removed) ends the command with the cause:
@@ -43,8 +42,9 @@ std::string identityHost(const config::UserConfig& c) {
   }
 }
 
-// The key names the identity host and every credential as stored (secrets in their cipher
-// text, so a cache hit needs no decryption); hashing keeps them out of file names.
+// The key names the identity host and every credential as stored: secrets in their cipher
+// text, so a cache hit needs no decryption and no file name is derived from a secret as typed
+// (sharedCache refuses plain ones). Hashing keeps the rest out of file names.
 std::string cacheKey(const std::string& addr, const config::UserConfig& c, bool withKeyPair) {
   const std::string material = std::string(withKeyPair ? "ak" : "password") + '\n' + addr + '\n' +
                                c.Region + '\n' + c.AK + '\n' + c.SK + '\n' + c.UserName + '\n' +
@@ -52,28 +52,47 @@ std::string cacheKey(const std::string& addr, const config::UserConfig& c, bool 
   return "token-" + net::hexEncode(net::makeSha256(material));
 }
 
-}  // namespace
+bool storedEncrypted(const std::string& secret) {
+  return secret.empty() || secret.starts_with(vok::kCipherTextPrefix);
+}
 
-std::string getToken(const runtime::Context& ctx) {
-  const config::UserConfig& c = ctx.settings;
+// Whether this run's token may be kept in the cache folder. A secret from the environment must
+// leave no trace on disk, not even hashed into a cache file name, and neither may one that is
+// still in the clear (the settings file could not be rewritten with its cipher text): such
+// runs keep their token in memory only.
+bool sharedCache(const config::UserConfig& c) {
+  return !c.SecretFromEnvironment && storedEncrypted(c.SK) && storedEncrypted(c.Password);
+}
+
+// The token of this process and whether the identity service issued it to this very process
+// (then a refusal is the platform's verdict, not a stale cache). Export's workers share it.
+struct HeldToken {
+  std::string value;
+  bool issuedHere = false;
+};
+std::mutex tokenMutex;
+std::optional<HeldToken> processToken;
+
+void checkTokenSettings(const config::UserConfig& c) {
   if (c.Region.empty() || c.PlatformId.empty()) {
     const char* const message =
         "please check config and make sure \"region\" or \"platform-id\" is not empty";
     runtime::failLogged(message);
   }
-  if (processToken) return *processToken;
+}
 
-  const std::string addr = net::tokenUrl(identityHost(c));
+// The cache entry this run's token lives under, when it may be cached at all.
+std::optional<std::string> cacheEntry(const config::UserConfig& c) {
+  if (!sharedCache(c)) return std::nullopt;
   const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
-  // A secret from the environment must leave no trace on disk, not even hashed into a cache
-  // file name, so such runs keep their token in memory only.
-  const bool cacheable = !c.SecretFromEnvironment;
-  const std::string key = cacheKey(addr, c, withKeyPair);
-  if (cacheable) {
-    if (auto cached = net::TokenCache::Get(key)) return *(processToken = std::move(cached));
-  }
+  return cacheKey(net::tokenUrl(identityHost(c)), c, withKeyPair);
+}
 
-  net::IamCredentials credentials{addr,
+// Asks the identity service; the answer becomes the process's token and the cached one.
+const std::string& issueToken(const runtime::Context& ctx, const std::optional<std::string>& entry) {
+  const config::UserConfig& c = ctx.settings;
+  const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
+  net::IamCredentials credentials{net::tokenUrl(identityHost(c)),
                                   c.AK,
                                   withKeyPair ? revealed(c.SK, "sk") : std::string(),
                                   c.Region,
@@ -92,14 +111,45 @@ std::string getToken(const runtime::Context& ctx) {
     log::error("get token failed, error is ", e.what());
     runtime::exitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
   }
-  if (cacheable && issued.expiresAt) {
-    net::TokenCache::Store(key, issued.token,
+  if (entry && issued.expiresAt) {
+    net::TokenCache::Store(*entry, issued.token,
                            *issued.expiresAt - std::chrono::seconds(kTokenSafetyMarginSeconds));
   }
-  processToken = issued.token;
-  return issued.token;
+  processToken = HeldToken{std::move(issued.token), true};
+  return processToken->value;
 }
 
-void forgetProcessTokenForTesting() { processToken.reset(); }
+}  // namespace
+
+std::string getToken(const runtime::Context& ctx) {
+  checkTokenSettings(ctx.settings);
+  std::lock_guard lock(tokenMutex);
+  if (processToken) return processToken->value;
+  const std::optional<std::string> entry = cacheEntry(ctx.settings);
+  if (entry) {
+    if (auto cached = net::TokenCache::Get(*entry)) {
+      processToken = HeldToken{std::move(*cached), false};
+      return processToken->value;
+    }
+  }
+  return issueToken(ctx, entry);
+}
+
+std::optional<std::string> renewToken(const runtime::Context& ctx, const std::string& refused) {
+  std::lock_guard lock(tokenMutex);
+  // Another request of this process met the same refusal and has renewed it already.
+  if (processToken && processToken->value != refused) return processToken->value;
+  if (processToken && processToken->issuedHere) return std::nullopt;
+  processToken.reset();
+  const std::optional<std::string> entry = cacheEntry(ctx.settings);
+  if (entry) net::TokenCache::Forget(*entry, refused);
+  log::info("the platform refused the cached token; asking for a new one");
+  return issueToken(ctx, entry);
+}
+
+void forgetProcessTokenForTesting() {
+  std::lock_guard lock(tokenMutex);
+  processToken.reset();
+}
 
 }  // namespace plyx::platform

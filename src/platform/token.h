@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace plyx::runtime {
@@ -15,6 +16,13 @@ namespace plyx::platform {
 /// The credentials and the identity service come from the context's settings; the request
 /// goes through the context's client.
 std::string getToken(const runtime::Context& ctx);
+
+/// After the platform answered 401 to a request that carried `refused`: when that token came
+/// from the cache (or from an earlier run through it), drops it from the process and the cache
+/// folder and returns a fresh one from the identity service, which is also cached. Nothing
+/// when `refused` was itself fresh from the identity service: the refusal then stands. Ends
+/// the command as getToken does when no token can be had.
+std::optional<std::string> renewToken(const runtime::Context& ctx, const std::string& refused);
 
 /// How long before the identity service's stated expiry a cached token is given up.
 inline constexpr int kTokenSafetyMarginSeconds = 300;

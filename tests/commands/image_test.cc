@@ -13,6 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 constexpr const char* kLoginPassword = "Reg-Secret-9";
@@ -145,6 +146,15 @@ TEST_F(ImageCommandsTest, ImagesWithANameListsTheTagsOfEveryMatchingImage) {
   // An image without tags gives the header alone.
   EXPECT_EQ(run({"docker", "images", "-n", "jupyter"}).out,
             "Name  Version  Size  Created                 Updated                 \n");
+
+  // "count" decides: a list that counts no image reads no tag list, whatever it holds.
+  platform->failRoute("GET", imagesPath, 200,
+                      R"({"count":0,"images":[{"id":"img-1","name":"bwa"}]})", 1);
+  platform->clearRequests();
+  const auto counted = run({"docker", "images", "-n", "bwa"});
+  EXPECT_EQ(counted.status, 0) << counted.err;
+  EXPECT_EQ(counted.out, "Total images with the specific type in the project genomics is: 0\n");
+  EXPECT_THAT(requestsTo("GET", imagesPath + "/.*/tags"), IsEmpty());
 }
 
 TEST_F(ImageCommandsTest, ImagesRefusesArgumentsAndUnknownTypes) {
@@ -345,6 +355,8 @@ TEST_F(ImageCommandsTest, PushAndPullDriveTheEngineInOrder) {
               ElementsAre("tag bwa:v1 " + reference, "push " + reference, "remove " + reference));
   EXPECT_THAT(bodiesTo("POST", imagesPath),
               ElementsAre(R"({"name":"bwa","tag":"v1","description":"aligner","type":"APP"})"));
+  // One read of the project's detail gives both its role and its registry namespace.
+  EXPECT_THAT(requestsTo("GET", ".*/kestrune-projects/p-1"), SizeIs(1));
 
   engineCalls.clear();
   platform->clearRequests();

@@ -13,9 +13,12 @@
 namespace plyx::test {
 namespace {
 
+// Transient failures are retried as in the program, without the pauses between attempts
+// (a Retry-After the emulator sends is still waited).
 net::HttpClientOptions trusting(const std::string& caFile) {
   net::HttpClientOptions options;
   options.caFile = caFile;
+  options.jitter = [] { return 0.0; };
   return options;
 }
 

@@ -224,5 +224,22 @@ TEST_F(JobExportTest, ProgressIsDrawnOnlyOnATerminal) {
   EXPECT_THAT(shown.err, HasSubstr("\rreading job details 2/2\n"));
 }
 
+// Detail reads that meet a busy gateway or a closed connection are read again: every job
+// is in the archive, each read succeeded once.
+TEST_F(JobExportTest, TransientFailuresOfDetailReadsAreRidden) {
+  emulator::Fault busy;
+  busy.method = "GET";
+  busy.pathPattern = jobsPath + "/job-[12]";
+  busy.status = 503;
+  busy.every = 2;
+  platform->addFault(busy);
+  platform->dropRoute("GET", jobsPath + "/job-1", 1);
+  const auto result = run({"export", "job", "--ids", "job-2;job-1"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const auto outer = unzip(readFileText(exportPath("20240506070809")));
+  ASSERT_EQ(outer.size(), 2u);
+  EXPECT_THAT(names(unzip(outer[1].second.bytes)), ElementsAre("job-2.yaml", "job-1.yaml"));
+}
+
 }  // namespace
 }  // namespace plyx::test

@@ -223,6 +223,30 @@ TEST_F(JobWaitTest, FollowPrintsEachNewLineOnceUntilTheTaskEnds) {
   });
 }
 
+// A wait and a follow that meet a busy gateway now and then go on through the client's
+// retries: no second retry loop of their own, no line lost or printed twice.
+TEST_F(JobWaitTest, WaitAndFollowRideOverTransientFailures) {
+  const std::string t = "2024-05-06T07:08:09Z ";
+  seedJobs({scheduledJob("job-1", {"Pending", "Running", "Running", "Succeeded"}),
+            scheduledJob("job-2", {"Running", "Running", "Succeeded"},
+                         {{"logs", {{"t1", {{"snapshots", {logLines({"a"}), logLines({"a", "b"}),
+                                                            logLines({"a", "b", "c"})}}}}}}})});
+  emulator::Fault busy;
+  busy.method = "GET";
+  busy.pathPattern = jobsPath + "/job-[12](/logs)?";
+  busy.status = 503;
+  busy.every = 2;
+  platform->addFault(busy);
+
+  const auto waited = run({"wait", "job", "job-1"});
+  EXPECT_EQ(waited.status, 0) << waited.err;
+  EXPECT_EQ(waited.out, "job-1 Succeeded\n");
+  const auto followed = run({"get", "job", "job-2", "--task", "t1", "-f"});
+  EXPECT_EQ(followed.status, 0) << followed.err;
+  EXPECT_EQ(followed.out, t + "a\n" + t + "b\n" + t + "c\n");
+  EXPECT_EQ(followed.err, "");
+}
+
 TEST_F(JobWaitTest, FollowEndsWhenTheTaskEndsWhileTheJobRuns) {
   json runtime = {{"logs", {{"t1", {{"logs", logLines({"done"})}}}}}};
   auto running = scheduledJob("job-1", {"Running"}, runtime);

@@ -106,11 +106,11 @@ TEST_F(ResourceCommandsTest, ListAnswersAndFailures) {
       {"list refused",
        {"get", "resource", "-t", "performance"},
        list,
-       503,
+       403,
        R"({"error_msg":"busy"})",
        1,
        "",
-       "Error: list performance resource failed, error code is 503, response body is {\n"
+       "Error: list performance resource failed, error code is 403, response body is {\n"
        "\t\"error_msg\": \"busy\"\n}\n"},
       {"list undecodable",
        {"get", "resource", "-t", "performance"},

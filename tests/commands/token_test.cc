@@ -103,6 +103,77 @@ TEST_F(TokenTest, CacheFilesAreCheckedAtStartUp) {
   EXPECT_THAT(plyx.logText(), HasSubstr("garbled"));
 }
 
+// A cached token the identity service has revoked is replaced once, for a read and for a
+// change alike (a 401 means the platform did nothing), and the new one is cached; a fresh
+// token that is refused as well ends the command as any refusal does.
+TEST_F(TokenTest, ARevokedCachedTokenIsReplacedOnce) {
+  configureAccessKey();
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
+  const auto cachedToken = [this] {
+    const auto files = cacheFiles();
+    return files.size() == 1 ? nlohmann::json::parse(readFileText(files[0].string()))["content"]
+                                   .get<std::string>()
+                             : std::string();
+  };
+  const std::string revoked = cachedToken();
+  ASSERT_FALSE(revoked.empty());
+
+  platform->revokeTokens();
+  platform->clearRequests();
+  const auto read = runProgram({"get", "project"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
+  const auto lists = requestsTo("GET", ".*/kestrune-projects");
+  ASSERT_THAT(lists, SizeIs(2));
+  EXPECT_EQ(lists[0].header("X-Auth-Token"), revoked);
+  EXPECT_NE(lists[1].header("X-Auth-Token"), revoked);
+  EXPECT_EQ(cachedToken(), lists[1].header("X-Auth-Token"));
+  platform->clearRequests();
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
+
+  platform->revokeTokens();
+  platform->clearRequests();
+  const auto change = runProgram({"create", "label", "gpu"});
+  EXPECT_EQ(change.status, 0) << change.err;
+  const auto creations = requestsTo("POST", ".*/labels");
+  ASSERT_THAT(creations, SizeIs(2));
+  EXPECT_NE(creations[0].header("X-Auth-Token"), creations[1].header("X-Auth-Token"));
+
+  platform->failRoute("GET", ".*/kestrune-projects", 401, R"({"error_msg":"no entry"})");
+  platform->revokeTokens();
+  platform->clearRequests();
+  const auto refused = runProgram({"get", "project"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "Error: failed to get project list, error code is 401, response body is {\n"
+            "\t\"error_msg\": \"no entry\"\n} \n");
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
+  EXPECT_THAT(requestsTo("GET", ".*/kestrune-projects"), SizeIs(2));
+}
+
+// A secret typed into the settings file in the clear is encrypted at start-up; the cache entry
+// of the run is named from what the file then holds, never from the secret as typed.
+TEST_F(TokenTest, NoCacheFileIsNamedFromAPlainSecret) {
+  configureAccessKey();
+  ASSERT_EQ(runProgram({"version"}).status, 0);
+  std::string settings = settingsText();
+  const auto sk = settings.find("sk = ");
+  ASSERT_NE(sk, std::string::npos);
+  settings.replace(sk, settings.find('\n', sk) - sk, std::string("sk = ") + kSecretKey);
+  std::ofstream(plyx.home() + "/.plyx/config.ini", std::ios::trunc) << settings;
+  fs::remove_all(cacheDir());
+
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
+  EXPECT_THAT(settingsText(), Not(HasSubstr(kSecretKey)));
+  const auto files = cacheFiles();
+  ASSERT_THAT(files, SizeIs(1));
+  platform->clearRequests();
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0)) << "the entry serves later runs";
+  EXPECT_EQ(cacheFiles(), files);
+}
+
 TEST_F(TokenTest, TokenFailuresEndTheCommand) {
   struct Case {
     std::vector<std::string> settings;

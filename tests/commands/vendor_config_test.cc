@@ -283,7 +283,7 @@ TEST_F(VendorConfigTest, EditShowsPlatformFailures) {
             "\t\"error_msg\": \"the logo is not a image/png picture of at most 2 MB\"\n}\n");
 
   platform->clearRequests();
-  platform->failRoute("GET", vendorPath, 503, "down", 1);
+  platform->failRoute("GET", vendorPath, 503, "down", 3);  // every attempt of the read
   const auto noCurrent = runIn(folder, {"edit", "vc", "-l", "logo.png", "-n", "NewCo"});
   EXPECT_EQ(noCurrent.status, 1);
   EXPECT_EQ(noCurrent.err,

@@ -213,6 +213,35 @@ TEST_F(HostileFilesTest, LinksPlantedAtTheLogAndLockNamesAreNotFollowed) {
   EXPECT_FALSE(fs::exists(dangling));
 }
 
+// A settings or key folder planted as a link to a folder others can write is refused, its
+// mode left alone and nothing stored there; a link to a private folder of ours is fine.
+TEST_F(HostileFilesTest, FoldersLinkedToSharedFoldersAreRefused) {
+  for (const std::string name : {".plyx", ".vok"}) {
+    SCOPED_TRACE(name);
+    const std::string shared = home("shared" + name);
+    fs::create_directories(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    fs::remove_all(home(name));
+    fs::create_symlink(shared, home(name));
+    const RunResult result = plyx.run({"version"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error: " + home(name) + " is a symbolic link to " + shared +
+                              ", a folder other users can write; plyx keeps settings and keys "
+                              "only in a folder of your own: replace the link by one (mkdir -m "
+                              "700 " + home(name) + ")\n");
+    EXPECT_EQ(linkModeOf(shared), 0777u);
+    EXPECT_TRUE(fs::is_empty(shared));
+    fs::remove(home(name));
+  }
+  const std::string own = home("private-settings");
+  fs::create_directories(own);
+  ASSERT_EQ(chmod(own.c_str(), 0700), 0);
+  fs::create_symlink(own, home(".plyx"));
+  EXPECT_EQ(plyx.run({"version"}).status, 0);
+  EXPECT_TRUE(fs::exists(own + "/config.ini"));
+}
+
 TEST_F(HostileFilesTest, ExistingLogOpenToOthersBecomesOwnerOnly) {
   ASSERT_EQ(plyx.run({"version"}).status, 0);
   ASSERT_EQ(chmod(plyx.logPath().c_str(), 0666), 0);

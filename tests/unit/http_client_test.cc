@@ -14,12 +14,15 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "support/connect_proxy.h"
 #include "support/scoped_environment.h"
 #include "support/tls_test_server.h"
 #include "util/logger.h"
+#include "util/pause.h"
 
 namespace plyx::net {
 namespace {
@@ -35,9 +38,12 @@ const TestCertificates& trustedCertificates() {
   return *certificates;
 }
 
+// One attempt per request: the tests of the transport itself look at single exchanges; the
+// retries have tests of their own below.
 HttpClientOptions trustingOptions() {
   HttpClientOptions options;
   options.caFile = trustedCertificates().caFile();
+  options.retry.maxAttempts = 1;
   return options;
 }
 
@@ -134,6 +140,47 @@ TEST_F(HttpClientTest, PostSendsBodyAndSignatureExactly) {
   EXPECT_EQ(method, "POST");
   EXPECT_EQ(body, R"({"auth":{}})");
   EXPECT_EQ(signature, "VEXA-HMAC-SHA256 Credential=x");
+}
+
+// Reads are asked again after a transient answer, with the pauses of the policy (traced under
+// --debug); changes never are.
+TEST_F(HttpClientTest, TransientAnswersAreRetriedForReadsOnly) {
+  std::atomic<int> reads{0};
+  std::atomic<int> changes{0};
+  server_.server().Get("/flaky", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = ++reads < 3 ? 503 : 200;
+    res.set_content(reads < 3 ? "busy" : "ok", "text/plain");
+  });
+  server_.server().Post("/flaky", [&](const httplib::Request&, httplib::Response& res) {
+    ++changes;
+    res.status = 503;
+  });
+  server_.start();
+  std::vector<std::chrono::milliseconds> pauses;
+  util::setPauseForTesting([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+  HttpClientOptions options = trustingOptions();
+  options.retry.maxAttempts = 3;
+  options.jitter = [] { return 1.0; };
+  HttpClient client(options);
+  std::ostringstream trace;
+  client.SetTrace(&trace);
+
+  const HttpResponse read = httpsGet(client, server_.url("/flaky"), "t", {});
+  EXPECT_EQ(read.status, 200);
+  EXPECT_EQ(read.body, "ok");
+  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{500ms, 1000ms}));
+  EXPECT_NE(trace.str().find("debug: 503, attempt 2 of 3 in 0.5 s\n"), std::string::npos)
+      << trace.str();
+  EXPECT_NE(trace.str().find("debug: 503, attempt 3 of 3 in 1.0 s\n"), std::string::npos);
+
+  std::string error;
+  const HttpResponse change =
+      sendRequest(client, *buildRequest("POST", server_.url("/flaky"), "{}", &error), "");
+  EXPECT_EQ(change.status, 503);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(pauses.size(), 2u);
+  util::setPauseForTesting({});
 }
 
 TEST_F(HttpClientTest, ConnectionIsReusedAcrossRequests) {

@@ -106,8 +106,18 @@ Fault faultFromJson(const json& value) {
   fault.status = integerMember(value, "status", fault.status);
   fault.delayMs = integerMember(value, "delay_ms", 0);
   fault.times = integerMember(value, "times", 0);
+  fault.every = integerMember(value, "every", 1);
   if (fault.times < 0 || fault.delayMs < 0) {
     throw std::invalid_argument("\"times\" and \"delay_ms\" must not be negative");
+  }
+  if (fault.every < 1) throw std::invalid_argument("\"every\" must be at least 1");
+  if (value.contains("headers")) {
+    const json& headers = value["headers"];
+    if (!headers.is_object()) throw std::invalid_argument("\"headers\" must be an object");
+    for (const auto& [name, text] : headers.items()) {
+      if (!text.is_string()) throw std::invalid_argument("header values must be text");
+      fault.headers.emplace_back(name, text.get<std::string>());
+    }
   }
   if (fault.status < 100 || fault.status > 599) {
     throw std::invalid_argument("\"status\" must be an HTTP status code");
@@ -131,10 +141,13 @@ json faultToJson(const Fault& fault) {
   for (const auto& [name, value] : kActions) {
     if (value == fault.action) action = name;
   }
+  json headers = json::object();
+  for (const auto& [name, value] : fault.headers) headers[name] = value;
   return {{"method", fault.method},    {"path", fault.pathPattern},
           {"action", action},          {"status", fault.status},
           {"body", fault.body},        {"content_type", fault.contentType},
-          {"delay_ms", fault.delayMs}, {"times", fault.times}};
+          {"headers", headers},        {"delay_ms", fault.delayMs},
+          {"times", fault.times},      {"every", fault.every}};
 }
 
 json requestToJson(const RecordedRequest& request) {
@@ -186,6 +199,12 @@ void registerControlRoutes(Router& router, Backend& backend) {
   router.add("POST", prefix + "/tokens", Access::Open,
              [&backend](const Call& call, httplib::Response& response) {
                issueTestToken(backend, call, response);
+             });
+  // As if the identity service had revoked every token it issued: cached ones are refused.
+  router.add("DELETE", prefix + "/tokens", Access::Open,
+             [&backend](const Call&, httplib::Response& response) {
+               backend.tokens.clear();
+               replyJson(response, 200, json::object());
              });
 }
 

@@ -74,6 +74,7 @@ bool Dispatcher::applyFaults(const httplib::Request& request, httplib::Response&
   }
   response.status = plan.outcome->status;
   response.set_content(plan.outcome->body, plan.outcome->contentType.c_str());
+  for (const auto& [name, value] : plan.outcome->headers) response.set_header(name, value);
   return false;
 }
 

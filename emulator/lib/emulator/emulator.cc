@@ -63,6 +63,10 @@ void Emulator::dropRoute(const std::string& method, const std::string& pathPatte
   addFault(fault);
 }
 
+void Emulator::revokeTokens() {
+  backend_.tokens.clear();
+}
+
 void Emulator::addFault(const Fault& fault) {
   backend_.faults.add(fault);
 }

@@ -61,6 +61,8 @@ class Emulator {
   /// A valid token for the user with this id, as if it had signed in. Throws
   /// std::invalid_argument for an unknown user.
   std::string issueToken(const std::string& userId);
+  /// Revokes every token issued so far, as the identity service may at any time.
+  void revokeTokens();
 
   State& state() { return backend_.state; }
 

@@ -1,5 +1,7 @@
 #include "emulator/fault_injector.h"
 
+#include <algorithm>
+
 namespace emulator {
 
 void FaultInjector::add(const Fault& fault) {
@@ -26,7 +28,8 @@ FaultPlan FaultInjector::take(const std::string& method, const std::string& path
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Fault& fault = it->fault;
     bool matches =
-        (fault.method == "*" || fault.method == method) && std::regex_match(path, it->pattern);
+        (fault.method == "*" || fault.method == method) && std::regex_match(path, it->pattern) &&
+        ++it->matched % std::max(fault.every, 1) == 0;
     bool takesEffect = matches && (fault.action == FaultAction::Delay || !plan.outcome);
     if (!takesEffect) {
       ++it;

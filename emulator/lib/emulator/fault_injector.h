@@ -4,6 +4,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace emulator {
@@ -27,7 +28,12 @@ struct Fault {
   int status = 500;
   std::string body;
   std::string contentType = "application/json";
+  /// Further headers of a fail answer, such as Retry-After.
+  std::vector<std::pair<std::string, std::string>> headers;
   int delayMs = 0;
+  /// Applies to every n-th matching request only (1: to each), so that a fault can stand for
+  /// trouble that comes now and then.
+  int every = 1;
   /// How many requests the fault applies to; 0 means every request until reset.
   int times = 0;
 };
@@ -54,6 +60,7 @@ class FaultInjector {
   struct Entry {
     Fault fault;
     std::regex pattern;
+    long matched = 0;
   };
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;

@@ -55,8 +55,8 @@ void showTransfer(const StreamingOperation& operation, RegistryTransfer& transfe
 }  // namespace
 
 RegistryTransfer registryTransfer(const runtime::Context& ctx, const std::string& projectId,
-                                  const std::string& projectName, const ImageReference& image) {
-  const auto detail = getSpecifiedProject(ctx, projectId, true, true).second;
+                                  const std::string& projectName, const ImageReference& image,
+                                  const ProjectDetailResponse& detail) {
   RegistryLogin login = projectRegistryLogin(ctx, projectId);
   RegistryTransfer transfer{.registryHost = registryHost(ctx, login),
                             .koviNamespace = detail.Namespace,
@@ -108,8 +108,11 @@ void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engin
   const auto image = parseRepoImageInfo(localName);
   if (!image) runtime::failLogged("command format error");
   const std::string& projectId = ctx.settings.CurrentProjectId;
-  checkCanPush(getSpecifiedProject(ctx, projectId, true, true).second.Role);
-  auto transfer = registryTransfer(ctx, projectId, ctx.settings.CurrentProjectName, *image);
+  // One read of the project gives both the role to check and the registry namespace.
+  const auto detail = getSpecifiedProject(ctx, projectId, true, true).second;
+  checkCanPush(detail.Role);
+  auto transfer =
+      registryTransfer(ctx, projectId, ctx.settings.CurrentProjectName, *image, detail);
   pushThroughEngine(engine, localName, transfer, progress);
   createImageForProject(ctx, {.Name = image->imageName,
                               .Tag = image->tag,
@@ -133,7 +136,8 @@ void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engin
   }
   const auto owner = getProjectInfoByProjectName(ctx, image->projectName);
   checkCanPullFrom(owner);
-  auto transfer = registryTransfer(ctx, owner.ProjectId, image->projectName, *image);
+  auto transfer = registryTransfer(ctx, owner.ProjectId, image->projectName, *image,
+                                   getSpecifiedProject(ctx, owner.ProjectId, true, true).second);
   pullThroughEngine(engine, typed, transfer, progress);
 }
 

@@ -40,9 +40,11 @@ struct RegistryTransfer {
 };
 
 /// The registry side of moving `image` for the project `projectId`, shown as `projectName`:
-/// the project's namespace and registry login. A failed lookup ends the command.
+/// the namespace of `detail` (the project's detail, read with its namespace) and the
+/// project's registry login. A failed lookup ends the command.
 RegistryTransfer registryTransfer(const runtime::Context& ctx, const std::string& projectId,
-                                  const std::string& projectName, const ImageReference& image);
+                                  const std::string& projectName, const ImageReference& image,
+                                  const ProjectDetailResponse& detail);
 
 /// Viewers and uploaders move no images: ends the command with "<role> cannot push images "
 /// for them.

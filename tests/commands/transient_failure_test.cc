@@ -1,0 +1,140 @@
+// Transient trouble between plyx and the platform: which answers make a request go out again
+// (reads and the token request, after 429, 502, 503, 504 or no answer), which never do (the
+// platform's verdict, every change), and the bounds (PLYX_MAX_ATTEMPTS, Retry-After). In-process
+// runs retry without pausing; the program runs pause for real, briefly.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "emulator/fault_injector.h"
+#include "platform_fixture.h"
+
+namespace plyx::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+
+const std::string kProjectList = ".*/kestrune-projects";
+const std::string kLabels = ".*/labels";
+
+emulator::Fault answerWith(const std::string& method, const std::string& path, int status,
+                           int times, std::vector<std::pair<std::string, std::string>> headers = {}) {
+  emulator::Fault fault;
+  fault.method = method;
+  fault.pathPattern = path;
+  fault.status = status;
+  fault.body = R"({"error_code":"KS.0503","error_msg":"busy"})";
+  fault.times = times;
+  fault.headers = std::move(headers);
+  return fault;
+}
+
+class TransientFailureTest : public PlatformTest {
+ protected:
+  void SetUp() override { configureAccessKey(); }
+};
+
+TEST_F(TransientFailureTest, ReadsAreSentAgainOnlyAfterTransientTrouble) {
+  const std::string listFailed =
+      "Error: failed to get project list, error code is 503, response body is {\n"
+      "\t\"error_code\": \"KS.0503\",\n"
+      "\t\"error_msg\": \"busy\"\n"
+      "} \n";
+  const struct {
+    const char* name;
+    std::function<void(emulator::Emulator&)> fault;
+    int status;
+    std::size_t reads;
+  } cases[] = {
+      {"503 once", [](auto& p) { p.addFault(answerWith("GET", kProjectList, 503, 1)); }, 0, 2},
+      {"502 then 504", [](auto& p) {
+         p.addFault(answerWith("GET", kProjectList, 502, 1));
+         p.addFault(answerWith("GET", kProjectList, 504, 1));
+       }, 0, 3},
+      {"429 with Retry-After 0", [](auto& p) {
+         p.addFault(answerWith("GET", kProjectList, 429, 1, {{"Retry-After", "0"}}));
+       }, 0, 2},
+      {"closed without an answer", [](auto& p) { p.dropRoute("GET", kProjectList, 1); }, 0, 2},
+      {"a token request closed unanswered", [](auto& p) { p.dropRoute("POST", "/v3/auth/tokens", 1); },
+       0, 1},
+      {"lasting 503", [](auto& p) { p.addFault(answerWith("GET", kProjectList, 503, 0)); }, 1, 3},
+      {"an hour-long Retry-After ends at once", [](auto& p) {
+         p.addFault(answerWith("GET", kProjectList, 503, 0, {{"Retry-After", "3600"}}));
+       }, 1, 1},
+      {"500 is the platform's verdict", [](auto& p) {
+         p.addFault(answerWith("GET", kProjectList, 500, 1));
+       }, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform->resetFaults();
+    platform->clearRequests();
+    c.fault(*platform);
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = run({"get", "project"});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_THAT(requestsTo("GET", kProjectList), SizeIs(c.reads));
+    if (c.status == 0) {
+      EXPECT_THAT(result.out, HasSubstr("genomics"));
+    }
+  }
+  platform->resetFaults();
+  platform->addFault(answerWith("GET", kProjectList, 503, 0));
+  EXPECT_EQ(run({"get", "project"}).err, listFailed);
+}
+
+TEST_F(TransientFailureTest, ChangesAreSentExactlyOnce) {
+  const struct {
+    const char* name;
+    std::function<void(emulator::Emulator&)> fault;
+  } cases[] = {
+      {"503", [](auto& p) { p.addFault(answerWith("POST", kLabels, 503, 1)); }},
+      {"429 with Retry-After 0",
+       [](auto& p) { p.addFault(answerWith("POST", kLabels, 429, 1, {{"Retry-After", "0"}})); }},
+      {"closed without an answer", [](auto& p) { p.dropRoute("POST", kLabels, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform->resetFaults();
+    platform->clearRequests();
+    c.fault(*platform);
+    const auto result = run({"create", "label", "gpu"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, StartsWith("Error: "));
+    EXPECT_THAT(requestsTo("POST", kLabels), SizeIs(1));
+  }
+}
+
+// The program itself: the attempts of PLYX_MAX_ATTEMPTS, real pauses that stay short, and
+// every attempt and pause in the --debug trace.
+TEST_F(TransientFailureTest, TheProgramRetriesWithinItsBounds) {
+  platform->addFault(answerWith("GET", kProjectList, 503, 0));
+  const auto started = std::chrono::steady_clock::now();
+  const auto lasting = runProgram({"get", "project", "--debug"});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(lasting.status, 1);
+  EXPECT_THAT(requestsTo("GET", kProjectList), SizeIs(3));
+  EXPECT_THAT(lasting.err, HasSubstr("debug: 503, attempt 2 of 3 in "));
+  EXPECT_THAT(lasting.err, HasSubstr("debug: 503, attempt 3 of 3 in "));
+  EXPECT_THAT(lasting.err, HasSubstr("Error: failed to get project list, error code is 503"));
+
+  platform->resetFaults();
+  platform->addFault(answerWith("GET", kProjectList, 503, 1));
+  platform->clearRequests();
+  const auto once = runProgram({"get", "project"}, {.env = {{"PLYX_MAX_ATTEMPTS", "1"}}});
+  EXPECT_EQ(once.status, 1);
+  EXPECT_THAT(requestsTo("GET", kProjectList), SizeIs(1));
+
+  platform->addFault(answerWith("GET", kProjectList, 503, 1));
+  platform->clearRequests();
+  const auto recovered = runProgram({"get", "project"});
+  EXPECT_EQ(recovered.status, 0) << recovered.err;
+  EXPECT_THAT(requestsTo("GET", kProjectList), SizeIs(2));
+}
+
+}  // namespace
+}  // namespace plyx::test
