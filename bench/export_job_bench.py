@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Wall time and peak memory of `plyx export job` of 1000 jobs against the local platform
-emulator, beside curl fetching the same 1000 job details over one connection in one run;
+emulator, beside curl fetching the same 1000 job details over one connection in one run; the
+same export with one 503 in every 50 detail reads (every job must still be in the archive);
 and `plyx get job` rendering 10000 and 1000 list rows.
 Usage: bench/export_job_bench.py [build-dir] [runs]"""
 import json
@@ -10,6 +11,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -89,6 +91,25 @@ def main():
         print("|---|---|---|---|---|---|")
         print(f"| export job of {JOBS} jobs | {pt * 1000:.0f} | {ct * 1000:.0f} | {pt / ct:.2f} | "
               f"{pm:.1f} | {budget:.1f} |")
+
+        control = ["curl", "-sS", "--cacert", ca, "-o", "/dev/null"]
+        subprocess.run([*control, "-X", "POST", "--data",
+                        json.dumps({"method": "GET", "path": ".*/jobs/job-bench-[0-9]+",
+                                    "status": 503, "every": 50}),
+                        f"{address}/__control/faults"], check=True)
+        busy_runs = []
+        for _ in range(RUNS):
+            busy_runs.append(measure(launcher, [plyx, "export", "job", "--ids", ";".join(ids)], env, work))
+            [archive] = os.listdir(work)
+            with zipfile.ZipFile(os.path.join(work, archive)) as outer:
+                with zipfile.ZipFile(outer.open("jobDetails.zip")) as inner:
+                    if len(inner.namelist()) != JOBS:
+                        raise SystemExit(f"the archive holds {len(inner.namelist())} jobs")
+            os.remove(os.path.join(work, archive))
+        subprocess.run([*control, "-X", "DELETE", f"{address}/__control/faults"], check=True)
+        bt = statistics.median(t for t, _ in busy_runs)
+        print(f"| export job of {JOBS} jobs, one 503 in every 50 detail reads | {bt * 1000:.0f} | "
+              f"| {bt / pt:.2f} of the clean run | {max(m for _, m in busy_runs) / 1024:.1f} | |")
 
         print()
         print("| list rows | plyx get job ms | ms per 1000 rows |")
