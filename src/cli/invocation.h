@@ -25,6 +25,10 @@ class Invocation {
   const Command& command() const { return command_; }
   const std::vector<std::string>& args() const { return args_; }
   runtime::Context& context() const { return context_; }
+  /// The same invocation in another context (other streams, a change journal).
+  Invocation withContext(runtime::Context& context) const {
+    return Invocation(command_, args_, values_, changed_, context);
+  }
   std::ostream& out() const;
   std::ostream& err() const;
 

@@ -11,6 +11,7 @@
 #include "platform/call.h"
 #include "platform/json_format.h"
 #include "platform/key_value_args.h"
+#include "platform/list_pages.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/files.h"
@@ -56,6 +57,7 @@ struct GetArchiveOptions {
   std::string sortDir;
   std::string sortKey;
   bool dataList = false;
+  bool all = false;
 };
 
 void checkGetArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
@@ -91,12 +93,24 @@ void showArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
 
 void getArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
   if (inv.args().empty()) {
-    const auto list = listArchives(
-        inv, {.limit = o.limit, .offset = o.offset, .sortDir = o.sortDir, .sortKey = o.sortKey},
-        "list archive failed, ");
+    const platform::ArchivePage first{
+        .limit = o.limit, .offset = o.offset, .sortDir = o.sortDir, .sortKey = o.sortKey};
+    using List = platform::ListArchiveResponse;
+    const auto list =
+        o.all ? platform::readEveryPage<List>(
+                    &List::Backups, &List::Count, "backups",
+                    {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
+                    [&](platform::PageWindow window) {
+                      platform::ArchivePage page = first;
+                      page.offset = static_cast<std::int32_t>(window.offset);
+                      page.limit = static_cast<std::int32_t>(window.limit);
+                      return listArchives(inv, page, "list archive failed, ");
+                    })
+              : listArchives(inv, first, "list archive failed, ");
     printRecords(inv, list, [&] {
       inv.out() << (list.Count == 0 ? "there is no archive currently!\n"
                                     : platform::renderArchiveTable(list));
+      remarkPartialList(inv, list.Backups.size(), list.Count);
     });
   } else if (o.dataList) {
     const std::string paths = platform::getArchivePaths(inv.context(), inv.args().front());
@@ -156,7 +170,8 @@ std::vector<cli::CommandSpec> archiveCommands() {
                   stringFlag("sort-dir", 's', "desc", "the sort direction, support desc or asc")),
            option(&G::sortKey,
                   stringFlag("sort-key", 'k', "end_time", "the sort field, support type or end_ime")),
-           option(&G::dataList, boolFlag("data-list", 'd', false, "delete archive"))},
+           option(&G::dataList, boolFlag("data-list", 'd', false, "delete archive")),
+           option(&G::all, boolFlag("all", 0, false, kAllPagesHelp))},
           getArchive, checkGetArchive)),
       cli::withOptions<C>(
           {.parent = "create",

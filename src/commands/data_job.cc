@@ -8,6 +8,7 @@
 #include "platform/data_job/data_job_calls.h"
 #include "platform/data_job/data_job_table.h"
 #include "platform/json_format.h"
+#include "platform/list_pages.h"
 #include "platform/local_time.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
@@ -44,6 +45,7 @@ struct GetDataJobOptions {
   bool log = false;
   std::string finishFromTime;
   std::string finishToTime;
+  bool all = false;
 };
 
 void validateFlags(cli::Invocation& inv, const GetDataJobOptions& o) {
@@ -70,10 +72,22 @@ void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
                                        .toTime = givenTime(o.endTime),
                                        .finishFromTime = platform::readTimeFilter(o.finishFromTime),
                                        .finishToTime = platform::readTimeFilter(o.finishToTime)};
-  const auto list = platform::listDataJobs(inv.context(), filter);
+  using List = platform::ListDataJobInfoResponse;
+  const auto list =
+      o.all ? platform::readEveryPage<List>(
+                  &List::DataJobs, &List::Count, "data_jobs",
+                  {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
+                  [&](platform::PageWindow window) {
+                    platform::DataJobFilter page = filter;
+                    page.offset = static_cast<std::int32_t>(window.offset);
+                    page.limit = static_cast<std::int32_t>(window.limit);
+                    return platform::listDataJobs(inv.context(), page);
+                  })
+            : platform::listDataJobs(inv.context(), filter);
   printRecords(inv, list, [&] {
     inv.out() << (list.Count == 0 ? "there is no data job currently!\n"
                                   : platform::renderDataJobTable(list));
+    remarkPartialList(inv, list.DataJobs.size(), list.Count);
   });
 }
 
@@ -165,7 +179,8 @@ std::vector<cli::CommandSpec> dataJobCommands() {
                              "the finish from time of the data job, example:2006-01-02 15:04:05")),
            option(&O::finishToTime,
                   stringFlag("finish-to-time", 'y', "",
-                             "the finish to time of the data job, example:2006-01-02 15:04:05"))},
+                             "the finish to time of the data job, example:2006-01-02 15:04:05")),
+           option(&O::all, boolFlag("all", 0, false, kAllPagesHelp))},
           getDataJob, validateFlags)),
       changeCommand("delete", "delete a data job", platform::deleteDataJob),
       changeCommand("retry", "run the data job again", platform::retryDataJob),

@@ -99,7 +99,7 @@ void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
       }
     }
     tags.Count = static_cast<decltype(tags.Count)>(tags.TagList.size());
-    printRecords(inv, tags, [&] {
+    printComposedRecords(inv, tags, [&] {
       if (list.Count == 0) return noImages();
       inv.out() << platform::outputTagList(tags.TagList);
     });

@@ -19,6 +19,7 @@
 #include "platform/job/job_template.h"
 #include "platform/job/job_wait.h"
 #include "platform/key_value_args.h"
+#include "platform/list_pages.h"
 #include "platform/project/project_lookup.h"
 #include "platform/record.h"
 #include "platform/task/task_calls.h"
@@ -141,6 +142,7 @@ struct GetJobOptions {
   std::string task;
   std::string log;
   bool follow = false;
+  bool all = false;
   platform::JobListFilters filters;
 };
 
@@ -177,8 +179,22 @@ void showJobTemplate(cli::Invocation& inv, const GetJobOptions&) {
 }
 
 void showJobList(cli::Invocation& inv, const GetJobOptions& o) {
-  const auto list = platform::requestJobList(inv.context(), o.filters);
-  printRecords(inv, list, [&] { inv.out() << platform::renderJobTable(list); });
+  const auto& ctx = inv.context();
+  const auto list =
+      o.all ? platform::readEveryPage<platform::GetJobListResponse>(
+                  &platform::GetJobListResponse::Jobs, &platform::GetJobListResponse::Count, "jobs",
+                  {o.filters.offset.value_or(0), o.filters.limit.value_or(platform::kAllPagesLimit)},
+                  [&](platform::PageWindow window) {
+                    platform::JobListFilters page = o.filters;
+                    page.offset = static_cast<std::int32_t>(window.offset);
+                    page.limit = static_cast<std::int32_t>(window.limit);
+                    return platform::requestJobList(ctx, page);
+                  })
+            : platform::requestJobList(ctx, o.filters);
+  printRecords(inv, list, [&] {
+    inv.out() << platform::renderJobTable(list);
+    remarkPartialList(inv, list.Jobs.size(), list.Count);
+  });
 }
 
 /// One job's detail, checked: the local disk shown by its word, only workflow jobs.
@@ -357,6 +373,7 @@ cli::CommandSpec getJobCommand() {
                       "workflow name  (used for obtains the job list)")),
           filter(
               text(&F::userName, "user-name", 'u', "user name  (used for obtains the job list)")),
+          flag(&O::all, "all", 0, kAllPagesHelp),
       },
       getJob, checkGetJob));
 }

@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "commands/delete_confirmation.h"
+#include "commands/record_output.h"
 #include "config/user_config.h"
 #include "platform/call.h"
 #include "platform/project/project_changes.h"
@@ -71,7 +72,7 @@ void editProject(cli::Invocation& inv, const EditProjectOptions& options) {
 
 void deleteProject(cli::Invocation& inv) {
   const auto target = getProjectInfo(inv);
-  doubleCheckProjectName(target.name, inv.out(), inv.context().in);
+  doubleCheckProjectName(target.name, remarks(inv), inv.context().in);
   try {
     platform::updateProject(inv.context(), target.entry.ProjectId, {.Status = "INACTIVE"});
   } catch (const platform::CallError& e) {

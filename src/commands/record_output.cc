@@ -7,7 +7,10 @@
 
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
+#include "platform/json_format.h"
+#include "platform/list_pages.h"
 #include "platform/output/jq_filter.h"
+#include "runtime/change_journal.h"
 
 namespace plyx::commands {
 namespace {
@@ -52,6 +55,11 @@ cli::CommandSpec withRecordOutput(cli::CommandSpec spec) {
     checkOutputFlags(inv);
     if (own) own(inv);
   };
+  spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
+    if (!outputChoice(inv).forScripts()) return own(inv);
+    const platform::AnswerCapture answers;
+    own(inv);
+  };
   return spec;
 }
 
@@ -89,6 +97,26 @@ void printJsonForm(cli::Invocation& inv, const std::function<void(std::ostream&,
   }
 }
 
+void printAnswerText(cli::Invocation& inv, const std::string& answer,
+                     const std::function<void()>& table) {
+  printJsonForm(
+      inv,
+      [&](std::ostream& out, int indent) {
+        if (indent < 0) {
+          out << answer;
+          return;
+        }
+        std::string shown;
+        try {
+          shown = platform::indentJson(answer, std::string(static_cast<std::size_t>(indent), ' '));
+        } catch (const platform::JsonIndentError& e) {
+          throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
+        }
+        out << shown.substr(0, shown.find_last_not_of(" \t\r\n") + 1);
+      },
+      table);
+}
+
 void printJsonText(cli::Invocation& inv, const std::string& jsonText,
                    const std::function<void()>& table) {
   if (!outputChoice(inv).forScripts()) return table();
@@ -107,7 +135,12 @@ void printJsonText(cli::Invocation& inv, const std::string& jsonText,
 }
 
 std::ostream& remarks(const cli::Invocation& inv) {
-  return outputChoice(inv).forScripts() ? inv.err() : inv.out();
+  return outputChoice(inv).forScripts() || runtime::isDryRun(inv.context()) ? inv.err() : inv.out();
+}
+
+void remarkPartialList(const cli::Invocation& inv, std::size_t shown, std::int64_t count) {
+  if (inv.context().errTerminal == nullptr) return;
+  inv.err() << platform::partialListRemark(static_cast<std::int64_t>(shown), count);
 }
 
 void refuseOutputWith(const cli::Invocation& inv, const std::string& flag) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/command_spec.h"
+#include "platform/output/answer_capture.h"
 #include "platform/output/record_output.h"
 
 namespace plyx::cli {
@@ -16,8 +19,8 @@ namespace plyx::commands {
 
 // Machine-readable output for read commands. A read command opts in with one line,
 // `withRecordOutput(spec)`, and prints through `printRecords(inv, records, table)`: the
-// table form runs the command's own printing unchanged; json and yaml print the same
-// fetched and decoded records; --jq filters their JSON form.
+// table form runs the command's own printing unchanged; json and yaml print the platform's
+// answer those records were decoded from, whole; --jq filters their JSON form.
 
 /// Adds "--output" (short "-o" unless the command has its own -o) and "--jq" to a read
 /// command's flags, and checks them before the command's own checks (so a bad jq
@@ -42,12 +45,32 @@ OutputChoice outputChoice(const cli::Invocation& inv);
 void printJsonForm(cli::Invocation& inv, const std::function<void(std::ostream&, int)>& writeJson,
                    const std::function<void()>& table);
 
-/// printJsonForm for decoded records, whose JSON form is written straight from them.
+/// printJsonForm for an answer as the platform sent it: the JSON form re-indented token by
+/// token (numbers and member order as sent), YAML and jq read from it.
+void printAnswerText(cli::Invocation& inv, const std::string& answer,
+                     const std::function<void()>& table);
+
+/// printJsonForm for records made by the command rather than received (a list joined from
+/// several answers, a filtered one), whose JSON form is written straight from them.
 template <platform::DeclaredRecord Record>
-void printRecords(cli::Invocation& inv, const Record& records, const std::function<void()>& table) {
+void printComposedRecords(cli::Invocation& inv, const Record& records,
+                          const std::function<void()>& table) {
   printJsonForm(
       inv, [&](std::ostream& out, int indent) { platform::writeRecordJson(out, records, indent); },
       table);
+}
+
+/// printJsonForm for records decoded from the platform's answer: the forms for scripts show
+/// that answer whole (the latest one decoded into `Record`, see platform::AnswerCapture);
+/// records no answer was kept for are written from the records.
+template <platform::DeclaredRecord Record>
+void printRecords(cli::Invocation& inv, const Record& records, const std::function<void()>& table) {
+  if (outputChoice(inv).forScripts()) {
+    if (auto answer = platform::AnswerCapture::takeLatest(typeid(Record))) {
+      return printAnswerText(inv, *answer, table);
+    }
+  }
+  printComposedRecords(inv, records, table);
 }
 
 /// As printRecords for an answer the platform sends as JSON text that no record describes
@@ -59,6 +82,14 @@ void printJsonText(cli::Invocation& inv, const std::string& jsonText,
 /// Where a command writes remarks that are not its data: standard output in the table form,
 /// as it always has; standard error in the forms for scripts, so a pipe gets data only.
 std::ostream& remarks(const cli::Invocation& inv);
+
+/// The help of --all on the paged lists.
+inline constexpr const char* kAllPagesHelp =
+    "read every page of the list (requests of up to 100 rows from --offset on)";
+
+/// On a terminal, says on standard error that a table shows `shown` of the platform's `count`
+/// rows ("showing 10 of 13; --all for every page").
+void remarkPartialList(const cli::Invocation& inv, std::size_t shown, std::int64_t count);
 
 /// Refuses --output and --jq together with a flag of the command that prints something
 /// other than records (a template, a downloaded file).

@@ -56,9 +56,12 @@ void showToolList(const Family& family, cli::Invocation& inv, const GetToolOptio
   const auto& settings = inv.context().settings;
   const auto list = family.calls.readList(inv.context(), settings.CurrentProjectId, family.get.listRead);
   if (!family.get.listedLog.empty()) log::info(family.get.listedLog);
-  printRecords(inv, family.calls.filterByLabel(list, o.label), [&] {
+  const auto table = [&] {
     inv.out() << family.calls.renderTable(list, settings.CurrentProjectName, o.label);
-  });
+  };
+  // Filtered by label here, not by the platform: then the list is no longer its answer.
+  if (o.label.empty()) return printRecords(inv, list, table);
+  printComposedRecords(inv, family.calls.filterByLabel(list, o.label), table);
 }
 
 /// The id the argument of `get <noun>` names, a name looked up in the current project.
@@ -106,7 +109,9 @@ void showToolDetail(const Family& family, cli::Invocation& inv, const GetToolOpt
       family.calls.readDefinition(ctx, ctx.settings.CurrentProjectId, id, family.get.detailRead);
   if (!o.downloadPath.empty()) return downloadTool(family, inv, o.downloadPath, definition);
   log::info("get " + family.noun + " detail successfully!");
-  printRecords(inv, definition, [&] {
+  // The definition as its author writes it (node labels without the platform's prefix), in
+  // every form: it is what `create` takes back.
+  printComposedRecords(inv, definition, [&] {
     inv.out() << platform::recordYaml(typename Family::File{definition}) << "\n";
   });
 }

@@ -6,6 +6,7 @@
 #include "net/proxy.h"
 #include "platform/json_format.h"
 #include "platform/token.h"
+#include "runtime/change_journal.h"
 #include "runtime/context.h"
 #include "util/clipped_text.h"
 #include "util/logger.h"
@@ -50,7 +51,36 @@ net::HttpResponse sendWithToken(const runtime::Context& ctx, const Call& call,
   return response;
 }
 
+// A dry run's line for a change: the body as the JSON it is (on one line, members in the
+// order sent), or, for another body (a multipart form), its kind and size, not its bytes.
+std::string dryRunLine(const Call& call) {
+  nlohmann::ordered_json line = {{"method", call.method}, {"url", call.url}, {"body", nullptr}};
+  constexpr auto kReplaceInvalid = nlohmann::ordered_json::error_handler_t::replace;
+  if (call.body.empty()) return line.dump(-1, ' ', false, kReplaceInvalid);
+  auto body = nlohmann::ordered_json::parse(call.body, nullptr, false);
+  if (body.is_discarded()) {
+    const std::string type = call.contentType.substr(0, call.contentType.find(';'));
+    body = (type.empty() ? std::string("a body") : type + " body") + " of " +
+           std::to_string(call.body.size()) + " bytes";
+  }
+  line["body"] = std::move(body);
+  return line.dump(-1, ' ', false, kReplaceInvalid);
+}
+
+[[noreturn]] void stopDryRun(const Call& call) {
+  throw runtime::ExitRequest(0, "dry run: stopped before " + call.method + " " + call.url +
+                                    ", which needs the answer of the change before it\n");
+}
+
 }  // namespace
+
+bool changesPlatform(const Call& call) { return call.method != "GET" && call.method != "HEAD"; }
+
+bool assumeAnswer(const runtime::Context& ctx, const Call& call) {
+  if (ctx.changes == nullptr || !ctx.changes->dryRun || !changesPlatform(call)) return false;
+  ctx.changes->answerAssumed = true;
+  return true;
+}
 
 std::string quoteBody(const std::string& body) {
   if (body.size() <= util::kQuotedAnswerBytes) return formatJsonLine(body);
@@ -71,13 +101,29 @@ std::string describeStatus(StatusForm form, int status, const std::string& body)
 }
 
 net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
+  runtime::ChangeJournal* journal = ctx.changes;
+  if (journal != nullptr && journal->dryRun) {
+    if (journal->answerAssumed) stopDryRun(call);
+    if (changesPlatform(call)) {
+      if (journal->requests != nullptr) *journal->requests << dryRunLine(call) << '\n';
+      net::HttpResponse shown;
+      shown.status = call.success.empty() ? 200 : call.success.front();
+      return shown;
+    }
+  }
   const std::string token = getToken(ctx);
   net::HttpResponse response = sendWithToken(ctx, call, token);
   // A 401 means the platform did not act on the request, so even a change is sent once more
   // when the refused token was a kept one that may since have been revoked.
-  if (response.failed() || response.status != 401) return response;
-  const std::optional<std::string> renewed = renewToken(ctx, token);
-  return renewed ? sendWithToken(ctx, call, *renewed) : response;
+  if (!response.failed() && response.status == 401) {
+    if (const std::optional<std::string> renewed = renewToken(ctx, token)) {
+      response = sendWithToken(ctx, call, *renewed);
+    }
+  }
+  if (journal != nullptr && changesPlatform(call) && !response.failed()) {
+    journal->answers.push_back(response.body);
+  }
+  return response;
 }
 
 net::HttpResponse send(const runtime::Context& ctx, const Call& call,

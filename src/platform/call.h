@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/http_request.h"
+#include "platform/output/answer_capture.h"
 #include "platform/record.h"
 #include "runtime/errors.h"
 
@@ -98,7 +99,11 @@ struct ReadWording {
 CallMessages withReaderWords(const CallMessages& call, const ReadWording& reader);
 
 /// Sends `call` with a token (GetToken) and the standard headers through the context's
-/// client, and returns the answer when its status is one of `call.success`. Throws CallError
+/// client, and returns the answer when its status is one of `call.success`. With a change
+/// journal in the context, the answer to a change is kept there; in a dry run the change is
+/// shown on the journal's stream instead and answered with the first success status and no
+/// body, and any request after an answer that was assumed (see assumeAnswer) ends the run
+/// with status 0 and a remark on standard error. Throws CallError
 /// for a transport failure or another status. A malformed proxy setting ends the command
 /// with the proxy format message.
 net::HttpResponse send(const runtime::Context& ctx, const Call& call, const CallMessages& messages);
@@ -115,6 +120,7 @@ namespace call_detail {
 
 template <class T, class Text>
 T decodeText(Text&& body, const CallMessages& messages) {
+  AnswerCapture::keep(typeid(T), std::string_view(body));
   try {
     if constexpr (DeclaredRecord<T>) {
       return decodeRecordText<PlatformDecoding, T>(std::forward<Text>(body));
@@ -141,10 +147,20 @@ T decode(std::string&& body, const CallMessages& messages) {
   return call_detail::decodeText<T>(std::move(body), messages);
 }
 
-/// send() followed by decode().
+/// Whether `call` changes the platform (any method but GET and HEAD).
+bool changesPlatform(const Call& call);
+
+/// In a dry run (runtime::ChangeJournal), a change is shown instead of sent, so there is no
+/// answer to decode: true for such a call, which also marks the journal so that the next
+/// request, which may depend on that answer, stops the run.
+bool assumeAnswer(const runtime::Context& ctx, const Call& call);
+
+/// send() followed by decode(); in a dry run, a change's record is left at its defaults.
 template <class T>
 T fetch(const runtime::Context& ctx, const Call& call, const CallMessages& messages) {
-  return decode<T>(send(ctx, call, messages).body, messages);
+  net::HttpResponse answer = send(ctx, call, messages);
+  if (assumeAnswer(ctx, call)) return T{};
+  return decode<T>(std::move(answer.body), messages);
 }
 
 }  // namespace plyx::platform

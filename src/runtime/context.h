@@ -14,6 +14,8 @@ class HttpClient;
 
 namespace plyx::runtime {
 
+struct ChangeJournal;
+
 /// Everything a command reaches outside itself, handed down from the entry through the
 /// invocation: the settings of this run, the client that talks to the platform, the standard
 /// streams, the working folder and the clock. The entry builds it from the process
@@ -37,6 +39,9 @@ struct Context {
   std::ostream* terminal = nullptr;
   /// The same for standard error: the unfiltered stream when `err` is a terminal, else null.
   std::ostream* errTerminal = nullptr;
+  /// Set while a command shows its changes as data (--output, --jq) or only shows them
+  /// (--dry-run); null otherwise, when changes are sent and their answers not kept.
+  ChangeJournal* changes = nullptr;
 
   /// The process's own: the settings read at start-up, the process-wide client, std::cin,
   /// std::cout and std::cerr (each behind a control-character filter when it is a terminal),

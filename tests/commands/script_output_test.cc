@@ -129,13 +129,22 @@ TEST_F(ScriptOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
   EXPECT_TRUE(fs::exists(fs::path(plyx.home()) / "acme.png"));
 }
 
-TEST_F(ScriptOutputTest, RecordsKeepThePlatformsKeysInTheirOrder) {
+// The forms for scripts show the platform's answer whole: its keys in their order, members no
+// record declares, numbers as written (a 64-bit integer past a double's precision included).
+TEST_F(ScriptOutputTest, RecordsAreThePlatformsAnswerWhole) {
+  platform->failRoute("GET", ".*/system/archive-configs", 200,
+                      R"({"count":2,"configs":[{"region_id":"r1","current_region":false,)"
+                      R"("quota":9007199254740993},{"region_id":"r2","current_region":true}],)"
+                      R"("next":null})");
   const auto result = run({"get", "archive-config", "-o", "json"});
   EXPECT_EQ(result.out,
             "{\n  \"count\": 2,\n  \"configs\": [\n    {\n      \"region_id\": \"r1\",\n"
-            "      \"current_region\": false\n    },\n    {\n      \"region_id\": \"r2\",\n"
-            "      \"current_region\": true\n    }\n  ]\n}\n");
+            "      \"current_region\": false,\n      \"quota\": 9007199254740993\n    },\n"
+            "    {\n      \"region_id\": \"r2\",\n      \"current_region\": true\n    }\n"
+            "  ],\n  \"next\": null\n}\n");
   EXPECT_EQ(result.err, "");
+  EXPECT_THAT(run({"get", "archive-config", "-o", "yaml"}).out,
+              HasSubstr("  quota: 9007199254740993\n"));
 }
 
 TEST_F(ScriptOutputTest, AnEmptyListIsAnEmptyListForScripts) {

@@ -9,6 +9,7 @@
 #include "platform/image/registry_login.h"
 #include "platform/market.h"
 #include "platform/project/project_lookup.h"
+#include "runtime/change_journal.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 
@@ -50,6 +51,13 @@ void showTransfer(const StreamingOperation& operation, RegistryTransfer& transfe
     runtime::failLogged(startFailure + e.what());
   }
   transfer.auth.clear();
+}
+
+// A dry run checks and looks up everything, then stops before the engine changes anything.
+void stopBeforeTheEngine(const runtime::Context& ctx, const std::string& step) {
+  if (runtime::isDryRun(ctx)) {
+    throw runtime::ExitRequest(0, "dry run: stopped before the container engine " + step + "\n");
+  }
 }
 
 }  // namespace
@@ -113,6 +121,7 @@ void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engin
   checkCanPush(detail.Role);
   auto transfer =
       registryTransfer(ctx, projectId, ctx.settings.CurrentProjectName, *image, detail);
+  stopBeforeTheEngine(ctx, "pushes " + localName + " to " + transfer.reference);
   pushThroughEngine(engine, localName, transfer, progress);
   createImageForProject(ctx, {.Name = image->imageName,
                               .Tag = image->tag,
@@ -138,6 +147,7 @@ void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engin
   checkCanPullFrom(owner);
   auto transfer = registryTransfer(ctx, owner.ProjectId, image->projectName, *image,
                                    getSpecifiedProject(ctx, owner.ProjectId, true, true).second);
+  stopBeforeTheEngine(ctx, "pulls " + transfer.reference + " as " + typed);
   pullThroughEngine(engine, typed, transfer, progress);
 }
 

@@ -1,0 +1,103 @@
+#include "commands/change_output.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
+
+#include "cli/exit_error.h"
+#include "cli/invocation.h"
+#include "commands/record_output.h"
+#include "runtime/change_journal.h"
+#include "runtime/context.h"
+
+namespace plyx::commands {
+namespace {
+
+constexpr const char* kDryRunFlag = "dry-run";
+
+constexpr std::string_view kChangingVerbs[] = {"add",   "create", "delete", "edit",    "import",
+                                               "cancel", "retry", "start",  "stop",    "transfer"};
+// The image commands live under "docker"; these change the platform's catalogue.
+constexpr std::string_view kChangingImageCommands[] = {"push", "rmi", "update", "import"};
+
+// Swallows what the handler says in its own words while the run answers as data.
+class DiscardBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+std::string firstWord(const std::string& use) { return use.substr(0, use.find(' ')); }
+
+// An answer as a JSON value: the body when it is JSON, null when empty, else the text.
+std::string answerJson(const std::string& body) {
+  if (body.find_first_not_of(" \t\r\n") == std::string::npos) return "null";
+  if (nlohmann::json::accept(body)) return body;
+  return nlohmann::json(body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string answersJson(const std::vector<std::string>& answers) {
+  if (answers.size() == 1) return answerJson(answers.front());
+  std::string list = "[";
+  for (const auto& answer : answers) list += (list.size() > 1 ? "," : "") + answerJson(answer);
+  return list + "]";
+}
+
+cli::CommandSpec addDryRunFlag(cli::CommandSpec spec) {
+  spec.flags.push_back(cli::boolFlag(kDryRunFlag, 0, false,
+                                     "show each change request as JSON instead of sending it"));
+  return spec;
+}
+
+// Runs the handler with its usual text swallowed and the journal in its context.
+void runJournaled(const cli::Handler& own, cli::Invocation& inv, runtime::ChangeJournal& journal) {
+  DiscardBuffer discardBuffer;
+  std::ostream discard(&discardBuffer);
+  const runtime::Context& ctx = inv.context();
+  runtime::Context journaled{ctx.settings,     ctx.http, ctx.in,      discard,  ctx.err,
+                             ctx.workingFolder, ctx.now, nullptr,     ctx.errTerminal, &journal};
+  cli::Invocation quiet = inv.withContext(journaled);
+  own(quiet);
+}
+
+}  // namespace
+
+bool changesPlatform(const cli::CommandSpec& spec) {
+  const auto among = [](const auto& words, std::string_view word) {
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+  };
+  if (spec.parent == "docker") return among(kChangingImageCommands, firstWord(spec.use));
+  return among(kChangingVerbs, spec.parent);
+}
+
+cli::CommandSpec withDryRun(cli::CommandSpec spec) {
+  spec = addDryRunFlag(std::move(spec));
+  spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
+    if (!inv.boolean(kDryRunFlag)) return own(inv);
+    runtime::ChangeJournal journal{.dryRun = true, .requests = &inv.out()};
+    runJournaled(own, inv, journal);
+  };
+  return spec;
+}
+
+cli::CommandSpec withChangeOutput(cli::CommandSpec spec) {
+  spec = addDryRunFlag(withRecordOutput(std::move(spec)));
+  spec.check = [own = std::move(spec.check)](cli::Invocation& inv) {
+    if (inv.boolean(kDryRunFlag) && outputChoice(inv).forScripts()) {
+      throw cli::CommandError("--dry-run prints the requests; it cannot be used with --output or --jq");
+    }
+    if (own) own(inv);
+  };
+  spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
+    const bool dryRun = inv.boolean(kDryRunFlag);
+    if (!dryRun && !outputChoice(inv).forScripts()) return own(inv);
+    runtime::ChangeJournal journal{.dryRun = dryRun, .requests = &inv.out()};
+    runJournaled(own, inv, journal);
+    if (!dryRun) printJsonText(inv, answersJson(journal.answers), [] {});
+  };
+  return spec;
+}
+
+}  // namespace plyx::commands

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/command_spec.h"
+
+namespace plyx::commands {
+
+// Commands that change the platform answer as data and can show what they would send. The
+// handlers stay as they are: the wrapper runs them with a change journal in the context
+// (runtime/change_journal.h), which the platform call helper fills.
+//
+//  --output json|yaml, --jq   the platform's answer to the change (to several changes: a list
+//                             of them, in order) instead of the usual text; an empty answer
+//                             is null, one that is no JSON a string
+//  --dry-run                  checks, lookups and reads as usual, but each change is printed
+//                             as {"method","url","body"} on a line of its own instead of being
+//                             sent; status 0. A step that needs the answer of a change ends
+//                             the run there, saying so on standard error.
+
+/// The flags above and the handler around the command's own.
+cli::CommandSpec withChangeOutput(cli::CommandSpec spec);
+
+/// --dry-run alone, for a command that changes only the local container engine.
+cli::CommandSpec withDryRun(cli::CommandSpec spec);
+
+/// Whether `spec` changes the platform, by its verb (create, edit, delete, ...).
+bool changesPlatform(const cli::CommandSpec& spec);
+
+}  // namespace plyx::commands
