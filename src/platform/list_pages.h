@@ -31,11 +31,12 @@ Page readEveryPage(std::vector<Item> Page::*rows, Count Page::*count, const std:
                    PageWindow start, const std::function<Page(PageWindow)>& readPage) {
   PageWindow window{std::max<std::int64_t>(start.offset, 0),
                     std::clamp<std::int64_t>(start.limit, 1, kAllPagesLimit)};
+  const std::int64_t first = window.offset;
   Page whole = readPage(window);
   std::int64_t held = static_cast<std::int64_t>((whole.*rows).size());
   std::int64_t fetched = held;
-  while (fetched > 0 && window.offset + held < static_cast<std::int64_t>(whole.*count)) {
-    window.offset += fetched;
+  while (fetched > 0 && first + held < static_cast<std::int64_t>(whole.*count)) {
+    window.offset = first + held;
     Page next = readPage(window);
     fetched = static_cast<std::int64_t>((next.*rows).size());
     auto& all = whole.*rows;

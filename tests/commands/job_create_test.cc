@@ -122,6 +122,26 @@ TEST_F(JobCreateTest, FromAWorkflowWithFlagOverrides) {
   });
 }
 
+// Scripts take the new job's id from the answer; a dry run shows the job and, with --wait,
+// stops where the wait would need the id the platform never gave.
+TEST_F(JobCreateTest, TheAnswerForScriptsAndTheDryRun) {
+  seedJobs({job("job-1", "round")});
+  const auto created = run(createJob({"-w", "wf-1", "-n", "run-1", "--jq", ".id"}));
+  EXPECT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(created.out, "job-2\n");
+  EXPECT_EQ(created.err, "");
+
+  seedJobs({job("job-1", "round")});
+  const auto shown = run(createJob({"-w", "wf-1", "-n", "run-1", "--wait", "--dry-run"}));
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, R"({"method":"POST","url":")" + platform->address() + jobsPath +
+                           R"(","body":)" + workflowJob("run-1", 600, 0, R"(["p:/r1"])", "", "", "null") +
+                           "}\n");
+  EXPECT_EQ(shown.err, "dry run: stopped before GET " + platform->address() + jobsPath +
+                           "/, which needs the answer of the change before it\n");
+  EXPECT_THAT(sentBodies(), IsEmpty());
+}
+
 TEST_F(JobCreateTest, WorkflowReferencesThatDoNotResolve) {
   struct Case {
     std::vector<std::string> args;

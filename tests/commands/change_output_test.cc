@@ -1,0 +1,141 @@
+// Commands that change the platform, as scripts use them: the platform's answer in the forms
+// for scripts (--output, --jq), the requests a dry run shows instead of sending, and the paged
+// lists read whole (--all).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "job_fixture.h"
+
+namespace plyx::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+using nlohmann::json;
+
+class ChangeOutputTest : public JobCommandsTest {
+ protected:
+  void SetUp() override {
+    JobCommandsTest::SetUp();
+    std::vector<json> jobs;
+    for (int n = 1; n <= 13; ++n) jobs.push_back(job("job-" + std::to_string(n), "run-" + std::to_string(n)));
+    seedJobs(jobs);
+  }
+
+  /// Every request that would have changed the platform.
+  std::vector<emulator::RecordedRequest> changes() const {
+    std::vector<emulator::RecordedRequest> all;
+    for (const auto& r : platform->requests()) {
+      if (r.method != "GET" && r.path != "/v3/auth/tokens") all.push_back(r);
+    }
+    return all;
+  }
+
+  std::string url(const std::string& path) const { return platform->address() + path; }
+};
+
+// One change per family: the platform's answer instead of the usual text, in each form; the
+// change is sent once.
+TEST_F(ChangeOutputTest, ChangesAnswerWithThePlatformsAnswer) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"create", "label", "gpu", "--jq", ".name"}, "gpu\n"},
+      {{"create", "label", "fpga", "-o", "yaml"}, ""},
+      {{"cancel", "job", "job-1", "--output", "json"}, "{}\n"},
+      {{"retry", "job", "job-2", "--jq", "."}, "{}\n"},
+      {{"create", "project", "assembly", "-n", "bkt-1", "--jq", ".id | type"}, "string\n"},
+      {{"delete", "job", "job-3", "--jq", "."}, "{}\n"},
+  };
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    if (!c.out.empty()) {
+      EXPECT_EQ(result.out, c.out);
+    }
+    EXPECT_THAT(result.out, Not(HasSubstr("success")));
+    EXPECT_FALSE(changes().empty());
+  });
+  const auto yaml = run({"create", "label", "tpu", "-o", "yaml"});
+  EXPECT_THAT(yaml.out, HasSubstr("name: tpu\n"));
+  // Two changes (the project is made inactive, then deleted): their answers in order.
+  const auto twice = run({"delete", "project", "genomics", "--jq", "length"}, {.input = "genomics\n"});
+  EXPECT_EQ(twice.status, 0) << twice.err;
+  EXPECT_EQ(twice.out, "2\n");
+}
+
+TEST_F(ChangeOutputTest, ADryRunShowsTheChangesAndSendsNone) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  };
+  const std::string jobs = "/v1/" + std::string(kPlatformId) + "/kestrune-projects/p-1/jobs";
+  const Case cases[] = {
+      {{"create", "label", "gpu", "-d", "GPU nodes", "--dry-run"},
+       R"({"method":"POST","url":")" + url("/v1/test-platform/system/labels") +
+           R"(","body":{"name":"gpu","description":"GPU nodes"}})" + "\n",
+       ""},
+      {{"cancel", "job", "job-1", "-f", "--dry-run"},
+       R"({"method":"POST","url":")" + url(jobs + "/job-1/terminate") + R"(","body":{"force":true}})" +
+           "\n",
+       ""},
+      {{"delete", "job", "job-1", "--dry-run"},
+       R"({"method":"DELETE","url":")" + url(jobs + "/job-1") + R"(","body":null})" + "\n", ""},
+      // Two changes, the second one not needing the first one's answer.
+      {{"delete", "project", "genomics", "--dry-run"},
+       R"({"method":"PUT","url":")" + url("/v1/test-platform/kestrune-projects/p-1") +
+           R"(","body":{"status":"INACTIVE"}})" + "\n" + R"({"method":"DELETE","url":")" +
+           url("/v1/test-platform/kestrune-projects/p-1") + R"(","body":null})" + "\n",
+       "Are you sure to delete the project, please input the project name to be deleted again "
+       "to confirm: \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(commandLine(c.args));
+    platform->clearRequests();
+    const auto result = run(c.args, {.input = "genomics\n"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_THAT(changes(), IsEmpty());
+  }
+  EXPECT_EQ(jobStatus("job-1"), "Running");
+
+  const auto both = run({"create", "label", "gpu", "--dry-run", "-o", "json"});
+  EXPECT_EQ(both.status, 1);
+  EXPECT_EQ(both.err, "Error: --dry-run prints the requests; it cannot be used with --output or --jq\n");
+}
+
+TEST_F(ChangeOutputTest, AllReadsEveryPageAndTheTableSaysWhenItShowsPart) {
+  inProcess.errIsTerminal = true;
+  const auto first = run({"get", "job"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "showing 10 of 13; --all for every page\n");
+
+  platform->clearRequests();
+  const auto all = run({"get", "job", "--all", "-l", "5"});
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.err, "");
+  for (int n = 1; n <= 13; ++n) EXPECT_THAT(all.out, HasSubstr("run-" + std::to_string(n) + " "));
+  std::vector<std::string> queries;
+  for (const auto& r : requestsTo("GET", jobsPath)) queries.push_back(r.query);
+  EXPECT_THAT(queries, ElementsAre("limit=5&offset=0", "limit=5&offset=5", "limit=5&offset=10"));
+
+  const auto listed = json::parse(run({"get", "job", "--all", "-l", "4", "--output", "json"}).out);
+  EXPECT_EQ(listed["count"], 13);
+  ASSERT_THAT(listed["jobs"], SizeIs(13));
+  for (int n = 0; n < 13; ++n) EXPECT_EQ(listed["jobs"][n]["name"], "run-" + std::to_string(13 - n));  // newest first
+  EXPECT_EQ(run({"get", "job", "--all", "--jq", ".jobs | length"}).out, "13\n");
+  inProcess.errIsTerminal = false;
+  EXPECT_EQ(run({"get", "job"}).err, "");
+}
+
+}  // namespace
+}  // namespace plyx::test
