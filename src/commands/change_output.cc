@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "commands/record_output.h"
+#include "platform/definition/unknown_keys.h"
 #include "runtime/change_journal.h"
 #include "runtime/context.h"
 
@@ -55,6 +57,8 @@ cli::CommandSpec addDryRunFlag(cli::CommandSpec spec) {
 void runJournaled(const cli::Handler& own, cli::Invocation& inv, runtime::ChangeJournal& journal) {
   DiscardBuffer discardBuffer;
   std::ostream discard(&discardBuffer);
+  std::optional<platform::UnknownKeyReport> unknownKeys;
+  if (journal.dryRun) unknownKeys.emplace(inv.err());
   const runtime::Context& ctx = inv.context();
   runtime::Context journaled{ctx.settings,     ctx.http, ctx.in,      discard,  ctx.err,
                              ctx.workingFolder, ctx.now, nullptr,     ctx.errTerminal, &journal};

@@ -113,6 +113,25 @@ TEST_F(ChangeOutputTest, ADryRunShowsTheChangesAndSendsNone) {
   EXPECT_EQ(both.err, "Error: --dry-run prints the requests; it cannot be used with --output or --jq\n");
 }
 
+// A dry run also tells the keys of a definition file that nothing reads; a real run keeps
+// quiet about them.
+TEST_F(ChangeOutputTest, ADryRunTellsTheKeysOfADefinitionThatNothingReads) {
+  const std::string path =
+      file("app.yaml", "app:\n  name: a\n  version: v1\n  comands: [run]\n  resources:\n"
+                       "    cpus: 2\n");
+  const auto shown = run({"create", "app", path, "--dry-run"});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_THAT(shown.out, testing::StartsWith(R"({"method":"POST","url":")"));
+  EXPECT_EQ(shown.err,
+            path + ":4:3: \"app.comands\" is a key no definition declares; it is not read\n" +
+                path + ":6:5: \"app.resources.cpus\" is a key no definition declares; it is not "
+                       "read\n");
+  EXPECT_THAT(changes(), IsEmpty());
+  const auto created = run({"create", "app", path});
+  EXPECT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(created.err, "");
+}
+
 TEST_F(ChangeOutputTest, AllReadsEveryPageAndTheTableSaysWhenItShowsPart) {
   inProcess.errIsTerminal = true;
   const auto first = run({"get", "job"});

@@ -212,6 +212,30 @@ TEST(ParseDefinition, YamlErrorsTellWhere) {
   }
 }
 
+// Keys that reading ignores, told with their place: nested records and lists of records are
+// walked, keys match as reading matches them, free text under a known key is not looked into.
+TEST(UnknownKeys, AreToldWithTheirLineAndColumn) {
+  const struct {
+    std::string yaml;
+    std::optional<std::string_view> wrapper;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"name: a\nNAME: b\nversion: 1\n", std::nullopt, {}},
+      {"name: a\ncomands: [x]\n", std::nullopt, {"2:1: comands"}},
+      {"resources:\n  cpu: 1\n  gpus: 2\n", std::nullopt, {"3:3: resources.gpus"}},
+      {"inputs:\n- name: r\n  requird: true\n- name: s\n  vals: [1]\n", std::nullopt,
+       {"3:3: inputs[0].requird", "5:3: inputs[1].vals"}},
+      {"labels:\n  odd: mapping\nname: a\n", std::nullopt, {}},
+      {"app:\n  name: a\n  nmae: b\nother: 1\n", "app", {"3:3: app.nmae"}},
+      {"App:\n  versoin: 2\n", "app", {"2:3: App.versoin"}},
+      {"[not, a, mapping", std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    EXPECT_EQ(unknownKeys(c.yaml, keySchema<Definition>(), c.wrapper), c.found);
+  }
+}
+
 class ReadDefinitionTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/definition/definition_reader.h"
+#include "platform/definition/unknown_keys.h"
 #include "platform/record.h"
 
 namespace plyx::platform {
@@ -31,11 +32,13 @@ Record decode(const nlohmann::json& document, std::optional<std::string_view> wr
 }  // namespace definition_detail
 
 /// Decodes definition text (YAML) into a record with the rules of DefinitionDecoding: keys
-/// that no field takes are ignored, an absent key or a null leaves the member's default,
+/// that no field takes are ignored (and reported while an UnknownKeyReport lives), an absent key or a null leaves the member's default,
 /// text where a number or boolean is expected fails. Throws DefinitionError (Decode).
 template <DeclaredRecord Record>
 Record parseDefinition(std::string_view yaml) {
-  return definition_detail::decode<Record>(definitionJson(yaml), std::nullopt);
+  Record record = definition_detail::decode<Record>(definitionJson(yaml), std::nullopt);
+  if (UnknownKeyReport::active()) UnknownKeyReport::check(yaml, keySchema<Record>(), std::nullopt);
+  return record;
 }
 
 /// As above for a definition wrapped in one top-level key (such as "app"): the record is
@@ -44,7 +47,9 @@ Record parseDefinition(std::string_view yaml) {
 /// mapping fails to decode.
 template <DeclaredRecord Record>
 Record parseDefinition(std::string_view yaml, std::string_view wrapperKey) {
-  return definition_detail::decode<Record>(definitionJson(yaml), wrapperKey);
+  Record record = definition_detail::decode<Record>(definitionJson(yaml), wrapperKey);
+  if (UnknownKeyReport::active()) UnknownKeyReport::check(yaml, keySchema<Record>(), wrapperKey);
+  return record;
 }
 
 /// Reads a definition file into a record as parseDefinition does. Throws DefinitionError:

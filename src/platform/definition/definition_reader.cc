@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/definition/unknown_keys.h"
 #include "util/files.h"
 
 namespace plyx::platform {
@@ -168,6 +169,7 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string readDefinitionText(const std::string& path) {
+  UnknownKeyReport::readingFile(path);
   try {
     return util::readFile(path);
   } catch (const std::system_error& e) {

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/record_fields.h"
+
+namespace plyx::platform {
+
+/// The keys a record declares, down through the records it holds (directly, in a list or
+/// as an optional), for telling the keys of a definition file that nothing reads.
+struct KeySchema {
+  bool record = false;
+  std::vector<std::pair<std::string, KeySchema>> members;
+};
+
+namespace key_schema_detail {
+
+template <class T>
+struct Element {
+  using type = T;
+};
+template <class T, class A>
+struct Element<std::vector<T, A>> : Element<T> {};
+template <class T>
+struct Element<std::optional<T>> : Element<T> {};
+
+}  // namespace key_schema_detail
+
+template <class T>
+KeySchema keySchema() {
+  using Inner = typename key_schema_detail::Element<T>::type;
+  KeySchema schema;
+  if constexpr (DeclaredRecord<Inner>) {
+    schema.record = true;
+    forEachField(Inner::fields, [&](const auto& entry) {
+      using Member = std::remove_cvref_t<decltype(std::declval<Inner>().*(entry.member))>;
+      schema.members.emplace_back(std::string(entry.key), keySchema<Member>());
+    });
+  }
+  return schema;
+}
+
+/// While one lives (a dry run), each definition file read as a record is checked for keys
+/// that no record declares (a typo like "comands", which reading ignores), and each is
+/// reported on `remarks` as "<file>:<line>:<column>: ...". One at a time per process.
+class UnknownKeyReport {
+ public:
+  explicit UnknownKeyReport(std::ostream& remarks);
+  ~UnknownKeyReport();
+  UnknownKeyReport(const UnknownKeyReport&) = delete;
+  UnknownKeyReport& operator=(const UnknownKeyReport&) = delete;
+
+  /// Whether a report lives.
+  static bool active();
+  /// The file whose text is read next (readDefinitionText names it).
+  static void readingFile(const std::string& path);
+  /// Checks `yaml` against `schema` (under `wrapperKey` when given) when a report lives.
+  static void check(std::string_view yaml, const KeySchema& schema,
+                    std::optional<std::string_view> wrapperKey);
+};
+
+/// The keys of `yaml` that `schema` does not declare, matched as reading matches them (the
+/// exact key, else one that differs only in ASCII case), each as "<line>:<column>: <path>"
+/// with 1-based positions. Text that is no YAML gives none: reading reports that.
+std::vector<std::string> unknownKeys(std::string_view yaml, const KeySchema& schema,
+                                     std::optional<std::string_view> wrapperKey);
+
+}  // namespace plyx::platform
