@@ -347,7 +347,20 @@ TEST_F(ImageCommandsTest, PushAndPullDriveTheEngineInOrder) {
     EXPECT_THAT(requestsTo("POST", imagesPath), IsEmpty());
   };
 
-  auto result = run({"docker", "push", "bwa:v1", "-t", "APP", "-d", "aligner"});
+  // A dry run checks and looks up as a push does, then stops before the engine.
+  auto result = run({"docker", "push", "bwa:v1", "-t", "APP", "--dry-run"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "dry run: stopped before the container engine pushes bwa:v1 to " +
+                            reference + "\n");
+  result = run({"docker", "pull", "genomics/bwa:v1", "--dry-run"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "dry run: stopped before the container engine pulls " + reference +
+                            " as genomics/bwa:v1\n");
+  EXPECT_THAT(engineCalls, IsEmpty());
+  platform->clearRequests();
+
+  result = run({"docker", "push", "bwa:v1", "-t", "APP", "-d", "aligner"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "The push refers to repository [genomics/bwa]\n");
