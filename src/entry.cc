@@ -32,27 +32,21 @@ std::string currentUserName() {
   return entry.pw_name;
 }
 
-// `plyx completion ...` prints scripts made from the command tree alone. Packagers run it
-// at build and install time, under a HOME that is not a user's, so it must not create the
-// settings file, key material, log or token cache that start-up would. The root takes no
-// flag with a value, so the first word that is not a flag is the command word.
-bool isCompletion(const std::vector<std::string>& argvList) {
-  for (std::size_t i = 1; i < argvList.size(); ++i) {
-    const std::string& word = argvList[i];
-    if (word == "--") return false;
-    if (word.size() > 1 && word[0] == '-') continue;
-    return word == "completion";
-  }
-  return false;
-}
-
 }  // namespace
 
 int runEntry(int argc, char** argv) {
   const std::vector<std::string> argvList(argv, argv + argc);
-  if (!isCompletion(argvList)) {
+  const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
+  // The tree is built before the settings are read: only the default shown for --project
+  // depends on them, and the command line must be read first, for the profile.
+  const auto root = commands::newMainCommand(config::UserConfig{});
+  // `plyx completion ...` prints scripts made from the command tree alone. Packagers run it
+  // at build and install time, under a HOME that is not a user's, so it must not create the
+  // settings file, key material, log or token cache that start-up would.
+  const commands::CommandLineOutline outline = commands::outlineCommandLine(*root, args);
+  if (!outline.completion) {
     try {
-      startUp();
+      startUp(outline.profile);
     } catch (const std::exception& e) {
       std::cerr << "Error: " << e.what() << "\n";
       return 2;
@@ -72,8 +66,7 @@ int runEntry(int argc, char** argv) {
             ", current command: " + cli::bracketed(cli::maskArguments(argvList)));
 
   runtime::Context context = runtime::Context::forProcess();
-  const auto root = commands::newMainCommand(context.settings);
-  const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
+  commands::showProjectDefault(*root, context.settings);
   return cli::runCommand(*root, args, context);
 }
 

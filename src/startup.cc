@@ -26,8 +26,8 @@ std::string proxySetting() {
 
 }  // namespace
 
-void startUp() {
-  config::init();
+void startUp(const std::optional<config::ProfileChoice>& profile) {
+  config::init(profile);
   config::applyProcessEnvironment(config::UserConfigIns);
   log::init(config::UserConfigIns.LogPath);
   for (const std::string& warning : config::takeStartupWarnings()) log::error(warning);

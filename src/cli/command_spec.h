@@ -30,6 +30,9 @@ struct CommandSpec {
   /// any request but after the command's own input checks).
   bool needsCurrentProject = false;
   bool needsToken = false;
+  /// The command may name a profile the settings file has no section for yet (it makes
+  /// one); every other command refuses such a profile before its pre-run step.
+  bool createsProfile = false;
   std::vector<FlagSpec> flags;       ///< the leaf's own flags, in declaration order
   Handler run;
   Handler postRun;                   ///< runs after a successful run step

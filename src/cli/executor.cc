@@ -125,6 +125,22 @@ std::optional<std::string> checkArgRule(const Command& cmd, std::size_t count) {
   return std::nullopt;
 }
 
+const Command& namedCommand(const Command& root, const std::vector<std::string>& args) {
+  return *locate(root, args).cmd;
+}
+
+std::optional<std::string> givenFlagValue(const Command& root, const std::vector<std::string>& args,
+                                          const std::string& name) {
+  const Located found = locate(root, args);
+  try {
+    const ParsedFlags flags = parseFlags(*found.cmd, found.rest);
+    if (!wasGiven(flags, name)) return std::nullopt;
+    return flags.values.at(name);
+  } catch (const CommandError&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<std::string> execute(const Command& root, const std::vector<std::string>& args,
                                    runtime::Context& context) {
   std::ostream& out = context.out;

@@ -21,6 +21,16 @@ class Command;
 std::optional<std::string> execute(const Command& root, const std::vector<std::string>& args,
                                    runtime::Context& context);
 
+/// The command a command line names, found as execute finds it.
+const Command& namedCommand(const Command& root, const std::vector<std::string>& args);
+
+/// The value the command line gives the flag `name` of the command it names (a root flag
+/// included), read as execute will read it: so a flag read before the run (the profile,
+/// which decides which settings start-up reads) is the flag the run sees. Nothing when the
+/// flag is not given or the flags do not parse (the run then reports why).
+std::optional<std::string> givenFlagValue(const Command& root, const std::vector<std::string>& args,
+                                          const std::string& name);
+
 /// The message of a failed argument rule, or nothing when `count` arguments satisfy it.
 std::optional<std::string> checkArgRule(const Command& cmd, std::size_t count);
 

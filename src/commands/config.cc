@@ -1,4 +1,5 @@
-// config add / config clear: store settings given as flags, or drop the settings file.
+// config add / config clear / config view: store settings given as flags, drop the settings
+// file (or a profile's section of it), show the settings in effect.
 #include <filesystem>
 #include <ostream>
 
@@ -6,6 +7,9 @@
 #include "cli/options.h"
 #include "runtime/context.h"
 #include "commands/command_specs.h"
+#include "config/config_file.h"
+#include "config/environment_settings.h"
+#include "config/profile.h"
 #include "config/user_config.h"
 #include "util/files.h"
 #include "util/logger.h"
@@ -69,7 +73,7 @@ void addElementToConfigFile(UserConfig& settings, const ConfigFlag& flag, std::s
     }
   }
   try {
-    config::updateConfig(config::kSection, flag.key, value);
+    config::updateConfig(config::settingsSection(settings), flag.key, value);
   } catch (const std::exception& e) {
     log::error(e.what());
     cli::exitWithError(e.what());
@@ -103,7 +107,24 @@ void removeTokenCache(cli::Invocation&) {
   std::filesystem::remove_all(config::paths().tokenCacheDir, ignored);
 }
 
+// With a profile only its section goes; the rest of the file stays as it was.
+void clearProfile(cli::Invocation& inv, const std::string& profile) {
+  try {
+    config::modifyConfig(
+        [&](config::ConfigFile& file) { return file.RemoveSection(profile); });
+  } catch (const std::exception& e) {
+    const std::string message = "delete the profile " + profile + " failed, " + e.what();
+    log::error(message);
+    throw cli::CommandError(message);
+  }
+  std::error_code error;
+  std::filesystem::remove_all(config::paths().tokenCacheDir, error);
+  if (error) log::error(error.message());
+  inv.out() << "delete the profile " << profile << " successfully!\n";
+}
+
 void clearConfig(cli::Invocation& inv) {
+  if (const auto& profile = inv.context().settings.Profile) return clearProfile(inv, profile->name);
   const auto& paths = config::paths();
   if (!util::fileExists(paths.settingsFile)) {
     inv.out() << "the config file does not exist, unnecessary to delete it again\n";
@@ -121,6 +142,44 @@ void clearConfig(cli::Invocation& inv) {
   inv.out() << "delete the config file successfully!\n";
 }
 
+// ---- config view
+
+constexpr const char* kSecretMask = "****";
+
+// One line: key, value and source, separated by tabs.
+void viewLine(std::ostream& out, const std::string& key, const std::string& value,
+              config::SettingSource source) {
+  out << key << '\t' << value << '\t' << config::settingSourceWord(source) << '\n';
+}
+
+// The settings in effect, one per line in the order of the settings file after the profile
+// line; a secret shows as a mask when it is set, never any part of it.
+void viewConfig(cli::Invocation& inv) {
+  const config::UserConfig& settings = inv.context().settings;
+  const auto sourceOf = [&](const std::string& key) {
+    const auto found = settings.Sources.find(key);
+    return found == settings.Sources.end() ? config::SettingSource::Default : found->second;
+  };
+  std::ostream& out = inv.out();
+  if (settings.Profile) {
+    viewLine(out, "profile", settings.Profile->name, settings.Profile->source);
+  } else {
+    viewLine(out, "profile", "", config::SettingSource::Default);
+  }
+  for (const auto& setting : config::environmentSettings()) {
+    std::string value;
+    if (setting.key == "debug") {
+      value = settings.Debug ? "true" : "false";
+    } else {
+      for (const auto& field : config::textSettings()) {
+        if (setting.key == field.key) value = settings.*field.member;
+      }
+      if (setting.secret && !value.empty()) value = kSecretMask;
+    }
+    viewLine(out, setting.key, value, sourceOf(setting.key));
+  }
+}
+
 }  // namespace
 
 std::vector<cli::CommandSpec> configCommands() {
@@ -129,7 +188,8 @@ std::vector<cli::CommandSpec> configCommands() {
         auto add = cli::withOptions<UserConfig>({.parent = "config",
                                                  .use = "add",
                                                  .shortText = "add configuration information",
-                                                 .args = cli::anyArgs()},
+                                                 .args = cli::anyArgs(),
+                                                 .createsProfile = true},
                                                 configAddOptions(), addConfig);
         add.postRun = removeTokenCache;
         return add;
@@ -139,6 +199,11 @@ std::vector<cli::CommandSpec> configCommands() {
        .shortText = "delete the configuration file",
        .args = cli::noArgs(),
        .run = clearConfig},
+      {.parent = "config",
+       .use = "view",
+       .shortText = "show the settings in effect and where each came from",
+       .args = cli::noArgs(),
+       .run = viewConfig},
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/environment_settings.h"
+#include "config/profile.h"
 
 namespace plyx::commands {
 namespace {
@@ -13,7 +14,8 @@ std::string padded(const std::string& text, std::size_t width) {
 
 std::string environmentTopic() {
   const auto& settings = config::environmentSettings();
-  std::size_t width = std::string(config::kProjectVariable).size();
+  std::size_t width = std::max(std::string(config::kProjectVariable).size(),
+                               std::string(config::kProfileVariable).size());
   for (const auto& setting : settings) width = std::max(width, setting.variable.size());
   width += 3;
   std::string text =
@@ -30,6 +32,22 @@ std::string environmentTopic() {
   }
   text += "  " + padded(config::kProjectVariable, width) +
           "the current project by name, as --project gives it (the flag wins)\n";
+  text += "  " + padded(config::kProfileVariable, width) +
+          "the profile to use, as --profile gives it (the flag wins)\n";
+  text +=
+      "\nProfiles: besides [common], the settings file may hold one section per account,\n"
+      "such as [work]. --profile NAME (any command) or PLYX_PROFILE=NAME chooses one: the keys\n"
+      "its section holds win over those of [common] (a key it holds empty, too), the rest come\n"
+      "from [common]; variables and flags still win over both. A name the settings file has\n"
+      "no section for is an error (status 1, nothing sent), except for config add, which\n"
+      "makes the section. With a profile, config add, config clear and switch project change\n"
+      "that section only (secrets encrypted as in [common]); config clear without one deletes\n"
+      "the whole file. Names are letters, digits, \".\", \"_\" and \"-\". Each account keeps\n"
+      "its own cached token.\n"
+      "\nconfig view prints the settings in effect, one per line: the setting's name, its\n"
+      "value and where it came from (flag, environment, profile, common or default),\n"
+      "separated by tabs. The first line is \"profile\"; the rest follow the settings file.\n"
+      "A secret that is set shows as ****, one that is not as nothing.\n";
   text +=
       "\nPLYX_DEBUG=1 (or true) turns on the request trace as --debug does; --debug=false turns\n"
       "it off again.\n"
@@ -56,6 +74,12 @@ constexpr const char* kExitCodesTopic =
     "  0     every job succeeded\n"
     "  1     a job failed, was cancelled or does not exist\n"
     "  2     the waiting time (--timeout) ran out before every job ended\n"
+    "\n"
+    "Following a task's log (get job <id> --task <name> --follow) ends with:\n"
+    "  0     the task succeeded\n"
+    "  1     the task failed or was cancelled (its final status, as \"task <name> <STATUS>\",\n"
+    "        is the last line on standard error either way), or the job has no such task\n"
+    "  130   Ctrl-C\n"
     "\n"
     "Data goes to standard output; errors, remarks and progress go to standard error.\n";
 

@@ -248,12 +248,31 @@ void showTaskEventsAndInstances(cli::Invocation& inv, const GetJobOptions& o) {
 void saveTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   const auto task = platform::parseTaskSelector(o.task);
   const auto log = platform::getTaskLog(inv.context(), inv.args().front(), task);
-  platform::recordLog(inv.context(), log, o.log, inv.out());
+  // A log written to standard output keeps the remarks out of it.
+  std::ostream& remarks = o.log == platform::kLogToStandardOutput ? inv.err() : inv.out();
+  platform::recordLog(inv.context(), log, o.log, remarks);
 }
 
 // The log is polled until the task ends; a pause between polls grows up to this.
 constexpr std::chrono::seconds kLongestFollowPause{5};
 constexpr int kInterruptedStatus = 130;
+
+[[noreturn]] void refuseUnknownTask(const std::string& jobId, const std::string& taskName,
+                                    const platform::JobDetail& job) {
+  std::string tasks;
+  for (const auto& name : platform::jobTaskNames(job)) tasks += (tasks.empty() ? "" : ", ") + name;
+  throw runtime::CommandError("the job " + jobId + " has no task " + taskName + " (its tasks: " +
+                              tasks + ")");
+}
+
+// The last line of a follow, on standard error: the task's final status; the exit status
+// tells success (0) from anything else (1).
+void endFollow(cli::Invocation& inv, const std::string& taskName,
+               const platform::FollowedTask& state) {
+  inv.err() << "task " << taskName << " " << state.status << "\n" << std::flush;
+  log::info("followed task " + taskName + " to its end: " + state.status);
+  if (!state.succeeded()) throw runtime::ExitRequest(1, "");
+}
 
 void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   const auto task = platform::parseTaskSelector(o.task);
@@ -264,11 +283,18 @@ void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   util::InterruptWatch interrupt;
   while (!interrupt.interrupted()) {
     // The status is read before the log, so the read after the end has every line.
-    const bool ended = platform::taskHasEnded(platform::getJobDetail(ctx, jobId), task.name);
-    for (const auto& line : follower.newLines(platform::getTaskLog(ctx, jobId, task))) {
-      inv.out() << line << std::flush;
+    const auto job = platform::getJobDetail(ctx, jobId);
+    const platform::FollowedTask state = platform::followedTask(job, task.name);
+    if (!state.known) refuseUnknownTask(jobId, task.name, job);
+    const auto log = platform::getTaskLog(ctx, jobId, task);
+    // A log the platform has moved to storage is whole there: it grows no more.
+    if (log.Logs.empty() && !log.LogStorageLink.empty()) {
+      inv.out() << follower.unprintedPart(platform::downloadStoredTaskLog(ctx, log.LogStorageLink))
+                << std::flush;
+      return endFollow(inv, task.name, state);
     }
-    if (ended) return;
+    for (const auto& line : follower.newLines(log)) inv.out() << line << std::flush;
+    if (state.ended) return endFollow(inv, task.name, state);
     util::pause(backoff.next());
   }
   throw runtime::ExitRequest(kInterruptedStatus, "");
@@ -342,8 +368,8 @@ cli::CommandSpec getJobCommand() {
                         "0.")),
           text(&O::task, "task", 'a', "the task name"),
           text(&O::log, "log", 'g',
-               "Local path for storing task logs. This parameter must be used together with "
-               "--task to obtain the logs of a specified task."),
+               "Local path for storing task logs (\"-\" for standard output). This parameter "
+               "must be used together with --task to obtain the logs of a specified task."),
           flag(&O::follow, "follow", 'f',
                "Prints the log of the task given by --task as it grows, until the task ends."),
           flag(&O::event, "event", 'e',

@@ -110,7 +110,7 @@ void switchProject(cli::Invocation& inv) {
     runtime::failLogged(e.what());
   }
   try {
-    platform::updateCurrentInfo(id, name, "/");
+    platform::updateCurrentInfo(inv.context().settings, id, name, "/");
   } catch (const std::exception& e) {
     failCommand(std::string("switch project failed, ") + e.what(),
          std::string("switch project failed, ") + e.what());

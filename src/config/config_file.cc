@@ -163,6 +163,17 @@ bool ConfigFile::setValue(std::string_view section, std::string_view key, std::s
   return isNew;
 }
 
+bool ConfigFile::RemoveSection(std::string_view section) {
+  auto lock = writeLock();
+  const std::string name = sectionOrDefault(section);
+  if (contents_.data.erase(name) == 0) return false;
+  std::erase(contents_.sectionList, name);
+  contents_.keyList.erase(name);
+  contents_.sectionComments.erase(name);
+  contents_.keyComments.erase(name);
+  return true;
+}
+
 bool ConfigFile::SetKeyComments(std::string_view section, std::string_view key,
                                 std::string_view comments) {
   auto lock = writeLock();

@@ -62,6 +62,9 @@ class ConfigFile {
   /// Stores `value`; true when the key was new. An empty key stores nothing (false).
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
 
+  /// Drops `section` with its keys and comments; false when there was no such section.
+  bool RemoveSection(std::string_view section);
+
   /// Sets the comment written above `key` ("; " is prepended unless it starts with "#" or
   /// ";"); empty `comments` removes it. True when the key had no comment before.
   bool SetKeyComments(std::string_view section, std::string_view key, std::string_view comments);

@@ -56,9 +56,13 @@ void applyEnvironment(UserConfig& config, const EnvironmentLookup& lookup) {
     const auto value = valueOf(lookup, variableFor(field.key));
     if (!value) continue;
     config.*field.member = *value;
+    config.Sources[field.key] = SettingSource::Environment;
     if (isSecret(field.key)) config.SecretFromEnvironment = true;
   }
-  if (const auto debug = valueOf(lookup, variableFor(kDebugSettingKey))) config.Debug = readsTrue(*debug);
+  if (const auto debug = valueOf(lookup, variableFor(kDebugSettingKey))) {
+    config.Debug = readsTrue(*debug);
+    config.Sources[kDebugSettingKey] = SettingSource::Environment;
+  }
 }
 
 std::optional<std::string> projectFromEnvironment(const EnvironmentLookup& lookup) {

@@ -31,9 +31,10 @@ inline constexpr const char* kProjectVariable = "PLYX_PROJECT";
 /// Reads one environment variable; nullptr when unset. The process's is std::getenv.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
-/// Puts the values of the set variables into `config`, in memory only. A secret given so
-/// stays in plain text in the record (the code that uses secrets decrypts only cipher texts)
-/// and marks the record, so nothing derived from it is written to disk.
+/// Puts the values of the set variables into `config`, in memory only, and notes the
+/// environment as their source. A secret given so stays in plain text in the record (the
+/// code that uses secrets decrypts only cipher texts) and marks the record, so nothing
+/// derived from it is written to disk.
 void applyEnvironment(UserConfig& config, const EnvironmentLookup& lookup);
 
 /// The project PLYX_PROJECT names, if it is set and not empty.

@@ -35,6 +35,7 @@ void warnTightened(const std::string& path) {
 }
 
 const char* const kDebugKey = "debug";
+const char* const kLogPathKey = "log-path";
 
 std::string loadFailure(const std::string& cause) {
   return "could not load configuration file\xEF\xBC\x9A" + cause;
@@ -81,12 +82,18 @@ void initUserConfigFile() {
   util::writeFileAtomically(p.settingsFile, settingsTemplate(), 0600);
 }
 
-// Reads every setting from one load of the file. A file that cannot be parsed leaves every
-// setting empty (the log path at its default); commands then fail on their own checks. A file
-// that cannot be read at all (not a regular file, too large, no permission) or whose
-// references expand without bound stops start-up: going on would hide the cause.
-std::optional<ConfigFile> initUserConfigContent() {
+bool isListed(const std::vector<std::string>& keys, std::string_view key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// Reads every setting from one load of the file: from the profile's section when it holds
+// the key, else from "common". A file that cannot be parsed leaves every setting empty (the
+// log path at its default); commands then fail on their own checks. A file that cannot be
+// read at all (not a regular file, too large, no permission) or whose references expand
+// without bound stops start-up: going on would hide the cause.
+std::optional<ConfigFile> initUserConfigContent(const std::optional<ProfileChoice>& profile) {
   UserConfig config;
+  config.Profile = profile;
   std::optional<ConfigFile> file;
   try {
     file = loadConfigFile(paths().settingsFile);
@@ -94,18 +101,46 @@ std::optional<ConfigFile> initUserConfigContent() {
   } catch (const std::exception& e) {
     throw std::runtime_error(loadFailure(e.what()));
   }
+  std::vector<std::string> commonKeys;
+  std::vector<std::string> profileKeys;
+  if (file) {
+    commonKeys = file->KeyList(kSection);
+    if (profile) {
+      config.ProfileFound = isListed(file->SectionList(), profile->name);
+      if (config.ProfileFound) profileKeys = file->KeyList(profile->name);
+    }
+  }
   auto value = [&](const char* key) -> std::string {
-    if (!file) return "";
-    return valueOrEmpty(*file, kSection, key);
+    if (isListed(profileKeys, key)) {
+      config.Sources[key] = SettingSource::Profile;
+      return valueOrEmpty(*file, profile->name, key);
+    }
+    if (isListed(commonKeys, key)) {
+      config.Sources[key] = SettingSource::Common;
+      return valueOrEmpty(*file, kSection, key);
+    }
+    return "";
   };
   for (const auto& field : textSettings()) config.*field.member = value(field.key);
-  if (config.LogPath.empty()) config.LogPath = defaultLogPath(paths().settingsDir);
+  if (config.LogPath.empty()) {
+    config.LogPath = defaultLogPath(paths().settingsDir);
+    config.Sources.erase(kLogPathKey);
+  }
   config.Debug = value(kDebugKey) == "true";
   UserConfigIns = std::move(config);
   return file;
 }
 
 bool isCipherText(const std::string& value) { return value.starts_with(vok::kCipherTextPrefix); }
+
+// Whether the run's value of `key` was read from `section`.
+bool suppliesTheRun(const std::string& section, std::string_view key) {
+  const auto source = UserConfigIns.Sources.find(key);
+  if (source == UserConfigIns.Sources.end()) return false;
+  if (source->second == SettingSource::Common) return section == kSection;
+  return source->second == SettingSource::Profile && UserConfigIns.Profile &&
+         section == UserConfigIns.Profile->name;
+}
 
 // Replaces a plain secret found in the file by its cipher text, but only while the file still
 // holds that plain value: a concurrent `config add` may have stored a new one meanwhile.
@@ -131,7 +166,7 @@ void encryptInPlace(const std::string& section, const char* key, const std::stri
   });
   // The run goes on with what the file now holds, so the plain value is not what names its
   // token in the cache; it is decrypted where it is used, as on every later run.
-  if (!stored || section != kSection) return;
+  if (!stored || !suppliesTheRun(section, key)) return;
   for (const auto& field : textSettings()) {
     if (key == std::string_view(field.key) && UserConfigIns.*field.member == plain) {
       UserConfigIns.*field.member = cipher;
@@ -215,12 +250,12 @@ const ConfigPaths& paths() {
   return *pathsOfUser;
 }
 
-void init() {
+void init(const std::optional<ProfileChoice>& profile) {
   refuseLinkToSharedFolder(paths().settingsDir);
   refuseLinkToSharedFolder(paths().vokWorkDir);
   initUserConfigFile();
   protectSettingsFolder();
-  initVok(initUserConfigContent());
+  initVok(initUserConfigContent(profile));
 }
 
 std::vector<std::string> takeStartupWarnings() {

@@ -2,8 +2,12 @@
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "config/setting_source.h"
 
 namespace vok {
 class VokCrypt;
@@ -13,9 +17,16 @@ namespace plyx::config {
 
 class ConfigFile;
 
-/// The settings of section "common". Secrets ("sk", "http-proxy", "password") stay in their
-/// cipher-text form here unless this run has just encrypted a plain value; the code that uses
-/// them decrypts.
+/// The profile a run uses (a section of the settings file laid over "common") and what chose
+/// it: SettingSource::Flag (--profile) or SettingSource::Environment (PLYX_PROFILE).
+struct ProfileChoice {
+  std::string name;
+  SettingSource source = SettingSource::Flag;
+};
+
+/// The settings of section "common", with those of the chosen profile's section over them.
+/// Secrets ("sk", "http-proxy", "password") stay in their cipher-text form here unless this
+/// run has just encrypted a plain value; the code that uses them decrypts.
 struct UserConfig {
   std::string AK;
   std::string SK;
@@ -35,6 +46,13 @@ struct UserConfig {
   bool Debug = false;
   /// A secret came from the environment for this run: nothing derived from it may be stored.
   bool SecretFromEnvironment = false;
+  /// The profile of this run, if any, and whether the settings file has its section (a run
+  /// may name one that `config add` is to create; every other command refuses it).
+  std::optional<ProfileChoice> Profile;
+  bool ProfileFound = false;
+  /// Where each setting in effect came from, by its key ("ak", ..., "debug"); a key missing
+  /// here has its default.
+  std::map<std::string, SettingSource, std::less<>> Sources;
 
   const std::string& GetPlatformId() const { return PlatformId; }
   const std::string& GetCurrentProjectName() const { return CurrentProjectName; }
@@ -67,9 +85,10 @@ struct ConfigPaths {
 const ConfigPaths& paths();
 
 /// Creates the settings file from its template when it is missing, reads it into
-/// UserConfigIns, sets the protection library up and encrypts secrets found in plain text.
-/// Throws when the program cannot go on; start-up then ends with status 2.
-void init();
+/// UserConfigIns (section "common", and over it the section of `profile` when the file has
+/// one), sets the protection library up and encrypts secrets found in plain text. Throws
+/// when the program cannot go on; start-up then ends with status 2.
+void init(const std::optional<ProfileChoice>& profile = std::nullopt);
 
 /// What Init found and mended that the log should record (modes made owner-only); each
 /// call hands the warnings over once. Init runs before the log is open.

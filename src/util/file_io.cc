@@ -41,7 +41,8 @@ std::string randomSuffix() {
   return suffix;
 }
 
-// Creates a fresh temporary file next to `path`; O_EXCL guarantees it is ours.
+// Creates a fresh temporary file next to `path`; O_EXCL guarantees it is ours. Failures name
+// `path`, the file the caller asked for: the temporary name is no concern of the user's.
 int createTemporary(const std::string& path, mode_t mode, std::string& tempPath) {
   std::string folder = folderOf(path);
   std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -49,9 +50,9 @@ int createTemporary(const std::string& path, mode_t mode, std::string& tempPath)
     tempPath = folder + "/." + base + kTemporaryMark + randomSuffix();
     int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
-    if (errno != EEXIST) throwErrno(errno, "open " + tempPath);
+    if (errno != EEXIST) throwErrno(errno, "open " + path);
   }
-  throwErrno(EEXIST, "open " + tempPath);
+  throwErrno(EEXIST, "open " + path);
 }
 
 void writeAll(int fd, std::string_view bytes, const std::string& name) {
@@ -171,19 +172,20 @@ namespace {
 
 // Writes a complete temporary file beside `path`, then puts it in place: renamed over an
 // existing file, or, when `replace` is false, linked to the name (which fails if the name is
-// taken, so nothing is ever overwritten) and its temporary name removed.
+// taken, so nothing is ever overwritten) and its temporary name removed. Every failure names
+// `path`, as the caller gave it.
 void placeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
                          bool replace) {
   std::string tempPath;
   int fd = createTemporary(path, mode, tempPath);
   try {
     // The creation mask may have narrowed `mode`; the result must be exactly `mode`.
-    if (fchmod(fd, mode) != 0) throwErrno(errno, "chmod " + tempPath);
-    writeAll(fd, bytes, tempPath);
-    if (fsync(fd) != 0) throwErrno(errno, "sync " + tempPath);
+    if (fchmod(fd, mode) != 0) throwErrno(errno, "chmod " + path);
+    writeAll(fd, bytes, path);
+    if (fsync(fd) != 0) throwErrno(errno, "sync " + path);
     int closed = close(fd);
     fd = -1;
-    if (closed != 0) throwErrno(errno, "close " + tempPath);
+    if (closed != 0) throwErrno(errno, "close " + path);
     if (replace) {
       if (rename(tempPath.c_str(), path.c_str()) != 0) throwErrno(errno, "rename " + path);
     } else {

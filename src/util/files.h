@@ -47,7 +47,8 @@ std::string readRegularFile(const std::string& path, std::size_t maxBytes);
 /// Replaces `path` with `bytes` so that readers see either the old or the new file, never a
 /// partial one: a temporary file in the same folder, created with `mode` from the start,
 /// is written, flushed to disk and renamed over `path`. On failure `path` is untouched and
-/// the temporary file removed. Throws std::system_error.
+/// the temporary file removed. Throws std::system_error, whose message names `path` (never
+/// the temporary file).
 void writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
 
 /// Removes the temporary files writeFileAtomically leaves behind when a process is killed

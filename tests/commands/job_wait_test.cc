@@ -187,6 +187,8 @@ TEST_F(JobWaitTest, FollowPrintsEachNewLineOnceUntilTheTaskEnds) {
     std::vector<std::vector<std::string>> snapshots;
     std::vector<std::string> statuses;
     std::string out;
+    int status = 0;
+    std::string err = "task t1 SUCCEEDED\n";
   };
   const std::string t = "2024-05-06T07:08:09Z ";
   const auto follow = [](const std::string& id) {
@@ -200,7 +202,9 @@ TEST_F(JobWaitTest, FollowPrintsEachNewLineOnceUntilTheTaskEnds) {
       {follow("shorter"),
        {{"a", "b"}, {"x"}, {"x", "y"}},
        {"Running", "Running", "Failed"},
-       t + "a\n" + t + "b\n" + t + "x\n" + t + "y\n"},
+       t + "a\n" + t + "b\n" + t + "x\n" + t + "y\n",
+       1,
+       "task t1 FAILED\n"},
       {follow("same-length"),
        {{"a", "b"}, {"x", "y", "z"}},
        {"Running", "Succeeded"},
@@ -216,9 +220,9 @@ TEST_F(JobWaitTest, FollowPrintsEachNewLineOnceUntilTheTaskEnds) {
   }
   seedJobs(jobs);
   runCases(cases, [&](const Case& c, const RunResult& result) {
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(requestsTo("GET", jobsPath + "/" + c.args[2] + "/logs").size(), c.statuses.size());
   });
 }
@@ -244,17 +248,98 @@ TEST_F(JobWaitTest, WaitAndFollowRideOverTransientFailures) {
   const auto followed = run({"get", "job", "job-2", "--task", "t1", "-f"});
   EXPECT_EQ(followed.status, 0) << followed.err;
   EXPECT_EQ(followed.out, t + "a\n" + t + "b\n" + t + "c\n");
-  EXPECT_EQ(followed.err, "");
+  EXPECT_EQ(followed.err, "task t1 SUCCEEDED\n");
 }
 
-TEST_F(JobWaitTest, FollowEndsWhenTheTaskEndsWhileTheJobRuns) {
-  json runtime = {{"logs", {{"t1", {{"logs", logLines({"done"})}}}}}};
-  auto running = scheduledJob("job-1", {"Running"}, runtime);
-  running["task_runtime_info"] = {{{"task_name", "t1"}, {"status", "SUCCEEDED"}}};
+// The task's own final status ends the follow while the job runs; a job that ends first
+// ends it with the job's status. The last line on standard error says which, and the exit
+// status tells success from anything else.
+TEST_F(JobWaitTest, FollowEndsWithTheTasksFinalStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> statuses;
+    std::string taskStatus;
+    int status;
+    std::string err;
+  };
+  const auto follow = [](const std::string& id) {
+    return std::vector<std::string>{"get", "job", id, "--task", "t1", "--follow"};
+  };
+  const Case cases[] = {
+      {follow("succeeded"), {"Running"}, "SUCCEEDED", 0, "task t1 SUCCEEDED\n"},
+      {follow("failed"), {"Running"}, "FAILED", 1, "task t1 FAILED\n"},
+      {follow("cancelled"), {"Running"}, "Cancelled", 1, "task t1 CANCELLED\n"},
+      {follow("job-failed"), {"Running", "Failed"}, "RUNNING", 1, "task t1 FAILED\n"},
+  };
+  std::vector<json> jobs;
+  for (const auto& c : cases) {
+    auto job = scheduledJob(c.args[2], c.statuses, {{"logs", {{"t1", {{"logs", logLines({"done"})}}}}}});
+    job["task_runtime_info"] = {{{"task_name", "t1"}, {"status", c.taskStatus}}};
+    jobs.push_back(job);
+  }
+  seedJobs(jobs);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "2024-05-06T07:08:09Z done\n");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(requestsTo("GET", jobsPath + "/" + c.args[2] + "/logs").size(), c.statuses.size());
+  });
+}
+
+// A log the platform moved to storage (no lines, only a link) is fetched from there as --log
+// fetches it, printed without what was printed already, and the follow ends.
+TEST_F(JobWaitTest, FollowPrintsALogMovedToStorageAndEnds) {
+  const std::string t = "2024-05-06T07:08:09Z ";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> statuses;
+    json log;
+    std::string out;
+    int status;
+    std::string err;
+  };
+  const auto follow = [](const std::string& id) {
+    return std::vector<std::string>{"get", "job", id, "--task", "t1", "-f"};
+  };
+  const Case cases[] = {
+      {follow("moved"), {"Succeeded"}, {{"dumped", "stored 1\nstored 2\n"}},
+       "stored 1\nstored 2\n", 0, "task t1 SUCCEEDED\n"},
+      {follow("moved-while-followed"), {"Running", "Failed"},
+       {{"snapshots", {logLines({"a"}), json::array()}}, {"dumped", t + "a\n" + t + "b\n"}},
+       t + "a\n" + t + "b\n", 1, "task t1 FAILED\n"},
+      {follow("moved-and-rewritten"), {"Running", "Succeeded"},
+       {{"snapshots", {logLines({"a"}), json::array()}}, {"dumped", "A\nB\n"}},
+       t + "a\nA\nB\n", 0, "task t1 SUCCEEDED\n"},
+  };
+  std::vector<json> jobs;
+  for (const auto& c : cases) {
+    jobs.push_back(scheduledJob(c.args[2], c.statuses, {{"logs", {{"t1", c.log}}}}));
+  }
+  seedJobs(jobs);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(requestsTo("GET", jobsPath + "/" + c.args[2] + "/logs").size(), c.statuses.size());
+    const auto stored = requestsTo("GET", "/dumped-logs/" + c.args[2] + "/t1");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].header("X-Auth-Token"), "");
+  });
+}
+
+TEST_F(JobWaitTest, FollowingATaskTheJobDoesNotHaveEndsAtOnce) {
+  auto running = scheduledJob("job-1", {"Running"});
+  running["tasks"] = {{{"task_name", "align"}}, {{"task_name", "sort"}}};
+  running["task_runtime_info"] = {{{"task_name", "sort"}, {"status", "RUNNING"}},
+                                  {{"task_name", "index"}, {"status", "PENDING"}}};
   seedJobs({running});
-  const auto result = run({"get", "job", "job-1", "--task", "t1", "--follow"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "2024-05-06T07:08:09Z done\n");
+  const auto result = run({"get", "job", "job-1", "--task", "t9", "-f"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Error: the job job-1 has no task t9 (its tasks: align, sort, index)\n");
+  EXPECT_TRUE(pauses.empty());
+  EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1").size(), 1u);
+  EXPECT_TRUE(requestsTo("GET", jobsPath + "/job-1/logs").empty());
 }
 
 TEST_F(JobWaitTest, CtrlCEndsTheFollowCleanlyWithStatus130) {

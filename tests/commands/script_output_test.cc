@@ -225,7 +225,8 @@ TEST_F(ScriptOutputTest, HelpTopicsListTheVariablesAndTheExitStatuses) {
   const auto environment = run({"help", "environment"});
   EXPECT_EQ(environment.status, 0);
   for (const char* variable : {"PLYX_REGION ", "PLYX_PLATFORM_ID ", "PLYX_ENDPOINT ",
-                               "PLYX_IAM_ENDPOINT ", "PLYX_SK ", "PLYX_PROJECT ", "PLYX_DEBUG "}) {
+                               "PLYX_IAM_ENDPOINT ", "PLYX_SK ", "PLYX_PROJECT ", "PLYX_PROFILE ",
+                               "PLYX_DEBUG "}) {
     EXPECT_THAT(environment.out, HasSubstr(std::string("\n  ") + variable)) << variable;
   }
   const auto codes = run({"help", "exit-codes"});

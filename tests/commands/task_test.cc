@@ -169,6 +169,40 @@ TEST_F(TaskCommandsTest, TaskLogFailuresLeaveTheFileAsItWas) {
   EXPECT_EQ(gone.err, "Error: there is no log data available\n");
 }
 
+TEST_F(TaskCommandsTest, DashAsTheLogPathWritesTheLogToStandardOutput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  };
+  const std::string link = "https://" + platform->hostAndPort() + "/dumped-logs/job-1/t3";
+  const auto toOutput = [](const std::string& task) {
+    return std::vector<std::string>{"get", "job", "job-1", "-a", task, "--log", "-"};
+  };
+  const Case cases[] = {
+      {toOutput("t1"), "2024-05-06T07:08:09Z started\n2024-05-06T07:08:10Z done <ok>\n", ""},
+      {toOutput("t3"), "dumped line 1\ndumped line 2\n",
+       "Logs have been dumped. Download them at the following address: " + link + "\n"},
+      {toOutput("t2"), "", "there is no log data available\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(commandLine(c.args));
+    const auto result = run(c.args, {.cwd = folder.path()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/-"));
+}
+
+TEST_F(TaskCommandsTest, ALogFileThatCannotBeWrittenIsNamedAsGiven) {
+  const std::string path = folder.path() + "/missing/task.log";
+  const auto result = run({"get", "job", "job-1", "-a", "t1", "-g", path});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Error: get task log content failed, open " + path + ": No such file or directory\n");
+}
+
 TEST_F(TaskCommandsTest, JobEventsAreListedBetweenRules) {
   const std::string rule(120, '-');
   const auto result = run({"get", "job", "job-1", "--event"});

@@ -78,6 +78,7 @@ TEST(CompletionTest, CompletionCommandsLeaveHomeAndTheProgramFolderEmpty) {
   const std::vector<std::vector<std::string>> commands = {
       {"completion", "bash"}, {"completion", "zsh"}, {"completion", "fish"},
       {"completion"},         {"-h", "completion"},  {"completion", "bash", "--help"},
+      {"--profile", "work", "completion", "zsh"},
   };
   for (const auto& args : commands) {
     const auto result = plyx.run(args, {.env = {{"HOME", home.path()}}, .cwd = home.path()});

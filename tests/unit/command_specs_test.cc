@@ -83,6 +83,7 @@ TEST(CommandTree, HasExactlyTheseCommands) {
       "plyx config",
       "plyx config add",
       "plyx config clear",
+      "plyx config view",
       "plyx create",
       "plyx create app",
       "plyx create archive",

@@ -172,6 +172,23 @@ TEST(ConfigFileSet, ReportsNewKeysAndComments) {
   EXPECT_EQ(c.Image().find("plain"), std::string::npos);
 }
 
+TEST(ConfigFileSet, RemovesOneSectionWithItsCommentsAndNothingElse) {
+  ConfigFile c = parse(
+      "# about common\n[common]\nak = 1\n# about work\n[work]\n# about its key\nak = 2\n"
+      "[other]\nk = v\n");
+  EXPECT_TRUE(c.RemoveSection("work"));
+  EXPECT_FALSE(c.RemoveSection("work"));
+  EXPECT_EQ(c.Image(), "# about common\r\n[common]\r\nak = 1\r\n\r\n[other]\r\nk = v\r\n\r\n");
+  EXPECT_EQ(c.SectionList(), (std::vector<std::string>{"common", "other"}));
+  // Made again, the section starts empty: none of the old keys or comments come back.
+  c.SetValue("work", "sk", "3");
+  EXPECT_EQ(c.KeyList("work"), std::vector<std::string>{"sk"});
+  const std::string image = c.Image();
+  EXPECT_EQ(image.find("about work"), std::string::npos);
+  EXPECT_EQ(image.find("about its key"), std::string::npos);
+  EXPECT_NE(image.find("[work]\r\nsk = 3\r\n"), std::string::npos);
+}
+
 TEST(ConfigFileGet, ExpandsReferencesAndFallsBackThroughDottedSections) {
   ConfigFile c = parse(
       "[DEFAULT]\n"

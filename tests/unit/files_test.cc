@@ -130,6 +130,26 @@ TEST(WriteFileAtomically, FailureKeepsTheTargetAndRemovesTheTemporary) {
   }
 }
 
+// The caller's path, never the temporary name beside it, is what a failure names.
+TEST(WriteFileAtomically, FailuresNameThePathAsGiven) {
+  test::TempDir dir;
+  const std::string folderTarget = dir.path() + "/folder";
+  std::filesystem::create_directory(folderTarget);
+  for (const std::string& path : {dir.path() + "/none/data", folderTarget}) {
+    for (const bool replace : {true, false}) {
+      SCOPED_TRACE(path + (replace ? " replaced" : " new"));
+      try {
+        replace ? writeFileAtomically(path, "x", 0600) : writeNewFileAtomically(path, "x", 0600);
+        ADD_FAILURE() << "no error";
+      } catch (const std::system_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(" " + path + ": "), std::string::npos) << what;
+        EXPECT_EQ(what.find(".tmp-"), std::string::npos) << what;
+      }
+    }
+  }
+}
+
 // Runs tryLock in a child process: true when the child got the lock.
 bool childGetsLock(const std::string& lockPath) {
   pid_t child = fork();

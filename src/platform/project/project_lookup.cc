@@ -1,6 +1,7 @@
 #include "platform/project/project_lookup.h"
 
 #include "config/config_file.h"
+#include "config/profile.h"
 #include "config/user_config.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
@@ -124,12 +125,13 @@ ProjectList getProjectInfoByProjectName(const runtime::Context& ctx,
                       " does not exist or you are not a member of this project ");
 }
 
-void updateCurrentInfo(const std::string& projectId, const std::string& projectName,
-                       const std::string& projectPath) {
+void updateCurrentInfo(const config::UserConfig& settings, const std::string& projectId,
+                       const std::string& projectName, const std::string& projectPath) {
+  const std::string section = config::settingsSection(settings);
   config::modifyConfig([&](config::ConfigFile& file) {
-    file.SetValue(config::kSection, "current-project-id", projectId);
-    file.SetValue(config::kSection, "current-project-name", projectName);
-    file.SetValue(config::kSection, "current-project-path", projectPath);
+    file.SetValue(section, "current-project-id", projectId);
+    file.SetValue(section, "current-project-name", projectName);
+    file.SetValue(section, "current-project-path", projectPath);
     return true;
   });
 }

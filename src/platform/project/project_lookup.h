@@ -6,6 +6,9 @@
 
 #include "platform/project/project_records.h"
 
+namespace plyx::config {
+struct UserConfig;
+}
 namespace plyx::runtime {
 struct Context;
 }
@@ -61,8 +64,9 @@ ProjectList getProjectInfoByProjectName(const runtime::Context& ctx,
                                         const std::string& projectName);
 
 /// Makes a project current: the three settings change together in one locked, atomic
-/// rewrite of the settings file, or not at all. Throws on failure.
-void updateCurrentInfo(const std::string& projectId, const std::string& projectName,
-                       const std::string& projectPath);
+/// rewrite of the settings file, or not at all, in the section the run's settings write to
+/// (its profile's, or "common"). Throws on failure.
+void updateCurrentInfo(const config::UserConfig& settings, const std::string& projectId,
+                       const std::string& projectName, const std::string& projectPath);
 
 }  // namespace plyx::platform

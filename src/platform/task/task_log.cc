@@ -20,9 +20,24 @@ constexpr mode_t kLogMode = 0644;
   throw runtime::CommandError(kSaveFailed + cause);
 }
 
+void saveTaskLog(const runtime::Context& ctx, const std::string& content,
+                 const std::string& path) {
+  if (path == kLogToStandardOutput) {
+    ctx.out << content << std::flush;
+    return;
+  }
+  try {
+    util::writeFileAtomically(path, content, kLogMode);
+  } catch (const std::exception& e) {
+    failSaving(e.what());
+  }
+}
+
+}  // namespace
+
 // The link leads to storage outside the platform: it gets neither the token nor the
 // platform's headers, only the transport settings (proxy, time limits, certificate checks).
-std::string downloadTaskLog(const runtime::Context& ctx, const std::string& link) {
+std::string downloadStoredTaskLog(const runtime::Context& ctx, const std::string& link) {
   const auto url = net::parseUrl(link);
   if (!url || (url->scheme != "https" && url->scheme != "http")) {
     failSaving("the log link is not an http or https address");
@@ -35,16 +50,6 @@ std::string downloadTaskLog(const runtime::Context& ctx, const std::string& link
   return std::move(answer.body);
 }
 
-void saveTaskLog(const std::string& content, const std::string& path) {
-  try {
-    util::writeFileAtomically(path, content, kLogMode);
-  } catch (const std::exception& e) {
-    failSaving(e.what());
-  }
-}
-
-}  // namespace
-
 std::string taskLogLine(const JobLog& line) { return line.CollectTime + " " + line.Content + "\n"; }
 
 std::string taskLogText(const JobLogResponse& log) {
@@ -54,18 +59,18 @@ std::string taskLogText(const JobLogResponse& log) {
 }
 
 void recordLog(const runtime::Context& ctx, const JobLogResponse& log, const std::string& path,
-               std::ostream& out) {
+               std::ostream& remarks) {
   if (!log.Logs.empty()) {
-    saveTaskLog(taskLogText(log), path);
+    saveTaskLog(ctx, taskLogText(log), path);
     return;
   }
   if (log.LogStorageLink.empty()) {
-    out << "there is no log data available\n";
+    remarks << "there is no log data available\n";
     return;
   }
-  out << "Logs have been dumped. Download them at the following address: " << log.LogStorageLink
-      << "\n";
-  saveTaskLog(downloadTaskLog(ctx, log.LogStorageLink), path);
+  remarks << "Logs have been dumped. Download them at the following address: "
+          << log.LogStorageLink << "\n";
+  saveTaskLog(ctx, downloadStoredTaskLog(ctx, log.LogStorageLink), path);
 }
 
 }  // namespace plyx::platform

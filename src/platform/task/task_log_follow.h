@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/job/job_records.h"
@@ -16,13 +18,38 @@ class TaskLogFollower {
   /// The lines of `log` to print now, as taskLogText writes them, each with its "\n".
   std::vector<std::string> newLines(const JobLogResponse& log);
 
+  /// What is left to print of `stored`, the whole log as its storage copy holds it once the
+  /// platform moved it there: the part after the lines printed since the log last started,
+  /// when it begins with exactly those; all of it otherwise.
+  std::string_view unprintedPart(std::string_view stored) const;
+
  private:
   std::size_t printed_ = 0;
   std::string lastPrinted_;
+  // The text printed since the log last started, kept as its length and a running hash so a
+  // long follow costs no copy of what it printed.
+  std::size_t printedBytes_ = 0;
+  std::uint64_t printedHash_ = 0;
 };
 
-/// Whether the task `taskName` of the job will log no more: the job has ended, or the task's
-/// run status (the platform writes those in capitals: RUNNING, SUCCEEDED) is a final one.
-bool taskHasEnded(const JobDetail& job, const std::string& taskName);
+/// Where a followed task stands, as its job's detail tells.
+struct FollowedTask {
+  /// False when the detail lists the job's tasks and none has this name. A detail that lists
+  /// none cannot tell: the task then counts as known.
+  bool known = true;
+  /// The task logs no more: its run status is final (SUCCEEDED, FAILED, CANCELLED) or the
+  /// job has ended.
+  bool ended = false;
+  /// In capitals: the task's final status; else, once the job ended, the job's; else the
+  /// task's run status as it is, or the job's when the detail has none for the task.
+  std::string status;
+
+  bool succeeded() const { return status == "SUCCEEDED"; }
+};
+
+FollowedTask followedTask(const JobDetail& job, const std::string& taskName);
+
+/// The names of the tasks the detail lists (workflow tasks, then run states not among them).
+std::vector<std::string> jobTaskNames(const JobDetail& job);
 
 }  // namespace plyx::platform
