@@ -242,9 +242,9 @@ TEST_F(JobWaitTest, WaitAndFollowRideOverTransientFailures) {
   busy.every = 2;
   platform->addFault(busy);
 
-  const auto waited = run({"wait", "job", "job-1"});
-  EXPECT_EQ(waited.status, 0) << waited.err;
-  EXPECT_EQ(waited.out, "job-1 Succeeded\n");
+  const auto wait = run({"wait", "job", "job-1"});
+  EXPECT_EQ(wait.status, 0) << wait.err;
+  EXPECT_EQ(wait.out, "job-1 Succeeded\n");
   const auto followed = run({"get", "job", "job-2", "--task", "t1", "-f"});
   EXPECT_EQ(followed.status, 0) << followed.err;
   EXPECT_EQ(followed.out, t + "a\n" + t + "b\n" + t + "c\n");
