@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/arg_rule.h"
@@ -33,6 +34,9 @@ struct CommandSpec {
   /// The command may name a profile the settings file has no section for yet (it makes
   /// one); every other command refuses such a profile before its pre-run step.
   bool createsProfile = false;
+  /// On the root: a flag typed alone that stands for a command ("--version" for
+  /// "version"), as the command lines people are used to have it.
+  std::vector<std::pair<std::string, std::string>> flagCommands;
   std::vector<FlagSpec> flags;       ///< the leaf's own flags, in declaration order
   Handler run;
   Handler postRun;                   ///< runs after a successful run step

@@ -145,6 +145,11 @@ std::optional<std::string> execute(const Command& root, const std::vector<std::s
                                    runtime::Context& context) {
   std::ostream& out = context.out;
   std::ostream& err = context.err;
+  if (args.size() == 1) {
+    for (const auto& [flag, command] : root.spec().flagCommands) {
+      if (args.front() == flag) return execute(root, {command}, context);
+    }
+  }
   const Located found = locate(root, args);
   const Command& cmd = *found.cmd;
   std::string hint;

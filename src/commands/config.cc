@@ -11,6 +11,8 @@
 #include "config/environment_settings.h"
 #include "config/profile.h"
 #include "config/user_config.h"
+#include "net/endpoints.h"
+#include "runtime/errors.h"
 #include "util/files.h"
 #include "util/logger.h"
 #include "vok/vok_crypt.h"
@@ -82,11 +84,35 @@ void addElementToConfigFile(UserConfig& settings, const ConfigFlag& flag, std::s
   out << "add " << flag.key << " successfully! \n";
 }
 
+// The region and the endpoints are checked with the rule every request applies, before
+// anything is written: a value stored now would only make every later command fail.
+void checkAddresses(const UserConfig& given) {
+  try {
+    if (!given.Region.empty()) net::validateRegion(given.Region);
+    for (const auto& flag : kConfigFlags) {
+      const std::string& value = given.*flag.member;
+      if (!std::string_view(flag.key).ends_with("-endpoint") || value.empty()) continue;
+      const auto scheme = value.find("://");
+      if (scheme != std::string::npos) {
+        throw net::EndpointConfigError(
+            "the \"" + std::string(flag.key) + "\" setting takes a host and an optional port, "
+            "without a scheme: give " + value.substr(scheme + 3, value.find('/', scheme + 3) -
+                                                                      (scheme + 3)) +
+            " instead of " + value);
+      }
+      net::validateEndpointOverride(flag.key, value);
+    }
+  } catch (const net::EndpointConfigError& e) {
+    runtime::failLogged(e.what());
+  }
+}
+
 void addConfig(cli::Invocation& inv, const UserConfig& given) {
   if (!inv.args().empty()) {
     log::error("the config add command does not need argument ");
     cli::exitWithErrorAndUsage(inv.command(), "the config add command does not need argument ");
   }
+  checkAddresses(given);
   inv.out() << "plyx client config file url:\n  " << config::paths().settingsFile << " \n";
   bool added = false;
   for (const auto& flag : kConfigFlags) {

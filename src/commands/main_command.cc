@@ -116,6 +116,7 @@ std::unique_ptr<cli::Command> newMainCommand(const config::UserConfig& settings)
   auto root = std::make_unique<cli::Command>(
       cli::CommandSpec{.use = "plyx",
                        .shortText = "A simple command client for plyx.",
+                       .flagCommands = {{"--version", "version"}},
                        .flags = {cli::boolFlag(kDebugFlag, 0, false,
                                                "trace every request to standard error, secrets "
                                                "redacted (any command)"),

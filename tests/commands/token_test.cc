@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform_fixture.h"
 #include "support/connect_proxy.h"
@@ -178,6 +179,7 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
   struct Case {
     std::vector<std::string> settings;
     std::string errStart;
+    std::map<std::string, std::string> env;
   };
   const std::string host = platform->hostAndPort();
   const Case cases[] = {
@@ -192,10 +194,13 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
       {{"-u", "bob", "-w", "bad", "-d", "test-domain", "-r", kRegion, "-i", kPlatformId, "-e", host,
         "-m", host},
        "Error: unauthorized IAM user information, statusCode is 401, body is "},
+      // `config add` refuses such addresses; the environment still brings them to a request.
       {{"-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId, "-e", host, "-m",
-        "evil.example/steal?x="},
-       "Error: "},
-      {{"-a", kAccessKey, "-s", kSecretKey, "-r", "Region/../x", "-i", kPlatformId}, "Error: "},
+        host},
+       "Error: ",
+       {{"PLYX_IAM_ENDPOINT", "evil.example/steal?x="}}},
+      {{"-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId}, "Error: ",
+       {{"PLYX_REGION", "Region/../x"}}},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(runProgram({"config", "clear"}).status, 0);
@@ -203,7 +208,7 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
     args.insert(args.end(), c.settings.begin(), c.settings.end());
     ASSERT_EQ(runProgram(args).status, 0);
     platform->clearRequests();
-    const auto result = runProgram({"get", "project"});
+    const auto result = runProgram({"get", "project"}, {.env = c.env});
     EXPECT_EQ(result.status, 1) << c.errStart;
     EXPECT_THAT(result.err, StartsWith(c.errStart));
     EXPECT_THAT(requestsTo("GET", ".*kestrune-projects.*"), SizeIs(0));

@@ -170,7 +170,7 @@ TEST_F(CommandLineTest, FlagsParseInEveryFormAndPosition) {
 }
 
 TEST_F(CommandLineTest, VersionAndItsAlias) {
-  for (const char* word : {"version", "ver"}) {
+  for (const char* word : {"version", "ver", "--version"}) {
     const auto result = plyx.run({word});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "plyx version v1.2.0\n");
@@ -181,6 +181,8 @@ TEST_F(CommandLineTest, VersionAndItsAlias) {
   EXPECT_EQ(extra.out, "");
   EXPECT_THAT(extra.err, StartsWith("Error: the version command does not require any argument \n"
                                     "Usage:\n  plyx version\n"));
+  // Only alone: with a command it is an unknown flag, as any other.
+  EXPECT_EQ(plyx.run({"get", "project", "--version"}).status, 1);
 }
 
 TEST_F(CommandLineTest, AliasesReachTheSameCommand) {

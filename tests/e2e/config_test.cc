@@ -89,13 +89,13 @@ TEST_F(ConfigTest, AProxyWithoutSchemeIsNotTakenForASecret) {
 
 TEST_F(ConfigTest, AddStoresKeysInFlagTableOrderAndEncryptsSecrets) {
   fs::create_directories(plyx.home() + "/.plyx/cache");
-  const auto result = plyx.run({"config", "add", "-i", "P", "-a", "A", "-s", "S", "-r", "R"});
+  const auto result = plyx.run({"config", "add", "-i", "P", "-a", "A", "-s", "S", "-r", "r-1"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, pathLine() +
                             "add ak successfully! \nadd sk successfully! \n"
                             "add region successfully! \nadd platform-id successfully! \n");
   EXPECT_EQ(setting("ak"), "A");
-  EXPECT_EQ(setting("region"), "R");
+  EXPECT_EQ(setting("region"), "r-1");
   EXPECT_EQ(setting("platform-id"), "P");
   EXPECT_EQ(decrypt(setting("sk")), "S");
   EXPECT_FALSE(fs::exists(plyx.home() + "/.plyx/cache"));
@@ -118,6 +118,16 @@ TEST_F(ConfigTest, AddRefusals) {
        "Error: no configuration information added\nUsage:\n  plyx config add\n"},
       {{"config", "add", "-a", "A", "-l", folder.string()},
        pathLine() + "add ak successfully! \n", "Error: the log storage path cannot be a folder\n"},
+      // Addresses are checked before anything is written, with the rule requests apply.
+      {{"config", "add", "-a", "B", "-e", "https://127.0.0.1:44457"}, "",
+       "Error: the \"plyx-endpoint\" setting takes a host and an optional port, without a "
+       "scheme: give 127.0.0.1:44457 instead of https://127.0.0.1:44457\n"},
+      {{"config", "add", "-m", "iam.example.com/v3"}, "",
+       "Error: the \"iam-endpoint\" setting is not a valid endpoint, it must be a host name or "
+       "address with an optional \":port\"\n"},
+      {{"config", "add", "-a", "B", "-r", "EU West"}, "",
+       "Error: the \"region\" setting is not a valid region, it may hold only lower-case "
+       "letters, digits and \"-\"\n"},
   };
   for (const auto& c : cases) {
     const auto result = plyx.run(c.args);
@@ -125,6 +135,7 @@ TEST_F(ConfigTest, AddRefusals) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_THAT(result.err, StartsWith(c.errStart));
   }
+  EXPECT_THAT(settingsText(), Not(HasSubstr("ak = B")));
 }
 
 TEST_F(ConfigTest, ClearTwiceSucceedsBothTimes) {
