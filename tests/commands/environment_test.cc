@@ -27,14 +27,6 @@ const char* const kLabelTrace = "debug: GET https://[^ ]+/v1/test-platform/syste
 class EnvironmentTest : public PlatformTest {
  protected:
   std::string settingsPath() const { return plyx.home() + "/.plyx/config.ini"; }
-  std::vector<fs::path> cacheFiles() const {
-    std::vector<fs::path> files;
-    const std::string dir = plyx.home() + "/.plyx/cache";
-    if (fs::exists(dir)) {
-      for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
-    }
-    return files;
-  }
 };
 
 TEST_F(EnvironmentTest, TheProjectComesFromTheFlagThenTheEnvironmentThenTheSettingsFile) {

@@ -1,5 +1,7 @@
 #include "platform_fixture.h"
 
+#include <filesystem>
+
 #include <regex>
 
 namespace plyx::test {
@@ -150,6 +152,18 @@ std::string commandLine(const std::vector<std::string>& args) {
 
 std::string PlatformTest::settingsText() const {
   return readFileText(plyx.home() + "/.plyx/config.ini");
+}
+
+std::string PlatformTest::cacheDir() const { return plyx.home() + "/.plyx/cache"; }
+
+std::vector<std::filesystem::path> PlatformTest::cacheFiles() const {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(cacheDir(), error), end; !error && it != end;
+       it.increment(error)) {
+    files.push_back(it->path());
+  }
+  return files;
 }
 
 }  // namespace plyx::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -72,6 +73,9 @@ class PlatformTest : public ::testing::Test {
   /// Runs every case in-process and checks its status, standard output and standard error.
   void runCases(const std::vector<CommandCase>& cases);
   std::string settingsText() const;
+  /// The token cache folder of the program's HOME, and the entry files in it.
+  std::string cacheDir() const;
+  std::vector<std::filesystem::path> cacheFiles() const;
 
   std::unique_ptr<emulator::Emulator> platform;
   PlyxRunner plyx;

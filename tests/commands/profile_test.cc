@@ -49,15 +49,6 @@ class ProfileTest : public PlatformTest {
     }
     return view;
   }
-
-  std::vector<fs::path> cacheFiles() const {
-    std::vector<fs::path> files;
-    const std::string dir = plyx.home() + "/.plyx/cache";
-    if (fs::exists(dir)) {
-      for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
-    }
-    return files;
-  }
 };
 
 TEST_F(ProfileTest, TheProfilesKeysLieOverCommonAndTheFlagBeatsTheVariable) {

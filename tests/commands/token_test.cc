@@ -23,17 +23,7 @@ using ::testing::StartsWith;
 
 const char* const kTokenPath = "/v3/auth/tokens";
 
-class TokenTest : public PlatformTest {
- protected:
-  std::string cacheDir() const { return plyx.home() + "/.plyx/cache"; }
-  std::vector<fs::path> cacheFiles() const {
-    std::vector<fs::path> files;
-    if (fs::exists(cacheDir())) {
-      for (const auto& e : fs::directory_iterator(cacheDir())) files.push_back(e.path());
-    }
-    return files;
-  }
-};
+class TokenTest : public PlatformTest {};
 
 TEST_F(TokenTest, SignedTokenRequestCarriesTheExactBodyAndSignature) {
   configureAccessKey();
