@@ -1,13 +1,15 @@
-# Front door: `make demo`, `make test`, `make build`, `make install PREFIX=...`.
+# Front door: `make demo`, `make test`, `make build`, `make install PREFIX=...`,
+# `make package` (the Debian packages plyx and plyx-emulator, into PACKAGE_DIR).
 # Each goal builds only the targets it needs. `make check-unity-off` proves that compiling in
 # batches changes nothing (a build file by file in build-unity-off, with every suite).
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
+PACKAGE_DIR ?= $(BUILD_DIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 CMAKE_BUILD = cmake --build $(BUILD_DIR) -j $(JOBS) --target
 
-.PHONY: all deps configure build test demo install clean format check-unity-off
+.PHONY: all deps configure build test demo install package clean format check-unity-off
 
 all: build
 
@@ -29,8 +31,12 @@ demo: configure
 	@bash scripts/demo $(BUILD_DIR)
 
 install: configure
-	@$(CMAKE_BUILD) plyx plyx_completions
+	@$(CMAKE_BUILD) plyx plyx_completions plyx_manual
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
+package: configure
+	@$(CMAKE_BUILD) plyx plyx-emulator plyx_completions plyx_manual
+	@cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(PACKAGE_DIR))
 
 check-unity-off: configure
 	@JOBS=$(JOBS) bash scripts/check-unity-off $(BUILD_DIR) $(BUILD_DIR)-unity-off

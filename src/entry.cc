@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/argument_mask.h"
 #include "cli/run_command.h"
 #include "commands/main_command.h"
+#include "commands/manual_pages.h"
 #include "config/user_config.h"
 #include "runtime/context.h"
 #include "startup.h"
@@ -32,10 +34,27 @@ std::string currentUserName() {
   return entry.pw_name;
 }
 
+// `plyx completion man <folder>` writes the manual pages, as the build writes the
+// completion scripts. It is no node of the tree, so help, completion scripts and suggestions
+// never offer it; start-up is skipped as for the completion commands.
+std::optional<std::string> manualPagesFolder(const std::vector<std::string>& argvList) {
+  if (argvList.size() != 4 || argvList[1] != "completion" || argvList[2] != "man") return {};
+  return argvList[3];
+}
+
 }  // namespace
 
 int runEntry(int argc, char** argv) {
   const std::vector<std::string> argvList(argv, argv + argc);
+  if (const auto folder = manualPagesFolder(argvList)) {
+    try {
+      commands::writeManualPages(*folder);
+      return 0;
+    } catch (const std::exception& e) {
+      std::cerr << "Error: " << e.what() << "\n";
+      return 1;
+    }
+  }
   const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
   // The tree is built before the settings are read: only the default shown for --project
   // depends on them, and the command line must be read first, for the profile.

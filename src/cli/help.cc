@@ -18,22 +18,6 @@ const char* typeName(FlagType type) {
   return "";
 }
 
-// Zero values are not worth showing as defaults; anything else is, quoted for strings so that
-// trailing blanks stay visible.
-std::string defaultSuffix(const FlagSpec& flag) {
-  const auto& value = flag.defaultValue;
-  switch (flag.type) {
-    case FlagType::String:
-      return value.empty() ? "" : " (default \"" + value + "\")";
-    case FlagType::Bool:
-      return value == "true" ? " (default true)" : "";
-    case FlagType::Int32:
-    case FlagType::Int64:
-      return value.empty() || value == "0" ? "" : " (default " + value + ")";
-  }
-  return "";
-}
-
 std::string flagsTable(const Command& cmd) {
   std::vector<std::pair<std::string, std::string>> rows;
   std::size_t width = 0;
@@ -62,6 +46,22 @@ std::string childrenTable(const Command& cmd) {
 }
 
 }  // namespace
+
+// Zero values are not worth showing as defaults; anything else is, quoted for strings so that
+// trailing blanks stay visible.
+std::string defaultSuffix(const FlagSpec& flag) {
+  const auto& value = flag.defaultValue;
+  switch (flag.type) {
+    case FlagType::String:
+      return value.empty() ? "" : " (default \"" + value + "\")";
+    case FlagType::Bool:
+      return value == "true" ? " (default true)" : "";
+    case FlagType::Int32:
+    case FlagType::Int64:
+      return value.empty() || value == "0" ? "" : " (default " + value + ")";
+  }
+  return "";
+}
 
 std::string flagUsageName(const FlagSpec& flag) {
   std::string name = flag.shorthand ? std::string("-") + flag.shorthand + ", " : "    ";

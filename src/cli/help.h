@@ -16,4 +16,8 @@ std::string helpText(const Command& cmd);
 /// One flag's line in the flags table, without the padding between name and help.
 std::string flagUsageName(const struct FlagSpec& flag);
 
+/// What help shows after a flag's text for its default (` (default "x")`), or "" when the
+/// default is a zero value.
+std::string defaultSuffix(const struct FlagSpec& flag);
+
 }  // namespace plyx::cli

@@ -1,0 +1,78 @@
+#include "commands/manual_examples.h"
+
+namespace plyx::commands {
+
+// Each line is one plyx call, with flags of the command it illustrates (a unit test walks
+// them through the command tree). Names are of a made-up genomics project.
+std::map<std::string, std::vector<cli::ManualExample>> manualExamples() {
+  return {
+      {"config add",
+       {{"Point plyx at the platform and store an access key; the secret key is stored "
+         "encrypted:",
+         "plyx config add -r eu-1 -i my-platform -a AKEXAMPLE0000000001 -s \"$SECRET_KEY\""},
+        {"Send every request through a proxy:",
+         "plyx config add --http-proxy http://proxy.example:3128"}}},
+      {"get project",
+       {{"List your projects with your role in each:", "plyx get project"},
+        {"Show the current project:", "plyx get project -c"},
+        {"Print the names of your projects, one a line:",
+         "plyx get project --jq '.projects[].name'"}}},
+      {"switch project",
+       {{"Make genomics the current project of the following commands:",
+         "plyx switch project genomics"}}},
+      {"get app",
+       {{"List the apps of the current project:", "plyx get app"},
+        {"Write the template of an app definition to start from:",
+         "plyx get app --sample > app.yaml"},
+        {"Download the definition of version 1.19 of the app samtools into the working folder:",
+         "plyx get app samtools:1.19 --downloadPath ."}}},
+      {"create app",
+       {{"Register the app a definition file describes:",
+         "plyx create app --yaml app.yaml --description \"samtools with htslib\""},
+        {"Show the request it would send, without sending it:",
+         "plyx create app --yaml app.yaml --dry-run"}}},
+      {"get workflow",
+       {{"List the workflows of the current project with the label rna:",
+         "plyx get workflow --label rna"},
+        {"Write the template of a workflow definition to start from:",
+         "plyx get workflow --sample > workflow.yaml"},
+        {"Show version 3 of the workflow align as YAML:", "plyx get workflow align:3 -o yaml"}}},
+      {"create workflow",
+       {{"Register the workflow a definition file describes:",
+         "plyx create workflow --yaml workflow.yaml"},
+        {"Register it in the project proteomics rather than the current one:",
+         "plyx create workflow --yaml workflow.yaml --project proteomics"}}},
+      {"get job",
+       {{"List the failed jobs of the current project, every page:",
+         "plyx get job --status Failed --all"},
+        {"Show the detail of a job:", "plyx get job 7d3f0a52 -d"},
+        {"Print the log of the task align of a job as it grows, until the task ends:",
+         "plyx get job 7d3f0a52 --task align --follow"}}},
+      {"create job",
+       {{"Run version 3 of the workflow align as the job nightly:",
+         "plyx create job --workflow align:3 --name nightly"},
+        {"Run the job a definition file describes and wait for it, at most two hours:",
+         "plyx create job --yaml job.yaml --wait --wait-timeout 2h"},
+        {"Print only the new job's id, for a script:",
+         "plyx create job --workflow align:3 --name nightly --jq .id"}}},
+      {"wait job",
+       {{"Wait for two jobs, at most 90 minutes; the exit status is 0 when both succeeded, 1 "
+         "when one failed and 2 when the time ran out:",
+         "plyx wait job 7d3f0a52 9b41c7e0 --timeout 1h30m"}}},
+      {"export job",
+       {{"Export two jobs into jobInfo-<time>.zip in the working folder:",
+         "plyx export job --ids \"7d3f0a52;9b41c7e0\""},
+        {"Export the jobs a file names ({\"ids\": \"7d3f0a52;9b41c7e0\"}):",
+         "plyx export job --file selection.json"}}},
+      {"docker push",
+       {{"Push the local image samtools:1.19 to the current project as an app image:",
+         "plyx docker push samtools:1.19 --type APP --description \"samtools 1.19\""},
+        {"Show what it would do, without touching the engine or the platform:",
+         "plyx docker push samtools:1.19 --dry-run"}}},
+      {"docker pull",
+       {{"Pull the image samtools:1.19 of the project genomics to the local engine:",
+         "plyx docker pull genomics/samtools:1.19"}}},
+  };
+}
+
+}  // namespace plyx::commands
