@@ -100,12 +100,11 @@ void getArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
         o.all ? platform::readEveryPage<List>(
                     &List::Backups, &List::Count, "backups",
                     {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
-                    [&](platform::PageWindow window) {
-                      platform::ArchivePage page = first;
-                      page.offset = static_cast<std::int32_t>(window.offset);
-                      page.limit = static_cast<std::int32_t>(window.limit);
-                      return listArchives(inv, page, "list archive failed, ");
-                    })
+                    platform::pagesOf(first, &platform::ArchivePage::offset,
+                                      &platform::ArchivePage::limit,
+                                      [&](const platform::ArchivePage& page) {
+                                        return listArchives(inv, page, "list archive failed, ");
+                                      }))
               : listArchives(inv, first, "list archive failed, ");
     printRecords(inv, list, [&] {
       inv.out() << (list.Count == 0 ? "there is no archive currently!\n"

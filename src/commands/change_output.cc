@@ -87,7 +87,7 @@ cli::CommandSpec withDryRun(cli::CommandSpec spec) {
 }
 
 cli::CommandSpec withChangeOutput(cli::CommandSpec spec) {
-  spec = addDryRunFlag(withRecordOutput(std::move(spec)));
+  spec = addDryRunFlag(withOutputFlags(std::move(spec)));
   spec.check = [own = std::move(spec.check)](cli::Invocation& inv) {
     if (inv.boolean(kDryRunFlag) && outputChoice(inv).forScripts()) {
       throw cli::CommandError("--dry-run prints the requests; it cannot be used with --output or --jq");

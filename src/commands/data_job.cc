@@ -77,12 +77,11 @@ void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
       o.all ? platform::readEveryPage<List>(
                   &List::DataJobs, &List::Count, "data_jobs",
                   {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
-                  [&](platform::PageWindow window) {
-                    platform::DataJobFilter page = filter;
-                    page.offset = static_cast<std::int32_t>(window.offset);
-                    page.limit = static_cast<std::int32_t>(window.limit);
-                    return platform::listDataJobs(inv.context(), page);
-                  })
+                  platform::pagesOf(filter, &platform::DataJobFilter::offset,
+                                    &platform::DataJobFilter::limit,
+                                    [&](const platform::DataJobFilter& page) {
+                                      return platform::listDataJobs(inv.context(), page);
+                                    }))
             : platform::listDataJobs(inv.context(), filter);
   printRecords(inv, list, [&] {
     inv.out() << (list.Count == 0 ? "there is no data job currently!\n"

@@ -184,12 +184,11 @@ void showJobList(cli::Invocation& inv, const GetJobOptions& o) {
       o.all ? platform::readEveryPage<platform::GetJobListResponse>(
                   &platform::GetJobListResponse::Jobs, &platform::GetJobListResponse::Count, "jobs",
                   {o.filters.offset.value_or(0), o.filters.limit.value_or(platform::kAllPagesLimit)},
-                  [&](platform::PageWindow window) {
-                    platform::JobListFilters page = o.filters;
-                    page.offset = static_cast<std::int32_t>(window.offset);
-                    page.limit = static_cast<std::int32_t>(window.limit);
-                    return platform::requestJobList(ctx, page);
-                  })
+                  platform::pagesOf(o.filters, &platform::JobListFilters::offset,
+                                    &platform::JobListFilters::limit,
+                                    [&](const platform::JobListFilters& page) {
+                                      return platform::requestJobList(ctx, page);
+                                    }))
             : platform::requestJobList(ctx, o.filters);
   printRecords(inv, list, [&] {
     inv.out() << platform::renderJobTable(list);

@@ -39,7 +39,7 @@ void checkOutputFlags(const cli::Invocation& inv) {
 
 }  // namespace
 
-cli::CommandSpec withRecordOutput(cli::CommandSpec spec) {
+cli::CommandSpec withOutputFlags(cli::CommandSpec spec) {
   const std::vector<std::string> words(std::begin(platform::kOutputFormatWords),
                                        std::end(platform::kOutputFormatWords));
   spec.flags.push_back({.name = kOutputFlag,
@@ -55,6 +55,11 @@ cli::CommandSpec withRecordOutput(cli::CommandSpec spec) {
     checkOutputFlags(inv);
     if (own) own(inv);
   };
+  return spec;
+}
+
+cli::CommandSpec withRecordOutput(cli::CommandSpec spec) {
+  spec = withOutputFlags(std::move(spec));
   spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
     if (!outputChoice(inv).forScripts()) return own(inv);
     const platform::AnswerCapture answers;

@@ -27,6 +27,10 @@ namespace plyx::commands {
 /// expression is refused before any request).
 cli::CommandSpec withRecordOutput(cli::CommandSpec spec);
 
+/// The flags and checks of withRecordOutput alone, for commands that print answers of their
+/// own making (the answers to changes) rather than decoded records.
+cli::CommandSpec withOutputFlags(cli::CommandSpec spec);
+
 /// What the user asked for with --output and --jq.
 struct OutputChoice {
   platform::OutputFormat format = platform::OutputFormat::Table;

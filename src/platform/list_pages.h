@@ -54,6 +54,18 @@ Page readEveryPage(std::vector<Item> Page::*rows, Count Page::*count, const std:
   return whole;
 }
 
+/// The readPage of readEveryPage for a list read with a query record whose `offset` and
+/// `limit` members place the page: `read` gets a copy of `query` placed at each window.
+template <class Query, class Offset, class Limit, class Read>
+auto pagesOf(Query query, Offset Query::*offset, Limit Query::*limit, Read read) {
+  return [query = std::move(query), offset, limit, read = std::move(read)](PageWindow window) {
+    Query page = query;
+    page.*offset = static_cast<std::int32_t>(window.offset);
+    page.*limit = static_cast<std::int32_t>(window.limit);
+    return read(page);
+  };
+}
+
 /// The remark a table that shows part of a list makes on a terminal: "showing 10 of 13;
 /// --all for every page"; empty when it shows every row.
 inline std::string partialListRemark(std::int64_t shown, std::int64_t count) {

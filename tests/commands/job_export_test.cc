@@ -227,12 +227,7 @@ TEST_F(JobExportTest, ProgressIsDrawnOnlyOnATerminal) {
 // Detail reads that meet a busy gateway or a closed connection are read again: every job
 // is in the archive, each read succeeded once.
 TEST_F(JobExportTest, TransientFailuresOfDetailReadsAreRidden) {
-  emulator::Fault busy;
-  busy.method = "GET";
-  busy.pathPattern = jobsPath + "/job-[12]";
-  busy.status = 503;
-  busy.every = 2;
-  platform->addFault(busy);
+  busyEverySecondRead(jobsPath + "/job-[12]");
   platform->dropRoute("GET", jobsPath + "/job-1", 1);
   const auto result = run({"export", "job", "--ids", "job-2;job-1"});
   EXPECT_EQ(result.status, 0) << result.err;

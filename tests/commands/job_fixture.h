@@ -52,6 +52,16 @@ class JobCommandsTest : public PlatformTest {
   }
 
   /// Replaces the platform's jobs and forgets the requests so far.
+  /// A gateway that answers 503 to every second read of the paths `pathPattern` matches.
+  void busyEverySecondRead(const std::string& pathPattern) {
+    emulator::Fault busy;
+    busy.method = "GET";
+    busy.pathPattern = pathPattern;
+    busy.status = 503;
+    busy.every = 2;
+    platform->addFault(busy);
+  }
+
   void seedJobs(const std::vector<nlohmann::json>& jobs) {
     auto document = platform->state().seed();
     document["jobs"] = jobs;

@@ -235,12 +235,7 @@ TEST_F(JobWaitTest, WaitAndFollowRideOverTransientFailures) {
             scheduledJob("job-2", {"Running", "Running", "Succeeded"},
                          {{"logs", {{"t1", {{"snapshots", {logLines({"a"}), logLines({"a", "b"}),
                                                             logLines({"a", "b", "c"})}}}}}}})});
-  emulator::Fault busy;
-  busy.method = "GET";
-  busy.pathPattern = jobsPath + "/job-[12](/logs)?";
-  busy.status = 503;
-  busy.every = 2;
-  platform->addFault(busy);
+  busyEverySecondRead(jobsPath + "/job-[12](/logs)?");
 
   const auto wait = run({"wait", "job", "job-1"});
   EXPECT_EQ(wait.status, 0) << wait.err;
