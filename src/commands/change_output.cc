@@ -13,6 +13,7 @@
 #include "platform/definition/unknown_keys.h"
 #include "runtime/change_journal.h"
 #include "runtime/context.h"
+#include "util/json_text.h"
 
 namespace plyx::commands {
 namespace {
@@ -36,8 +37,8 @@ std::string firstWord(const std::string& use) { return use.substr(0, use.find(' 
 // An answer as a JSON value: the body when it is JSON, null when empty, else the text.
 std::string answerJson(const std::string& body) {
   if (body.find_first_not_of(" \t\r\n") == std::string::npos) return "null";
-  if (nlohmann::json::accept(body)) return body;
-  return nlohmann::json(body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (util::isJsonText(body)) return body;
+  return util::dumpJsonReplacingInvalid(nlohmann::json(body));
 }
 
 std::string answersJson(const std::vector<std::string>& answers) {

@@ -9,6 +9,7 @@
 #include "platform/label/label_calls.h"
 #include "platform/label/label_table.h"
 #include "runtime/errors.h"
+#include "util/json_text.h"
 
 namespace plyx::commands {
 namespace {
@@ -43,7 +44,7 @@ void getLabels(cli::Invocation& inv) {
 // The ids come as one JSON array of texts, so that several labels go in one call.
 std::vector<std::string> parseIdList(const std::string& text) {
   try {
-    return nlohmann::json::parse(text).get<std::vector<std::string>>();
+    return util::parseJson(text).get<std::vector<std::string>>();
   } catch (const std::exception& e) {
     runtime::returnFailure(e.what(), e.what());
   }

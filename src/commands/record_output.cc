@@ -11,6 +11,7 @@
 #include "platform/list_pages.h"
 #include "platform/output/jq_filter.h"
 #include "runtime/change_journal.h"
+#include "util/json_text.h"
 
 namespace plyx::commands {
 namespace {
@@ -127,14 +128,14 @@ void printJsonText(cli::Invocation& inv, const std::string& jsonText,
   if (!outputChoice(inv).forScripts()) return table();
   nlohmann::ordered_json value;
   try {
-    value = nlohmann::ordered_json::parse(jsonText);
+    value = util::parseOrderedJson(jsonText);
   } catch (const nlohmann::json::exception& e) {
     throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
   }
   printJsonForm(
       inv,
       [&](std::ostream& out, int indent) {
-        out << value.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        out << util::dumpJsonReplacingInvalid(value, indent);
       },
       table);
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "util/clipped_text.h"
+#include "util/json_text.h"
 
 namespace plyx::docker {
 namespace {
@@ -210,7 +211,7 @@ EngineClient::Answer EngineClient::request(const std::string& method, const std:
 
 void EngineClient::refuse(const Answer& answer) const {
   try {
-    const auto json = nlohmann::json::parse(answer.body);
+    const auto json = util::parseJson(answer.body);
     if (json.is_object() && json.contains("message") && json["message"].is_string()) {
       throw EngineError(json["message"].get<std::string>());
     }

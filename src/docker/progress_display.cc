@@ -5,6 +5,7 @@
 
 #include "util/control_characters.h"
 #include "util/text_replace.h"
+#include "util/json_text.h"
 
 namespace plyx::docker {
 namespace {
@@ -61,7 +62,7 @@ void ProgressDisplay::show(std::string line) {
   if (line.find_first_not_of(" \t\r") == std::string::npos) return;
   json message;
   try {
-    message = json::parse(line);
+    message = util::parseJson(line);
   } catch (const json::exception& e) {
     throw DisplayError(e.what());
   }

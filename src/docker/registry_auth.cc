@@ -3,13 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "vok/encoding.h"
+#include "util/json_text.h"
 
 namespace plyx::docker {
 
 std::string registryAuthValue(const std::string& username, const std::string& password) {
   nlohmann::ordered_json config{{"username", username}, {"password", password}};
   std::string encoded =
-      vok::Base64RawEncode(config.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      vok::Base64RawEncode(util::dumpJsonReplacingInvalid(config));
   for (char& c : encoded) {
     if (c == '+') c = '-';
     if (c == '/') c = '_';

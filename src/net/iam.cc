@@ -7,6 +7,7 @@
 #include "util/clipped_text.h"
 #include "util/logger.h"
 #include "util/rfc3339.h"
+#include "util/json_text.h"
 
 namespace plyx::net {
 namespace {
@@ -20,7 +21,7 @@ Json scope(const std::string& projectName) {
 // The identity service states the token's end in its answer; without it the token is still
 // usable, only not worth keeping beyond this run.
 std::optional<std::chrono::system_clock::time_point> expiryOf(const std::string& body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
+  const auto json = util::parseJsonOrDiscarded(body);
   if (!json.is_object() || !json.contains("token") || !json["token"].is_object()) return {};
   const auto& token = json["token"];
   if (!token.contains("expires_at") || !token["expires_at"].is_string()) return {};
@@ -40,7 +41,7 @@ std::string Iam::tokenBody() const {
          {{"methods", Json::array({"vx_access_key"})},
           {"vx_access_key", {{"access", {{"key", credentials_.ak}}}}}}},
         {"scope", scope(credentials_.projectName)}}}};
-  return body.dump();
+  return util::dumpJson(body);
 }
 
 std::string Iam::passwordTokenBody() const {
@@ -51,7 +52,7 @@ std::string Iam::passwordTokenBody() const {
       {"auth",
        {{"identity", {{"methods", Json::array({"password"})}, {"password", {{"user", user}}}}},
         {"scope", scope(credentials_.projectName)}}}};
-  return body.dump();
+  return util::dumpJson(body);
 }
 
 IssuedToken Iam::GetToken() const {

@@ -11,6 +11,7 @@
 #include "util/files.h"
 #include "util/logger.h"
 #include "util/rfc3339.h"
+#include "util/json_text.h"
 
 namespace plyx::net {
 namespace {
@@ -43,7 +44,7 @@ std::optional<CacheFile> readCacheFile(const std::string& path) {
     log::error(e.what());
     return std::nullopt;
   }
-  const auto json = nlohmann::json::parse(text, nullptr, false);
+  const auto json = util::parseJsonOrDiscarded(text);
   if (!json.is_object() || !json.contains("expiration_time") || !json.contains("content") ||
       !json["expiration_time"].is_string() || !json["content"].is_string()) {
     log::error("cache file", path, "is not a cache record");
@@ -141,7 +142,7 @@ void TokenCache::Store(const std::string& key, const std::string& value,
   try {
     util::createDirectoryIfNotExist(manager()->folder);
     const std::string path = (fs::path(manager()->folder) / key).string();
-    util::writeFileAtomically(path, record.dump(), 0600);
+    util::writeFileAtomically(path, util::dumpJson(record), 0600);
     markExpiry(path, expiresAt);
   } catch (const std::exception& e) {
     log::error("store token cache failed:", e.what());

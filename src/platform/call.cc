@@ -10,6 +10,7 @@
 #include "runtime/context.h"
 #include "util/clipped_text.h"
 #include "util/logger.h"
+#include "util/json_text.h"
 
 namespace plyx::platform {
 namespace {
@@ -55,16 +56,15 @@ net::HttpResponse sendWithToken(const runtime::Context& ctx, const Call& call,
 // order sent), or, for another body (a multipart form), its kind and size, not its bytes.
 std::string dryRunLine(const Call& call) {
   nlohmann::ordered_json line = {{"method", call.method}, {"url", call.url}, {"body", nullptr}};
-  constexpr auto kReplaceInvalid = nlohmann::ordered_json::error_handler_t::replace;
-  if (call.body.empty()) return line.dump(-1, ' ', false, kReplaceInvalid);
-  auto body = nlohmann::ordered_json::parse(call.body, nullptr, false);
+  if (call.body.empty()) return util::dumpJsonReplacingInvalid(line);
+  auto body = util::parseOrderedJsonOrDiscarded(call.body);
   if (body.is_discarded()) {
     const std::string type = call.contentType.substr(0, call.contentType.find(';'));
     body = (type.empty() ? std::string("a body") : type + " body") + " of " +
            std::to_string(call.body.size()) + " bytes";
   }
   line["body"] = std::move(body);
-  return line.dump(-1, ' ', false, kReplaceInvalid);
+  return util::dumpJsonReplacingInvalid(line);
 }
 
 [[noreturn]] void stopDryRun(const Call& call) {

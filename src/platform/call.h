@@ -10,6 +10,7 @@
 #include "platform/output/answer_capture.h"
 #include "platform/record.h"
 #include "runtime/errors.h"
+#include "util/json_text.h"
 
 namespace plyx::runtime {
 struct Context;
@@ -125,7 +126,7 @@ T decodeText(Text&& body, const CallMessages& messages) {
     if constexpr (DeclaredRecord<T>) {
       return decodeRecordText<PlatformDecoding, T>(std::forward<Text>(body));
     } else {
-      return nlohmann::json::parse(body).template get<T>();
+      return util::parseJson(body).template get<T>();
     }
   } catch (const std::exception& e) {
     throw CallError(messages.undecodable.around(e.what()));

@@ -1,6 +1,7 @@
 #include "platform/record.h"
 
 #include "util/json_yaml.h"
+#include "util/json_text.h"
 
 namespace plyx::platform::record_detail {
 
@@ -14,8 +15,7 @@ nlohmann::json parseKeeping(util::PageReleasingReader& text,
 }
 
 std::string yamlText(const nlohmann::ordered_json& encoded) {
-  return util::jsonToYaml(
-      encoded.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  return util::jsonToYaml(util::dumpJsonReplacingInvalid(encoded));
 }
 
 }  // namespace plyx::platform::record_detail

@@ -6,6 +6,7 @@
 
 #include "emulator/replies.h"
 #include "emulator/state_document.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -28,7 +29,7 @@ int integerMember(const json& value, const char* key, int fallback) {
 }
 
 json parseBody(const httplib::Request& request) {
-  json body = json::parse(request.body, nullptr, false);
+  json body = plyx::util::parseJsonOrDiscarded(request.body);
   if (body.is_discarded()) throw std::invalid_argument("the body is not JSON");
   return body;
 }
@@ -70,7 +71,7 @@ void replaceState(Backend& backend, const Call& call, httplib::Response& respons
 
 // Lets a test call platform routes without going through a signed token request.
 void issueTestToken(Backend& backend, const Call& call, httplib::Response& response) {
-  json body = json::parse(call.request.body, nullptr, false);
+  json body = plyx::util::parseJsonOrDiscarded(call.request.body);
   std::string userId = body.is_object() && body.contains("user_id") && body["user_id"].is_string()
                            ? body["user_id"].get<std::string>()
                            : "";
@@ -124,7 +125,7 @@ Fault faultFromJson(const json& value) {
   }
   if (value.contains("body")) {
     const json& body = value["body"];
-    fault.body = body.is_string() ? body.get<std::string>() : body.dump();
+    fault.body = body.is_string() ? body.get<std::string>() : plyx::util::dumpJson(body);
     if (body.is_string()) fault.contentType = "text/plain";
   }
   if (value.contains("content_type")) {

@@ -6,6 +6,7 @@
 #include "emulator/replies.h"
 #include "emulator/signature_check.h"
 #include "emulator/time_text.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -48,7 +49,7 @@ void issueToken(Backend& backend, const User& user, const std::string& method,
 }
 
 void createToken(Backend& backend, const Call& call, httplib::Response& response) {
-  json body = json::parse(call.request.body, nullptr, false);
+  json body = plyx::util::parseJsonOrDiscarded(call.request.body);
   if (body.is_discarded() || !body.is_object()) {
     replyIdentityError(response, 400, "the request body is not a JSON object");
     return;

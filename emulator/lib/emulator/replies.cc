@@ -1,10 +1,11 @@
 #include "emulator/replies.h"
+#include "util/json_text.h"
 
 namespace emulator {
 
 void replyJson(httplib::Response& response, int status, const nlohmann::json& body) {
   response.status = status;
-  response.set_content(body.dump(), "application/json");
+  response.set_content(plyx::util::dumpJson(body), "application/json");
 }
 
 void replyPlatformError(httplib::Response& response, int status, const std::string& code,

@@ -1,11 +1,12 @@
 #include "emulator/route_checks.h"
 
 #include "emulator/replies.h"
+#include "util/json_text.h"
 
 namespace emulator {
 
 std::optional<nlohmann::json> objectBody(const Call& call, httplib::Response& response) {
-  auto body = nlohmann::json::parse(call.request.body, nullptr, false);
+  auto body = plyx::util::parseJsonOrDiscarded(call.request.body);
   if (body.is_discarded() || !body.is_object()) {
     replyPlatformError(response, 400, "KS.0400", "the request body must be a JSON object");
     return std::nullopt;

@@ -1,4 +1,5 @@
 #include "emulator/state_document.h"
+#include "util/json_text.h"
 
 #include <fstream>
 #include <sstream>
@@ -122,7 +123,7 @@ nlohmann::json readStateFile(const std::filesystem::path& path) {
   std::stringstream content;
   content << file.rdbuf();
   try {
-    return nlohmann::json::parse(content.str());
+    return plyx::util::parseJson(content.str());
   } catch (const nlohmann::json::parse_error& error) {
     throw StateError("state file " + path.string() + " is not JSON: " + error.what());
   }

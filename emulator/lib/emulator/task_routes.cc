@@ -2,6 +2,7 @@
 
 #include "emulator/project_items.h"
 #include "emulator/replies.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -151,7 +152,7 @@ void registerTaskRoutes(Router& router, Backend& backend, std::shared_ptr<Seeded
                  replyPlatformError(r, 404, "KS.0404", "instance " + name + " does not exist");
                  return;
                }
-               replyJson(r, 200, {{"metadata", pods[name].dump()}});
+               replyJson(r, 200, {{"metadata", plyx::util::dumpJson(pods[name])}});
              }));
   router.add("GET", "/dumped-logs/([^/]+)/([^/]+)", Access::Open,
              [jobs](const Call& call, httplib::Response& response) {

@@ -4,6 +4,7 @@
 #include "platform/list_table.h"
 #include "platform/record.h"
 #include "platform/time_format.h"
+#include "util/json_text.h"
 
 namespace plyx::platform {
 
@@ -30,7 +31,7 @@ std::string renderArchiveTable(const ListArchiveResponse& list) {
 }
 
 std::string renderArchive(const ArchiveDto& archive) {
-  return encodeRecord(archive).dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
+  return util::dumpJsonReplacingInvalid(encodeRecord(archive), 1, '\t');
 }
 
 }  // namespace plyx::platform

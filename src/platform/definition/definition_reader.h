@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "util/json_text.h"
+
 namespace plyx::platform {
 
 // Definition files (apps, workflows, jobs) are YAML documents read in two steps: the YAML
@@ -62,12 +64,12 @@ Integer definitionInteger(const nlohmann::json& value) {
   }
   if (!value.is_number_integer()) {
     throw nlohmann::json::type_error::create(
-        302, "type must be a whole number, but is " + value.dump(), nullptr);
+        302, "type must be a whole number, but is " + util::dumpJson(value), nullptr);
   }
   const bool fits = value.is_number_unsigned() ? std::in_range<Integer>(value.get<std::uint64_t>())
                                                : std::in_range<Integer>(value.get<std::int64_t>());
   if (!fits) {
-    throw nlohmann::json::out_of_range::create(406, "number " + value.dump() + " is out of range",
+    throw nlohmann::json::out_of_range::create(406, "number " + util::dumpJson(value) + " is out of range",
                                                nullptr);
   }
   return static_cast<Integer>(value.get<std::int64_t>());

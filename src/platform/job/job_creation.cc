@@ -1,4 +1,5 @@
 #include "platform/job/job_creation.h"
+#include "util/json_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +42,7 @@ InputOverrides parseInputText(std::string_view text) {
 
 InputOverrides parseInputJson(std::string_view json) {
   try {
-    return nlohmann::json::parse(json).get<InputOverrides>();
+    return util::parseJson(json).get<InputOverrides>();
   } catch (const std::exception& e) {
     throw JobInputError(e.what());
   }

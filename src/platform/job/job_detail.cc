@@ -2,6 +2,7 @@
 
 #include "platform/json_format.h"
 #include "platform/record.h"
+#include "util/json_text.h"
 
 namespace plyx::platform {
 
@@ -17,8 +18,7 @@ std::optional<std::string> toolTypeRefusal(const JobDetail& job) {
 
 std::string jobDetailListJson(const std::vector<JobDetail>& jobs) {
   const JobDetailList list{static_cast<std::int64_t>(jobs.size()), jobs};
-  const std::string dumped = encodeRecord(list).dump(
-      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  const std::string dumped = util::dumpJsonReplacingInvalid(encodeRecord(list));
   // These characters only occur inside strings, where an HTML-safe escape means the same.
   std::string safe;
   safe.reserve(dumped.size());

@@ -17,6 +17,7 @@
 #include "util/files.h"
 #include "util/logger.h"
 #include "util/ordered_workers.h"
+#include "util/json_text.h"
 
 namespace plyx::platform {
 namespace {
@@ -120,7 +121,7 @@ std::vector<std::string> readExportSelection(const std::string& path) {
   }
   std::map<std::string, std::string> selection;
   try {
-    selection = nlohmann::json::parse(text).get<std::map<std::string, std::string>>();
+    selection = util::parseJson(text).get<std::map<std::string, std::string>>();
   } catch (const std::exception& e) {
     fail(std::string("export job read flag --file Unmarshal json failed ") + e.what());
   }

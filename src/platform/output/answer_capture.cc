@@ -1,4 +1,5 @@
 #include "platform/output/answer_capture.h"
+#include "util/json_text.h"
 
 #include <map>
 #include <mutex>
@@ -61,7 +62,7 @@ std::string joinPages(const std::vector<std::string>& pages, const std::string& 
   using Json = nlohmann::ordered_json;
   Json whole;
   for (const std::string& text : pages) {
-    Json page = Json::parse(text, nullptr, false);
+    Json page = util::parseOrderedJsonOrDiscarded(text);
     if (!page.is_object() || !page.contains(rowsKey) || !page[rowsKey].is_array()) return "";
     if (whole.is_null()) {
       whole = std::move(page);
@@ -70,7 +71,7 @@ std::string joinPages(const std::vector<std::string>& pages, const std::string& 
     for (auto& row : page[rowsKey]) whole[rowsKey].push_back(std::move(row));
     if (page.contains("count")) whole["count"] = std::move(page["count"]);
   }
-  return whole.is_null() ? "" : whole.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return whole.is_null() ? "" : util::dumpJsonReplacingInvalid(whole);
 }
 
 }  // namespace plyx::platform

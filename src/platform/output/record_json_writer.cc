@@ -1,4 +1,5 @@
 #include "platform/output/record_json_writer.h"
+#include "util/json_text.h"
 
 #include <ostream>
 #include <string>
@@ -16,7 +17,7 @@ void writeKey(std::ostream& out, std::string_view key, int indent) {
 }
 
 void writeLeaf(std::ostream& out, const nlohmann::ordered_json& leaf) {
-  out << leaf.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  out << util::dumpJsonReplacingInvalid(leaf);
 }
 
 }  // namespace plyx::platform::record_json_detail
