@@ -2,8 +2,9 @@
 """Wall time and peak memory of `plyx export job` of 1000 jobs against the local platform
 emulator, beside curl fetching the same 1000 job details over one connection in one run; the
 same export with one 503 in every 50 detail reads (every job must still be in the archive);
-and `plyx get job` rendering 10000 and 1000 list rows.
-Usage: bench/export_job_bench.py [build-dir] [runs]"""
+and `plyx get job` rendering 10000 and 1000 list rows. With a latency (milliseconds), the
+emulator holds every detail read back that long, for both clients.
+Usage: bench/export_job_bench.py [build-dir] [runs] [latency-ms]"""
 import json
 import os
 import shutil
@@ -13,8 +14,11 @@ import sys
 import tempfile
 import zipfile
 
+from latency import add_latency
+
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+LATENCY_MS = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEMO = os.path.join(ROOT, "emulator", "state", "demo.json")
 AK, SK = "EMUDEMOAKALICE000001", "emudemoSecretKeyForAlice0000000000000001"
@@ -73,6 +77,7 @@ def main():
         curl = ["curl", "-sS", "--compressed", "--cacert", ca, "-H", f"X-Auth-Token: {token}",
                 "-H", "X-Addition-Info: LOG", *urls]
         detail_bytes = len(subprocess.run(curl, capture_output=True, check=True).stdout)
+        add_latency(address, ca, ".*/jobs/job-bench-[0-9]+", LATENCY_MS)
         work = os.path.join(home, "work")
         os.mkdir(work)
 
@@ -86,7 +91,8 @@ def main():
         ct = statistics.median(t for t, _ in curl_runs)
         pm = max(m for _, m in plyx_runs) / 1024
         budget = 4 * detail_bytes / 2**20 + 16
-        print(f"runs: {RUNS}; {JOBS} job details, {detail_bytes / 2**20:.2f} MiB in all")
+        print(f"runs: {RUNS}; {JOBS} job details, {detail_bytes / 2**20:.2f} MiB in all; "
+              f"{LATENCY_MS} ms of latency on each detail read")
         print("| case | plyx ms | curl ms | time ratio | plyx peak MiB | memory budget MiB |")
         print("|---|---|---|---|---|---|")
         print(f"| export job of {JOBS} jobs | {pt * 1000:.0f} | {ct * 1000:.0f} | {pt / ct:.2f} | "

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Wall time and peak memory of `plyx get project` against the local platform emulator,
 cold (a token request first) and with a cached token, each beside curl doing the same HTTPS
-exchanges in one run. Usage: bench/get_project_bench.py [build-dir] [runs]"""
+exchanges in one run. With a latency (milliseconds), the emulator holds every request back
+that long. Usage: bench/get_project_bench.py [build-dir] [runs] [latency-ms]"""
 import hashlib
 import hmac
 import json
@@ -14,8 +15,11 @@ import tempfile
 import time
 from datetime import datetime, timezone
 
+from latency import add_latency
+
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+LATENCY_MS = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATE = os.path.join(ROOT, "emulator", "state", "demo.json")
 AK, SK = "EMUDEMOAKALICE000001", "emudemoSecretKeyForAlice0000000000000001"
@@ -84,6 +88,7 @@ def main():
                                 "--data-binary", body, token_url], capture_output=True, text=True, check=True).stdout
         token = next(l.split(":", 1)[1].strip() for l in token.splitlines() if l.lower().startswith("x-subject-token"))
 
+        add_latency(address, ca, ".*", LATENCY_MS)
         rows = {}
         cache = os.path.join(home, ".plyx", "cache")
         cold, warm, curl_cold, curl_warm = [], [], [], []
@@ -100,7 +105,7 @@ def main():
                                       "-H", f"X-Auth-Token: {token}", list_url], env))
         rows["cold (token request + list)"] = (summary(cold), summary(curl_cold))
         rows["cached token (list only)"] = (summary(warm), summary(curl_warm))
-        print(f"runs per case: {RUNS}")
+        print(f"runs per case: {RUNS}; {LATENCY_MS} ms of latency on each request")
         print("| case | plyx ms | curl ms | time ratio | plyx peak MiB | curl peak MiB | memory ratio |")
         print("|---|---|---|---|---|---|---|")
         for case, ((pt, pm), (ct, cm)) in rows.items():

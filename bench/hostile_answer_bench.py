@@ -2,8 +2,9 @@
 """Peak memory of `plyx get project` against hostile answers of the local platform emulator:
 a large project list, a body of blanks past the size limit (sent compressed by the emulator,
 so it also stands for a compression bomb), and a large error body (how much of it reaches
-standard error and the log), then the list again in the forms for scripts.
-Usage: bench/hostile_answer_bench.py [build-dir] [list-MiB]"""
+standard error and the log), then the list again in the forms for scripts. With a latency
+(milliseconds), the emulator holds every list request back that long.
+Usage: bench/hostile_answer_bench.py [build-dir] [list-MiB] [latency-ms]"""
 import json
 import os
 import shutil
@@ -13,8 +14,11 @@ import tempfile
 import urllib.request
 import ssl
 
+from latency import add_latency
+
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 LIST_MIB = int(sys.argv[2]) if len(sys.argv) > 2 else 50
+LATENCY_MS = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATE = os.path.join(ROOT, "emulator", "state", "demo.json")
 AK, SK = "EMUDEMOAKALICE000001", "emudemoSecretKeyForAlice0000000000000001"
@@ -55,6 +59,7 @@ def main():
                         "-e", host, "-m", host], env=env, check=True, stdout=subprocess.DEVNULL)
         context = ssl.create_default_context(cafile=ca)
         log = os.path.join(home, "plyx.log")
+        add_latency(address, ca, LIST_PATH, LATENCY_MS)
 
         def fault(status, body):
             request = urllib.request.Request(f"{address}/__control/faults", method="POST",
@@ -79,9 +84,12 @@ def main():
             (f"project list of {LIST_MIB} MiB", 200, project_list(LIST_MIB * MIB)),
             ("300 MiB of blanks (past the 256 MiB limit)", 200, " " * (300 * MIB)),
             ("error body of 20 MiB", 500, "x" * (20 * MIB)),
-            # The forms for scripts print the records' whole JSON document (and YAML made from it).
+            # The forms for scripts print the answer: re-indented, as YAML written while it is
+            # read, or filtered by libjq (which builds its own document of it).
             (f"project list of {LIST_MIB} MiB, -o json", 200, project_list(LIST_MIB * MIB), "-o", "json"),
             (f"project list of {LIST_MIB} MiB, -o yaml", 200, project_list(LIST_MIB * MIB), "-o", "yaml"),
+            (f"project list of {LIST_MIB} MiB, --jq '.projects[].id'", 200, project_list(LIST_MIB * MIB),
+             "--jq", ".projects[].id"),
         ]
         print("| case | body MiB | status | seconds | plyx peak MiB | budget MiB (4x body + 16) "
               "| stderr bytes | log bytes |")

@@ -18,6 +18,8 @@ std::string proxySetting() {
   if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
   try {
     return config::vokCrypt().Decrypt(stored);
+  } catch (const config::KeyMaterialError&) {
+    throw;
   } catch (const std::exception& e) {
     log::error(e.what());
     return stored;

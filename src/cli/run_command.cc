@@ -6,6 +6,7 @@
 #include "cli/executor.h"
 #include "cli/exit_error.h"
 #include "cli/help.h"
+#include "config/user_config.h"
 #include "runtime/context.h"
 #include "util/logger.h"
 
@@ -26,6 +27,13 @@ int runCommand(const Command& root, const std::vector<std::string>& args,
     out.flush();
     err << exit.text();
     return exit.status();
+  } catch (const config::KeyMaterialError& e) {
+    // Opening the key material is the part of start-up that waits for the first secret; its
+    // failure ends the run as start-up failures do.
+    out.flush();
+    log::error(e.what());
+    err << "Error: " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     out.flush();
     err << usageText(root);

@@ -62,6 +62,8 @@ void addElementToConfigFile(UserConfig& settings, const ConfigFlag& flag, std::s
   if (flag.secret) {
     try {
       value = config::vokCrypt().Encrypt(value);
+    } catch (const config::KeyMaterialError&) {
+      throw;
     } catch (const std::exception& e) {
       log::error(config::secretErrorText(e));
       cli::exitWithError(config::secretErrorText(e));

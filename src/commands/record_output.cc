@@ -38,6 +38,17 @@ void checkOutputFlags(const cli::Invocation& inv) {
   }
 }
 
+// YAML and jq read the JSON form on one line, the smallest text that carries it. The YAML is
+// written as it is made, so a long list costs no document of its own.
+void printFromJsonLine(cli::Invocation& inv, const OutputChoice& choice, const std::string& line) {
+  if (choice.jq.empty()) return platform::writeYaml(inv.out(), line);
+  try {
+    inv.out() << platform::applyJq(choice.jq, line);
+  } catch (const platform::JqError& e) {
+    throw cli::CommandError(e.what());
+  }
+}
+
 }  // namespace
 
 cli::CommandSpec withOutputFlags(cli::CommandSpec spec) {
@@ -89,22 +100,18 @@ void printJsonForm(cli::Invocation& inv, const std::function<void(std::ostream&,
     inv.out() << '\n';
     return;
   }
-  // YAML and jq read the JSON form; on one line it is the smallest text that carries it.
   std::ostringstream line;
   writeJson(line, -1);
-  if (choice.jq.empty()) {
-    inv.out() << platform::yamlFromJson(line.view());
-    return;
-  }
-  try {
-    inv.out() << platform::applyJq(choice.jq, std::move(line).str());
-  } catch (const platform::JqError& e) {
-    throw cli::CommandError(e.what());
-  }
+  printFromJsonLine(inv, choice, std::move(line).str());
 }
 
 void printAnswerText(cli::Invocation& inv, const std::string& answer,
                      const std::function<void()>& table) {
+  // The answer is the JSON form on one line already: no copy of it is made.
+  const OutputChoice choice = outputChoice(inv);
+  if (choice.format == platform::OutputFormat::Yaml || !choice.jq.empty()) {
+    return printFromJsonLine(inv, choice, answer);
+  }
   printJsonForm(
       inv,
       [&](std::ostream& out, int indent) {
@@ -118,7 +125,9 @@ void printAnswerText(cli::Invocation& inv, const std::string& answer,
         } catch (const platform::JsonIndentError& e) {
           throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
         }
-        out << shown.substr(0, shown.find_last_not_of(" \t\r\n") + 1);
+        // Written in place: a copy without the trailing blanks would double a long answer.
+        out.write(shown.data(),
+                  static_cast<std::streamsize>(shown.find_last_not_of(" \t\r\n") + 1));
       },
       table);
 }

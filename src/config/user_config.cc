@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "config/private_folder.h"
 #include "util/file_lock.h"
 #include "util/files.h"
+#include "util/logger.h"
 #include "vok/envelope.h"
 #include "vok/vok_crypt.h"
 
@@ -28,10 +30,19 @@ namespace {
 
 std::optional<ConfigPaths> pathsOfUser;
 std::unique_ptr<vok::VokCrypt> crypt;
+std::mutex cryptMutex;
+bool initialised = false;  // init has run: the key material may be opened
 std::vector<std::string> startupWarnings;
 
+// Before the log is open the warning waits for start-up to hand it over; the key material is
+// opened later, when a secret is first needed, and its warnings go to the log at once.
 void warnTightened(const std::string& path) {
-  startupWarnings.push_back(path + " was open to other users; made owner-only");
+  std::string warning = path + " was open to other users; made owner-only";
+  if (log::detail::isActive()) {
+    log::error(warning);
+  } else {
+    startupWarnings.push_back(std::move(warning));
+  }
 }
 
 const char* const kDebugKey = "debug";
@@ -148,6 +159,8 @@ void encryptInPlace(const std::string& section, const char* key, const std::stri
   std::string cipher;
   try {
     cipher = vokCrypt().Encrypt(plain);
+  } catch (const KeyMaterialError&) {
+    throw;
   } catch (const std::exception& e) {
     throw std::runtime_error("could not encrypt the plain \"" + std::string(key) + "\" of " +
                              paths().settingsFile + ": " + secretErrorText(e));
@@ -199,11 +212,6 @@ void encryptPlainSecrets(const ConfigFile& file) {
   }
 }
 
-void initVok(const std::optional<ConfigFile>& file) {
-  crypt = vok::InitVokCrypt(paths().vokWorkDir, paths().keyManagerFile);
-  for (const auto& path : crypt->tightened()) warnTightened(path.string());
-  if (file) encryptPlainSecrets(*file);
-}
 
 // Settings, their lock and the token cache are the user's alone; modes an earlier version,
 // a copy or a hand edit left open are closed again. Temporary files of killed writers go.
@@ -255,7 +263,11 @@ void init(const std::optional<ProfileChoice>& profile) {
   refuseLinkToSharedFolder(paths().vokWorkDir);
   initUserConfigFile();
   protectSettingsFolder();
-  initVok(initUserConfigContent(profile));
+  initialised = true;
+  const std::optional<ConfigFile> file = initUserConfigContent(profile);
+  // The key material is opened only when a plain secret must be encrypted; every other run
+  // opens it when it first needs a secret (see vokCrypt), so most commands never touch it.
+  if (file) encryptPlainSecrets(*file);
 }
 
 std::vector<std::string> takeStartupWarnings() {
@@ -269,7 +281,18 @@ std::string secretErrorText(const std::exception& error) {
 }
 
 vok::VokCrypt& vokCrypt() {
-  if (!crypt) throw std::logic_error("the protection library is not set up");
+  std::lock_guard lock(cryptMutex);
+  if (!crypt) {
+    if (!initialised) {
+      throw std::logic_error("the protection library is not set up");
+    }
+    try {
+      crypt = vok::InitVokCrypt(paths().vokWorkDir, paths().keyManagerFile);
+    } catch (const std::exception& e) {
+      throw KeyMaterialError(e.what());
+    }
+    for (const auto& path : crypt->tightened()) warnTightened(path.string());
+  }
   return *crypt;
 }
 
@@ -307,6 +330,7 @@ void updateConfig(const std::string& section, const std::string& key, const std:
 void resetForTesting() {
   pathsOfUser.reset();
   crypt.reset();
+  initialised = false;
   UserConfigIns = {};
   startupWarnings.clear();
 }

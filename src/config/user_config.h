@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,7 @@ const ConfigPaths& paths();
 
 /// Creates the settings file from its template when it is missing, reads it into
 /// UserConfigIns (section "common", and over it the section of `profile` when the file has
-/// one), sets the protection library up and encrypts secrets found in plain text. Throws
+/// one) and encrypts secrets found in plain text (only then opening the key material). Throws
 /// when the program cannot go on; start-up then ends with status 2.
 void init(const std::optional<ProfileChoice>& profile = std::nullopt);
 
@@ -98,7 +99,16 @@ std::vector<std::string> takeStartupWarnings();
 /// ("encrypt fail, cause: <which file or setting, what is wrong>").
 std::string secretErrorText(const std::exception& error);
 
-/// The process-wide protection handle set by Init.
+/// The key material could not be opened (a damaged, missing or refused file): a start-up
+/// failure found late, since the key material is opened when a secret is first needed.
+class KeyMaterialError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The process-wide protection handle. The key material is opened on the first call after
+/// Init (commands that need no secret never open it); throws KeyMaterialError when it cannot
+/// be, with the protection library's message.
 vok::VokCrypt& vokCrypt();
 
 /// One value from the settings file, read afresh. Throws ConfigError (from the INI layer) or

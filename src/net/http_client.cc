@@ -115,9 +115,16 @@ HttpClientOptions HttpClientOptions::FromEnvironment() {
   return options;
 }
 
-HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
-  initCurlOnce();
-  share_ = std::make_unique<Share>();
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {}
+
+HttpClient::Share& HttpClient::share() {
+  // libcurl and its TLS library are set up when the first request goes out, so a command
+  // that sends nothing (version, help, a local check that fails) never pays for them.
+  std::call_once(shareOnce_, [this] {
+    initCurlOnce();
+    share_ = std::make_unique<Share>();
+  });
+  return *share_;
 }
 
 HttpClient::~HttpClient() = default;
@@ -149,7 +156,7 @@ const std::optional<ProxyAddress>& HttpClient::configuredProxy() {
 }
 
 HttpResponse HttpClient::Send(HttpRequest request) {
-  TransferSettings settings{options_.limits, options_.caFile, options_.caDir, {}, share_->handle};
+  TransferSettings settings{options_.limits, options_.caFile, options_.caDir, {}, share().handle};
   const std::optional<ProxyAddress>& proxy = configuredProxy();
   for (int redirects = 0;; ++redirects) {
     const std::optional<UrlParts> url = parseUrl(request.url);

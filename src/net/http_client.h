@@ -69,13 +69,16 @@ class HttpClient {
  private:
 
   const std::optional<ProxyAddress>& configuredProxy();
+  struct Share;
+  /// The connection pool of the client's transfers, made on first use.
+  Share& share();
   /// One exchange with the server, repeated as the retry policy allows.
   HttpResponse exchangeWithRetries(const HttpRequest& request, const TransferSettings& settings);
 
   HttpClientOptions options_;
   std::once_flag proxyOnce_;
   std::optional<ProxyAddress> proxy_;
-  struct Share;
+  std::once_flag shareOnce_;
   std::unique_ptr<Share> share_;
   std::ostream* trace_ = nullptr;
 };

@@ -27,6 +27,8 @@ std::string revealed(const std::string& stored, const char* key) {
   if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
   try {
     return config::vokCrypt().Decrypt(stored);
+  } catch (const config::KeyMaterialError&) {
+    throw;
   } catch (const std::exception& e) {
     runtime::failLogged("could not decrypt \"" + std::string(key) + "\" of the settings file: " +
                         config::secretErrorText(e) +

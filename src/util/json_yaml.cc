@@ -1,9 +1,12 @@
 #include "util/json_yaml.h"
 
+#include "util/json_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -258,86 +261,308 @@ std::string doubleQuoted(const std::string& text) {
   return out + "\"";
 }
 
-std::string scalarText(const Node& node) {
-  switch (node.kind) {
-    case Node::Kind::kNull:
-      return "null";
-    case Node::Kind::kString:
-      return canBePlain(node.text) ? node.text : doubleQuoted(node.text);
-    case Node::Kind::kObject:
-      return "{}";
-    case Node::Kind::kArray:
-      return "[]";
-    default:
-      return node.text;
+std::string scalarOrQuoted(const std::string& text) {
+  return canBePlain(text) ? text : doubleQuoted(text);
+}
+
+// A value of the document tree, as the writer sees it.
+class TreeValue {
+ public:
+  explicit TreeValue(const Node& node) : node_(node) {}
+
+  bool isObject() const { return node_.kind == Node::Kind::kObject; }
+  bool isBlock() const {
+    return (node_.kind == Node::Kind::kObject || node_.kind == Node::Kind::kArray) &&
+           !node_.children.empty();
+  }
+  std::string scalarText() const {
+    switch (node_.kind) {
+      case Node::Kind::kNull:
+        return "null";
+      case Node::Kind::kString:
+        return scalarOrQuoted(node_.text);
+      case Node::Kind::kObject:
+        return "{}";
+      case Node::Kind::kArray:
+        return "[]";
+      default:
+        return node_.text;
+    }
+  }
+  // Members in key order, already sorted while the tree was built.
+  template <class Each>
+  void forEachMember(Each each) const {
+    for (size_t i = 0; i < node_.children.size(); ++i) {
+      each(node_.keys[i], TreeValue(node_.children[i]));
+    }
+  }
+  template <class Each>
+  void forEachItem(Each each) const {
+    for (const Node& child : node_.children) each(TreeValue(child));
+  }
+
+ private:
+  const Node& node_;
+};
+
+size_t skipBlanks(std::string_view text, size_t at) {
+  while (at < text.size() &&
+         (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
+    ++at;
+  }
+  return at;
+}
+
+// From the opening quote of a string to just past its closing quote.
+size_t skipString(std::string_view text, size_t at) {
+  for (++at; text[at] != '"'; ++at) {
+    if (text[at] == '\\') ++at;
+  }
+  return at + 1;
+}
+
+// From the first character of a value to just past its end. The text has been checked.
+size_t skipValue(std::string_view text, size_t at) {
+  const char first = text[at];
+  if (first == '"') return skipString(text, at);
+  if (first != '{' && first != '[') {
+    constexpr std::string_view kEnds = ",]} \t\n\r";
+    while (at < text.size() && kEnds.find(text[at]) == std::string_view::npos) ++at;
+    return at;
+  }
+  size_t depth = 0;
+  for (;;) {
+    const char c = text[at];
+    if (c == '"') {
+      at = skipString(text, at);
+      continue;
+    }
+    if (c == '{' || c == '[') ++depth;
+    if ((c == '}' || c == ']') && --depth == 0) return at + 1;
+    ++at;
   }
 }
 
-bool isBlock(const Node& node) {
-  return (node.kind == Node::Kind::kObject || node.kind == Node::Kind::kArray) &&
-         !node.children.empty();
+// The text of a string value (from its opening quote), escapes resolved as the parser does.
+std::string stringText(std::string_view text, size_t at) {
+  const size_t end = skipString(text, at);
+  const std::string_view quoted = text.substr(at, end - at);
+  if (quoted.find('\\') == std::string_view::npos) {
+    return std::string(quoted.substr(1, quoted.size() - 2));
+  }
+  return parseJson(quoted).get<std::string>();
 }
 
-class Writer {
+// A value read in place from JSON text that has been checked: nothing of the document is
+// built, members are found when their object is written, so memory stays with the object
+// being written rather than the document.
+class TextValue {
  public:
-  std::string out;
+  TextValue(std::string_view text, size_t at) : text_(text), at_(at) {}
 
-  void document(const Node& node) {
-    if (node.kind == Node::Kind::kObject && isBlock(node)) {
-      mapping(node, 0, false);
-    } else if (isBlock(node)) {
-      sequence(node, 0, false);
-    } else {
-      out += scalarText(node) + "\n";
+  bool isObject() const { return text_[at_] == '{'; }
+  bool isBlock() const {
+    if (text_[at_] != '{' && text_[at_] != '[') return false;
+    const char next = text_[skipBlanks(text_, at_ + 1)];
+    return next != '}' && next != ']';
+  }
+  std::string scalarText() const {
+    switch (text_[at_]) {
+      case 'n':
+        return "null";
+      case '"':
+        return scalarOrQuoted(stringText(text_, at_));
+      case '{':
+        return "{}";
+      case '[':
+        return "[]";
+      case 't':
+        return "true";
+      case 'f':
+        return "false";
+      default: {
+        // Numbers as written; the parser reads "-0" as the integer 0.
+        const std::string_view number = text_.substr(at_, skipValue(text_, at_) - at_);
+        return number == "-0" ? "0" : std::string(number);
+      }
+    }
+  }
+  // Members sorted by key; of equal keys the last one counts, as in the tree.
+  template <class Each>
+  void forEachMember(Each each) const {
+    std::vector<std::pair<std::string, size_t>> members;
+    for (size_t at = skipBlanks(text_, at_ + 1); text_[at] != '}';) {
+      std::string key = stringText(text_, at);
+      at = skipBlanks(text_, skipBlanks(text_, skipString(text_, at)) + 1);
+      members.emplace_back(std::move(key), at);
+      at = skipBlanks(text_, skipValue(text_, at));
+      if (text_[at] == ',') at = skipBlanks(text_, at + 1);
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < members.size(); ++i) {
+      if (i + 1 < members.size() && members[i].first == members[i + 1].first) continue;
+      each(members[i].first, TextValue(text_, members[i].second));
+    }
+  }
+  template <class Each>
+  void forEachItem(Each each) const {
+    for (size_t at = skipBlanks(text_, at_ + 1); text_[at] != ']';) {
+      each(TextValue(text_, at));
+      at = skipBlanks(text_, skipValue(text_, at));
+      if (text_[at] == ',') at = skipBlanks(text_, at + 1);
     }
   }
 
  private:
+  std::string_view text_;
+  size_t at_;
+};
+
+// Writes into `out`, handing full pieces to `sink` (when given) so the text need not be
+// held whole.
+template <class Value>
+class Writer {
+ public:
+  std::string out;
+
+  explicit Writer(std::ostream* sink = nullptr) : sink_(sink) {}
+
+  void document(const Value& value) {
+    if (value.isObject() && value.isBlock()) {
+      mapping(value, 0, false);
+    } else if (value.isBlock()) {
+      sequence(value, 0, false);
+    } else {
+      out += value.scalarText() + "\n";
+    }
+    flush(0);
+  }
+
+ private:
+  static constexpr size_t kPiece = 64 * 1024;
+
+  void flush(size_t atLeast) {
+    if (sink_ == nullptr || out.size() < atLeast) return;
+    sink_->write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
+  }
+
   // `continuesLine`: the first entry goes on the current line, after a "- ".
-  void mapping(const Node& node, size_t indent, bool continuesLine) {
-    for (size_t i = 0; i < node.children.size(); ++i) {
-      if (i > 0 || !continuesLine) out.append(indent, ' ');
-      out += (canBePlain(node.keys[i]) ? node.keys[i] : doubleQuoted(node.keys[i])) + ":";
-      const Node& value = node.children[i];
-      if (!isBlock(value)) {
-        out += " " + scalarText(value) + "\n";
-      } else if (value.kind == Node::Kind::kObject) {
+  void mapping(const Value& node, size_t indent, bool continuesLine) {
+    bool first = true;
+    node.forEachMember([&](const std::string& key, const Value& value) {
+      if (!first || !continuesLine) out.append(indent, ' ');
+      first = false;
+      out += scalarOrQuoted(key) + ":";
+      if (!value.isBlock()) {
+        out += " " + value.scalarText() + "\n";
+      } else if (value.isObject()) {
         out += "\n";
         mapping(value, indent + 2, false);
       } else {
         out += "\n";
         sequence(value, indent, false);
       }
-    }
+      flush(kPiece);
+    });
   }
 
-  void sequence(const Node& node, size_t indent, bool continuesLine) {
-    for (size_t i = 0; i < node.children.size(); ++i) {
-      if (i > 0 || !continuesLine) out.append(indent, ' ');
+  void sequence(const Value& node, size_t indent, bool continuesLine) {
+    bool first = true;
+    node.forEachItem([&](const Value& item) {
+      if (!first || !continuesLine) out.append(indent, ' ');
+      first = false;
       out += "- ";
-      const Node& item = node.children[i];
-      if (!isBlock(item)) {
-        out += scalarText(item) + "\n";
-      } else if (item.kind == Node::Kind::kObject) {
+      if (!item.isBlock()) {
+        out += item.scalarText() + "\n";
+      } else if (item.isObject()) {
         mapping(item, indent + 2, true);
       } else {
         sequence(item, indent + 2, true);
       }
-    }
+      flush(kPiece);
+    });
   }
+
+  std::ostream* sink_;
 };
+
+// Checks the text as the tree builder would, without building anything, and measures its
+// nesting.
+class Checker : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::string error;
+  size_t deepest = 0;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return open(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& ex) override {
+    error = ex.what();
+    return false;
+  }
+
+ private:
+  bool open() {
+    if (depth_ >= kMaxDepth) {
+      error = "exceeded max depth";
+      return false;
+    }
+    deepest = std::max(deepest, ++depth_);
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  size_t depth_ = 0;
+};
+
+// Each level of nesting makes the in-place writer pass over the text below it once more;
+// deeper documents are written from a tree, whose cost does not grow with the depth.
+constexpr size_t kDeepestWrittenInPlace = 32;
+
+Node parseTree(std::string_view json) {
+  TreeBuilder builder;
+  if (!nlohmann::json::sax_parse(json, &builder)) {
+    throw JsonToYamlError(builder.error.empty() ? "invalid JSON" : builder.error);
+  }
+  return std::move(builder.root);
+}
 
 }  // namespace
 
 std::string jsonToYaml(std::string_view json) {
   if (json.empty()) return "";
-  TreeBuilder builder;
-  if (!nlohmann::json::sax_parse(json, &builder)) {
-    throw JsonToYamlError(builder.error.empty() ? "invalid JSON" : builder.error);
-  }
-  Writer writer;
-  writer.document(builder.root);
+  const Node root = parseTree(json);
+  Writer<TreeValue> writer;
+  writer.document(TreeValue(root));
   return std::move(writer.out);
+}
+
+void writeJsonAsYaml(std::ostream& out, std::string_view json) {
+  if (json.empty()) return;
+  Checker checker;
+  if (!nlohmann::json::sax_parse(json, &checker)) {
+    throw JsonToYamlError(checker.error.empty() ? "invalid JSON" : checker.error);
+  }
+  if (checker.deepest > kDeepestWrittenInPlace) {
+    out << jsonToYaml(json);
+    return;
+  }
+  Writer<TextValue> writer(&out);
+  writer.document(TextValue(json, skipBlanks(json, 0)));
 }
 
 }  // namespace plyx::util

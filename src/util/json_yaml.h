@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,5 +22,11 @@ class JsonToYamlError : public std::runtime_error {
 /// when plain text would read back as another type or break the syntax. Empty input gives
 /// empty output. Throws JsonToYamlError.
 std::string jsonToYaml(std::string_view json);
+
+/// Writes the same text as jsonToYaml to `out` as it is made, reading the JSON in place:
+/// memory stays near the largest object's members rather than a tree of the document (a
+/// document nested deeper than a few dozen levels is written from a tree). Nothing is
+/// written when the JSON does not read. Throws JsonToYamlError.
+void writeJsonAsYaml(std::ostream& out, std::string_view json);
 
 }  // namespace plyx::util

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "job_fixture.h"
+#include "platform/job/job_export.h"
 
 namespace plyx::test {
 namespace {
@@ -234,6 +235,26 @@ TEST_F(JobExportTest, TransientFailuresOfDetailReadsAreRidden) {
   const auto outer = unzip(readFileText(exportPath("20240506070809")));
   ASSERT_EQ(outer.size(), 2u);
   EXPECT_THAT(names(unzip(outer[1].second.bytes)), ElementsAre("job-2.yaml", "job-1.yaml"));
+}
+
+// Reads held back by a slow link overlap, but never more of them than the limit: the
+// emulator counts the detail reads it serves at once.
+TEST_F(JobExportTest, DetailReadsInFlightStayWithinTheLimit) {
+  std::vector<nlohmann::json> many;
+  std::string ids;
+  for (std::size_t i = 0; i < 3 * plyx::platform::kExportFetchesInFlight; ++i) {
+    many.push_back(job("job-" + std::to_string(i), "job " + std::to_string(i), {}));
+    ids += (i == 0 ? "" : ";") + many.back()["id"].get<std::string>();
+  }
+  seedJobs(many);
+  platform->delayRoute("GET", jobsPath + "/job-.*", 100);
+  platform->clearRequests();
+  const auto result = run({"export", "job", "--ids", ids});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(requestsTo("GET", jobsPath + "/job-.*").size(), many.size());
+  const int limit = static_cast<int>(plyx::platform::kExportFetchesInFlight);
+  EXPECT_LE(platform->peakRequestsInProgress(), limit);
+  EXPECT_GT(platform->peakRequestsInProgress(), 1);
 }
 
 }  // namespace

@@ -165,6 +165,27 @@ TEST_F(TokenTest, NoCacheFileIsNamedFromAPlainSecret) {
   EXPECT_EQ(cacheFiles(), files);
 }
 
+// A run with a cached token decrypts nothing, so it never opens the key material: damaged
+// key material stops only the run that must decrypt the secret for a token request.
+TEST_F(TokenTest, ACachedTokenNeedsNoKeyMaterial) {
+  configureAccessKey();
+  ASSERT_EQ(runProgram({"get", "project"}).status, 0);
+  ASSERT_THAT(cacheFiles(), SizeIs(1));
+  std::ofstream(plyx.home() + "/.vok/config/key_manager.json", std::ios::trunc) << "{ damaged";
+  platform->clearRequests();
+
+  const auto cached = runProgram({"get", "project"});
+  EXPECT_EQ(cached.status, 0) << cached.err;
+  EXPECT_EQ(cached.err, "");
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
+
+  fs::remove_all(cacheDir());
+  const auto cold = runProgram({"get", "project"});
+  EXPECT_EQ(cold.status, 2);
+  EXPECT_THAT(cold.err, StartsWith("Error: file parse failed"));
+  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
+}
+
 TEST_F(TokenTest, TokenFailuresEndTheCommand) {
   struct Case {
     std::vector<std::string> settings;

@@ -176,7 +176,9 @@ TEST_F(ConfigTest, DamagedKeyMaterialStopsStartUpAndIsLeftAsItIs) {
   const std::string keyManager = plyx.home() + "/.vok/config/key_manager.json";
   ASSERT_TRUE(fs::exists(keyManager));
   std::ofstream(keyManager) << "{ not json";
-  const auto result = plyx.run({"version"});
+  // Opened only by a command that needs a secret.
+  EXPECT_EQ(plyx.run({"version"}).status, 0);
+  const auto result = plyx.run({"config", "add", "-s", "S2"});
   EXPECT_EQ(result.status, 2);
   EXPECT_THAT(result.err, StartsWith("Error: "));
   EXPECT_EQ(readFileText(keyManager), "{ not json");

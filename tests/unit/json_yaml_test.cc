@@ -4,6 +4,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@ struct Case {
   std::string json;
   std::string yaml;
 };
+
+// The YAML of `json` from the document tree; the writer that reads the text in place must
+// give the same bytes.
+std::string yaml(const std::string& json) {
+  std::ostringstream streamed;
+  writeJsonAsYaml(streamed, json);
+  std::string built = jsonToYaml(json);
+  EXPECT_EQ(streamed.str(), built) << json.substr(0, 80);
+  return built;
+}
 
 TEST(jsonToYaml, WritesBlockStyleWithSortedKeys) {
   const std::vector<Case> cases = {
@@ -37,7 +48,7 @@ TEST(jsonToYaml, WritesBlockStyleWithSortedKeys) {
       {"\"plain\"", "plain\n"},
       {" 7 ", "7\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(jsonToYaml(c.json), c.yaml) << c.json;
+  for (const Case& c : cases) EXPECT_EQ(yaml(c.json), c.yaml) << c.json;
 }
 
 TEST(jsonToYaml, KeepsNumbersExactlyAsWritten) {
@@ -51,7 +62,7 @@ TEST(jsonToYaml, KeepsNumbersExactlyAsWritten) {
       {"-2.5E-3", "-2.5E-3\n"},
       {R"({"id":12345678,"size":0})", "id: 12345678\nsize: 0\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(jsonToYaml(c.json), c.yaml) << c.json;
+  for (const Case& c : cases) EXPECT_EQ(yaml(c.json), c.yaml) << c.json;
 }
 
 TEST(jsonToYaml, QuotesStringsThatWouldReadDifferently) {
@@ -104,17 +115,17 @@ TEST(jsonToYaml, QuotesStringsThatWouldReadDifferently) {
   };
   for (const StringCase& c : cases) {
     std::string json = "{\"k\":" + nlohmann::json(c.value).dump() + "}";
-    std::string yaml = jsonToYaml(json);
-    EXPECT_EQ(yaml, "k: " + c.written + "\n") << c.value;
+    std::string written = yaml(json);
+    EXPECT_EQ(written, "k: " + c.written + "\n") << c.value;
     // A YAML reader gets the same text back; quoted scalars carry the non-plain tag "!".
-    YAML::Node read = YAML::Load(yaml)["k"];
+    YAML::Node read = YAML::Load(written)["k"];
     EXPECT_EQ(read.Scalar(), c.value);
     EXPECT_EQ(read.Tag(), c.written == c.value ? "?" : "!") << c.value;
   }
 }
 
 TEST(jsonToYaml, QuotesKeysByTheSameRules) {
-  EXPECT_EQ(jsonToYaml(R"({"123":1,"a b":2,"x: y":3,"":4,"on":5})"),
+  EXPECT_EQ(yaml(R"({"123":1,"a b":2,"x: y":3,"":4,"on":5})"),
             "\"\": 4\n\"123\": 1\na b: 2\n\"on\": 5\n\"x: y\": 3\n");
 }
 
@@ -125,9 +136,45 @@ TEST(jsonToYaml, RejectsTextThatIsNotOneJsonValue) {
   };
   for (const std::string& input : inputs) {
     EXPECT_THROW(jsonToYaml(input), JsonToYamlError) << input.substr(0, 20);
+    std::string built;
+    try {
+      jsonToYaml(input);
+    } catch (const JsonToYamlError& e) {
+      built = e.what();
+    }
+    std::ostringstream streamed;
+    try {
+      writeJsonAsYaml(streamed, input);
+      ADD_FAILURE() << "no error for " << input.substr(0, 20);
+    } catch (const JsonToYamlError& e) {
+      EXPECT_EQ(e.what(), built);
+    }
+    EXPECT_EQ(streamed.str(), "") << input.substr(0, 20);
   }
   std::string deepest = std::string(10000, '[') + std::string(10000, ']');
-  EXPECT_NO_THROW(jsonToYaml(deepest));
+  EXPECT_NO_THROW(yaml(deepest));
+}
+
+// What the writer reading in place must find for itself: escapes in keys and values
+// (sorted by their decoded bytes), the integer -0, repeated keys whose values are
+// containers, blanks everywhere JSON allows them, and documents nested deeper than it
+// writes in place.
+TEST(jsonToYaml, TextReadInPlaceGivesTheSameBytes) {
+  const std::vector<Case> cases = {
+      {R"({"b\u0041":"first","c":"x\"y","bA":1,"a\n":"\u00e9\ud83d\ude00"})",
+       "\"a\\n\": é😀\nbA: 1\nc: x\"y\n"},
+      {"[-0, -0.0, 0, 1E+2]", "- 0\n- -0.0\n- 0\n- 1E+2\n"},
+      {R"({"a":{"x":[1,{"y":2}]},"a":[{"z":{}}],"c":[[],[[]]]})",
+       "a:\n- z: {}\nc:\n- []\n- - []\n"},
+      {" \n{ \"k\" :\t[ 1 , { \"m\" : null } ] , \"j\" : \"v\" }\r\n",
+       "j: v\nk:\n- 1\n- m: null\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(yaml(c.json), c.yaml) << c.json;
+  std::string deep = "1";
+  for (int i = 0; i < 40; ++i) {
+    deep = i % 2 ? "[" + deep + ",{}]" : "{\"k\":" + deep + ",\"a\":[]}";
+  }
+  yaml(deep);
 }
 
 }  // namespace

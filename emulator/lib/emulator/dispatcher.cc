@@ -41,10 +41,18 @@ void dropConnection(const httplib::Request& request) {
 
 void Dispatcher::handle(const httplib::Request& request, httplib::Response& response) const {
   bool control = request.path.starts_with(kControlPrefix);
-  if (!control) {
-    backend_.recorder.record(toRecorded(request));
-    if (!applyFaults(request, response)) return;
-  }
+  if (control) return route(request, response);
+  backend_.recorder.record(toRecorded(request));
+  backend_.recorder.enter();
+  struct Leave {
+    RequestRecorder& recorder;
+    ~Leave() { recorder.leave(); }
+  } leave{backend_.recorder};
+  if (!applyFaults(request, response)) return;
+  route(request, response);
+}
+
+void Dispatcher::route(const httplib::Request& request, httplib::Response& response) const {
   Router::Match match = router_.find(request.method, request.path);
   if (match.route == nullptr) {
     if (match.pathKnown) {

@@ -20,6 +20,8 @@ class Dispatcher {
   void handle(const httplib::Request& request, httplib::Response& response) const;
 
  private:
+  /// Hands the request to its route (a control route or a platform route).
+  void route(const httplib::Request& request, httplib::Response& response) const;
   /// Returns false when the request was answered by a fault.
   bool applyFaults(const httplib::Request& request, httplib::Response& response) const;
   /// Fills the session of a platform call; returns false when the request was refused.

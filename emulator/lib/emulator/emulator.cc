@@ -83,6 +83,10 @@ void Emulator::clearRequests() {
   backend_.recorder.clear();
 }
 
+int Emulator::peakRequestsInProgress() const {
+  return backend_.recorder.peakInProgress();
+}
+
 std::string Emulator::issueToken(const std::string& userId) {
   auto user = backend_.state.userById(userId);
   if (!user) throw std::invalid_argument("no user with id " + userId);

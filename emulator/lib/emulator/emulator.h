@@ -57,6 +57,9 @@ class Emulator {
   /// Every request received so far, control requests excepted, in arrival order.
   std::vector<RecordedRequest> requests() const;
   void clearRequests();
+  /// The most requests (control requests excepted) served at the same time since the last
+  /// clearRequests.
+  int peakRequestsInProgress() const;
 
   /// A valid token for the user with this id, as if it had signed in. Throws
   /// std::invalid_argument for an unknown user.

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "emulator/answer_compression.h"
+
 namespace emulator {
 namespace {
 
@@ -19,7 +21,12 @@ HttpsServer::HttpsServer(const CertificateFiles& certificates, int port, Handler
     : server_(std::make_unique<httplib::SSLServer>(certificates.serverCert.c_str(),
                                                    certificates.serverKey.c_str())) {
   if (!server_->is_valid()) throw std::runtime_error("cannot load the server certificate");
-  const httplib::Server::Handler serve = std::move(handler);
+  const httplib::Server::Handler serve = [handler = std::move(handler)](
+                                             const httplib::Request& request,
+                                             httplib::Response& response) {
+    handler(request, response);
+    compressAnswer(request, response);
+  };
   server_->Get(".*", serve);
   server_->Post(".*", serve);
   server_->Put(".*", serve);

@@ -26,6 +26,22 @@ std::vector<RecordedRequest> RequestRecorder::requests() const {
 void RequestRecorder::clear() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  peakInProgress_ = inProgress_;
+}
+
+void RequestRecorder::enter() {
+  std::lock_guard lock(mutex_);
+  if (++inProgress_ > peakInProgress_) peakInProgress_ = inProgress_;
+}
+
+void RequestRecorder::leave() {
+  std::lock_guard lock(mutex_);
+  --inProgress_;
+}
+
+int RequestRecorder::peakInProgress() const {
+  std::lock_guard lock(mutex_);
+  return peakInProgress_;
 }
 
 }  // namespace emulator

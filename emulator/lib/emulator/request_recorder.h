@@ -30,9 +30,18 @@ class RequestRecorder {
   std::vector<RecordedRequest> requests() const;
   void clear();
 
+  /// A recorded request is being served from enter() to leave(); peakInProgress() is the
+  /// most served at once since the last clear, which tells how many requests a client keeps
+  /// in flight.
+  void enter();
+  void leave();
+  int peakInProgress() const;
+
  private:
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> requests_;
+  int inProgress_ = 0;
+  int peakInProgress_ = 0;
 };
 
 }  // namespace emulator

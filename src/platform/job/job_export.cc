@@ -1,5 +1,7 @@
 #include "platform/job/job_export.h"
 
+#include <malloc.h>
+
 #include <ctime>
 #include <ostream>
 #include <regex>
@@ -133,6 +135,9 @@ std::string exportJobs(const runtime::Context& ctx, const std::vector<std::strin
   std::vector<ExportedJob> jobs(ids.size());
   // Drawn on the unfiltered standard error: the carriage return is the display's own.
   std::ostream* progress = ids.empty() ? nullptr : ctx.errTerminal;
+  // Each reader thread would get a heap of its own, each keeping freed pages (about 1.5 MiB
+  // for a dozen readers); they wait on the network, so two heaps serve them as fast.
+  mallopt(M_ARENA_MAX, 2);
   util::runInOrder(
       ids.size(), kExportFetchesInFlight,
       [&](std::size_t i) { jobs[i] = exportedJob(ctx, ids[i]); },

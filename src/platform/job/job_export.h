@@ -39,6 +39,6 @@ std::vector<std::string> splitExportIds(const std::string& ids);
 std::string exportJobs(const runtime::Context& ctx, const std::vector<std::string>& ids);
 
 /// The number of job details read at the same time.
-inline constexpr std::size_t kExportFetchesInFlight = 4;
+inline constexpr std::size_t kExportFetchesInFlight = 12;
 
 }  // namespace plyx::platform

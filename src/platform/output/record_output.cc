@@ -11,10 +11,8 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view word) {
   return std::nullopt;
 }
 
-std::string yamlFromJson(std::string_view json) {
-  std::string yaml = util::jsonToYaml(json);
-  if (!yaml.empty() && yaml.back() != '\n') yaml += '\n';
-  return yaml;
+void writeYaml(std::ostream& out, std::string_view json) {
+  util::writeJsonAsYaml(out, json);
 }
 
 }  // namespace plyx::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,9 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view word);
 /// The words parseOutputFormat accepts, in the order help lists them.
 inline constexpr const char* kOutputFormatWords[] = {"table", "json", "yaml"};
 
-/// YAML text, with the program's YAML rules (keys in byte order, numbers as written) and a
-/// line break at the end, made from JSON text. Throws util::JsonToYamlError.
-std::string yamlFromJson(std::string_view json);
+/// Writes YAML text, with the program's YAML rules (keys in byte order, numbers as written)
+/// and a line break at the end, made from JSON text as it is read: nothing of the document
+/// is built (nothing is written when the JSON does not read). Throws util::JsonToYamlError.
+void writeYaml(std::ostream& out, std::string_view json);
 
 }  // namespace plyx::platform
