@@ -258,6 +258,10 @@ void init(const std::optional<ProfileChoice>& profile) {
   initVok(initUserConfigContent(profile));
 }
 
+void readWithoutChanges(const std::optional<ProfileChoice>& profile) {
+  initUserConfigContent(profile);
+}
+
 std::vector<std::string> takeStartupWarnings() {
   return std::exchange(startupWarnings, {});
 }
