@@ -186,6 +186,7 @@ TEST_F(CompletionTest, EveryKindOfNameComesFromThePlatform) {
       {"plyx delete project t", {"twin"}},
       {"plyx transfer project ", projects},
       {"plyx get job --project ", projects},
+      {"plyx add member bob -p g", {"genomics"}},
       {"plyx get job ", jobs},
       {"plyx cancel job ", jobs},
       {"plyx wait job job-1 ", jobs},
