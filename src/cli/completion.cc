@@ -90,8 +90,14 @@ complete -c PROG -f -a '(__PROG_complete)'
 
 }  // namespace
 
-std::string bashCompletion(const Command& root) { return filledIn(kBashScript, root); }
-std::string zshCompletion(const Command& root) { return filledIn(kZshScript, root); }
-std::string fishCompletion(const Command& root) { return filledIn(kFishScript, root); }
+std::string bashCompletion(const Command& root) {
+  return filledIn(kBashScript, root);
+}
+std::string zshCompletion(const Command& root) {
+  return filledIn(kZshScript, root);
+}
+std::string fishCompletion(const Command& root) {
+  return filledIn(kFishScript, root);
+}
 
 }  // namespace plyx::cli

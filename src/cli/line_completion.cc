@@ -120,8 +120,9 @@ LineCompletion complete(const ValueCompletion& values, const std::string& typed,
   }
   for (auto& candidate : all) {
     if (!candidate.value.starts_with(item)) continue;
-    const bool seen = std::any_of(out.candidates.begin(), out.candidates.end(),
-                                  [&](const Candidate& c) { return c.value == head + candidate.value; });
+    const bool seen =
+        std::any_of(out.candidates.begin(), out.candidates.end(),
+                    [&](const Candidate& c) { return c.value == head + candidate.value; });
     if (!seen) out.candidates.push_back({head + candidate.value, candidate.description});
   }
   return out;

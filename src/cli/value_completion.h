@@ -32,7 +32,9 @@ struct ValueCompletion {
   char separator = 0;
 };
 
-inline ValueCompletion fileNames() { return {.kind = ValueCompletion::Kind::Files}; }
+inline ValueCompletion fileNames() {
+  return {.kind = ValueCompletion::Kind::Files};
+}
 
 inline ValueCompletion fixedWords(std::vector<Candidate> words) {
   return {.kind = ValueCompletion::Kind::Words, .words = std::move(words)};

@@ -15,7 +15,9 @@ inline constexpr const char* kProject = cli::kProjectNames;
 inline constexpr const char* kApp = "app";
 inline constexpr const char* kWorkflow = "workflow";
 /// References to another project's apps or workflows of a family, as `import` takes them.
-inline std::string elsewhere(const std::string& noun) { return noun + "-elsewhere"; }
+inline std::string elsewhere(const std::string& noun) {
+  return noun + "-elsewhere";
+}
 inline constexpr const char* kJob = "job";
 /// The tasks of the job the line names (its argument, or --job-id).
 inline constexpr const char* kTask = "task";

@@ -72,9 +72,9 @@ class LookupSession {
     net::HttpClientOptions options = quickClientOptions();
     options.proxyText = [proxy] { return proxy; };
     client_ = std::make_unique<net::HttpClient>(std::move(options));
-    auto context = std::make_unique<runtime::Context>(runtime::Context{
-        config::UserConfigIns, *client_, input_, sink_, sink_, "",
-        [] { return std::chrono::system_clock::now(); }});
+    auto context = std::make_unique<runtime::Context>(
+        runtime::Context{config::UserConfigIns, *client_, input_, sink_, sink_, "",
+                         [] { return std::chrono::system_clock::now(); }});
     if (!platform::useCachedTokenOnly(*context)) return;
     context_ = std::move(context);
   }
@@ -189,13 +189,14 @@ cli::LineCompletion completeWords(const std::vector<std::string>& words) {
   const auto root = newMainCommand(config::UserConfig{});
   const std::vector<std::string> typed(words.begin(), words.end() - (words.empty() ? 0 : 1));
   LookupSession session(outlineCommandLine(*root, typed).profile);
-  return cli::completeLine(*root, words, [&](const std::string& kind, const cli::PartialLine& line) {
-    try {
-      return lookUpNames(session, kind, line);
-    } catch (...) {
-      return std::vector<cli::Candidate>{};
-    }
-  });
+  return cli::completeLine(*root, words,
+                           [&](const std::string& kind, const cli::PartialLine& line) {
+                             try {
+                               return lookUpNames(session, kind, line);
+                             } catch (...) {
+                               return std::vector<cli::Candidate>{};
+                             }
+                           });
 }
 
 }  // namespace

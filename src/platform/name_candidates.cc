@@ -64,7 +64,8 @@ std::vector<NameCandidate> projectNames(const runtime::Context& ctx) {
   return out;
 }
 
-std::vector<NameCandidate> appReferences(const runtime::Context& ctx, const std::string& projectId) {
+std::vector<NameCandidate> appReferences(const runtime::Context& ctx,
+                                         const std::string& projectId) {
   std::vector<NameCandidate> out;
   addToolReferences(out, readAppList(ctx, projectId, {}).Apps);
   return out;
@@ -128,8 +129,7 @@ std::vector<NameCandidate> imageNames(const runtime::Context& ctx) {
 std::vector<NameCandidate> imageReferences(const runtime::Context& ctx) {
   const std::string& current = ctx.settings.CurrentProjectName;
   return imagesNamed(ctx, [&current](const Images& image) {
-    return (image.SourceProjectName.empty() ? current : image.SourceProjectName) + "/" +
-           image.Name;
+    return (image.SourceProjectName.empty() ? current : image.SourceProjectName) + "/" + image.Name;
   });
 }
 

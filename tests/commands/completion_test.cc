@@ -20,9 +20,12 @@ enum class Shell { Bash, Zsh, Fish };
 
 std::string shellName(Shell shell) {
   switch (shell) {
-    case Shell::Bash: return "bash";
-    case Shell::Zsh: return "zsh";
-    case Shell::Fish: return "fish";
+    case Shell::Bash:
+      return "bash";
+    case Shell::Zsh:
+      return "zsh";
+    case Shell::Fish:
+      return "fish";
   }
   return "";
 }
@@ -48,19 +51,21 @@ std::vector<std::string> wordsOf(const std::string& line) {
 std::string completionProgram(Shell shell, const std::string& script, const std::string& line) {
   switch (shell) {
     case Shell::Bash:
-      return "source " + singleQuoted(script) + "\n" +
-             "COMP_LINE=" + singleQuoted(line) + "; COMP_POINT=${#COMP_LINE}\n" +
+      return "source " + singleQuoted(script) + "\n" + "COMP_LINE=" + singleQuoted(line) +
+             "; COMP_POINT=${#COMP_LINE}\n" +
              "_plyx\n"
              // bash puts each reply in place of the text after the line's last word break.
              "current=${COMP_LINE##*[\"$COMP_WORDBREAKS\"]}; word=${COMP_LINE##*[[:space:]]}\n"
-             "for reply in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"${word%\"$current\"}$reply\"; done\n";
+             "for reply in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"${word%\"$current\"}$reply\"; "
+             "done\n";
     case Shell::Zsh: {
       std::string words;
       for (const auto& word : wordsOf(line)) words += " " + singleQuoted(word);
       return "source " + singleQuoted(script) + "\n" +
              "_describe() { local -a a; a=(\"${(@P)${@[-1]}}\"); print -rl -- \"${a[@]}\" }\n"
              "_files() { print -rl -- ${words[CURRENT]}*(N) }\n"
-             "words=(" + words + "); CURRENT=${#words}\n_plyx\n";
+             "words=(" +
+             words + "); CURRENT=${#words}\n_plyx\n";
     }
     case Shell::Fish:
       return "source " + singleQuoted(script) + "; complete -C " + singleQuoted(line);
@@ -110,26 +115,36 @@ class CompletionTest : public PlatformTest {
     makeCurrent("genomics");
     auto document = platform->state().seed();
     const auto job = [](const std::string& id, const std::string& project) {
-      return nlohmann::json{{"id", id},         {"project_id", project},
-                            {"user_name", "alice"}, {"name", "run-" + id},
-                            {"status", "Running"},  {"create_time", "2024-05-06T07:08:09Z"},
+      return nlohmann::json{{"id", id},
+                            {"project_id", project},
+                            {"user_name", "alice"},
+                            {"name", "run-" + id},
+                            {"status", "Running"},
+                            {"create_time", "2024-05-06T07:08:09Z"},
                             {"tasks",
                              {{{"task_name", "align"}, {"display_name", "Align reads"}},
                               {{"task_name", "call"}, {"display_name", "Call variants"}}}}};
     };
     document["jobs"] = {job("job-1", "p-1"), job("job-2", "p-1"), job("job-9", "p-2")};
-    document["apps"] = {{{"id", "app-1"}, {"project_id", "p-1"}, {"name", "bwa"},
-                         {"version", "1.0"}, {"summary", "aligner"}},
-                        {{"id", "app-7"}, {"project_id", "p-2"}, {"name", "blast"},
-                         {"version", "2.0"}}};
-    document["workflows"] = {{{"id", "wf-1"}, {"project_id", "p-1"}, {"name", "pipeline"},
-                              {"version", "3"}}};
+    document["apps"] = {
+        {{"id", "app-1"},
+         {"project_id", "p-1"},
+         {"name", "bwa"},
+         {"version", "1.0"},
+         {"summary", "aligner"}},
+        {{"id", "app-7"}, {"project_id", "p-2"}, {"name", "blast"}, {"version", "2.0"}}};
+    document["workflows"] = {
+        {{"id", "wf-1"}, {"project_id", "p-1"}, {"name", "pipeline"}, {"version", "3"}}};
     document["notebooks"] = {{{"id", "nb-1"}, {"project_id", "p-1"}, {"name", "explore"}}};
     document["data_jobs"] = {{{"id", "dj-1"}, {"project_id", "p-1"}, {"name", "copy"}}};
     document["backups"] = {{{"id", "bk-1"}, {"project_id", "p-1"}, {"name", "old-runs"}}};
-    document["images"] = {{{"id", "img-1"}, {"project_id", "p-1"}, {"name", "samtools"},
-                           {"type", "APP"}, {"chip_type", "X86"},
-                           {"source_project_name", "genomics"}, {"tags", nlohmann::json::array()}}};
+    document["images"] = {{{"id", "img-1"},
+                           {"project_id", "p-1"},
+                           {"name", "samtools"},
+                           {"type", "APP"},
+                           {"chip_type", "X86"},
+                           {"source_project_name", "genomics"},
+                           {"tags", nlohmann::json::array()}}};
     document["labels"] = {{{"id", "label-gpu"}, {"name", "gpu"}, {"description", "GPU nodes"}},
                           {{"id", "label-cpu"}, {"name", "cpu"}, {"description", "CPU nodes"}}};
     platform->state().reset(document);
@@ -143,7 +158,9 @@ class CompletionTest : public PlatformTest {
   }
 
   std::string workFolder() const { return plyx.home() + "/work"; }
-  std::string scriptOf(Shell shell) const { return plyx.home() + "/completion." + shellName(shell); }
+  std::string scriptOf(Shell shell) const {
+    return plyx.home() + "/completion." + shellName(shell);
+  }
 
   // Kept apart from the emulator, which a test may shut down.
   std::string caCert_ = platform->caCertPath().string();

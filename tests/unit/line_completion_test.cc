@@ -1,9 +1,10 @@
 // How a partial command line is read for completion: the same words, flags and values the
 // parser reads, and what each declaration offers.
+#include "cli/line_completion.h"
+
 #include <gtest/gtest.h>
 
 #include "cli/command.h"
-#include "cli/line_completion.h"
 
 namespace plyx::cli {
 namespace {
