@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "cli/argument_mask.h"
+#include "cli/completion.h"
 #include "cli/run_command.h"
+#include "commands/completion_request.h"
 #include "commands/main_command.h"
 #include "commands/manual_pages.h"
 #include "config/user_config.h"
@@ -46,6 +48,11 @@ std::optional<std::string> manualPagesFolder(const std::vector<std::string>& arg
 
 int runEntry(int argc, char** argv) {
   const std::vector<std::string> argvList(argv, argv + argc);
+  // The completion scripts call this on every key press: it answers before start-up, which
+  // would create files and open the log, and never writes to standard error.
+  if (argvList.size() >= 2 && argvList[1] == cli::kCompleteCommand) {
+    return commands::answerCompletion({argvList.begin() + 2, argvList.end()}, std::cout);
+  }
   if (const auto folder = manualPagesFolder(argvList)) {
     try {
       commands::writeManualPages(*folder);

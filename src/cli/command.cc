@@ -88,7 +88,10 @@ void Command::setProjectDefault(const std::string& value) {
 
 void Command::rebuildFlags() {
   flags_ = spec_.flags;
-  if (spec_.projectFlag) flags_.push_back(stringFlag("project", 0, "", kProjectFlagHelp));
+  if (spec_.projectFlag) {
+    flags_.push_back(stringFlag("project", 0, "", kProjectFlagHelp));
+    flags_.back().values = namesOf(kProjectNames);
+  }
   flags_.push_back(boolFlag("help", 'h', false, "help for " + word()));
 }
 

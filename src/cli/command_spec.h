@@ -7,6 +7,7 @@
 
 #include "cli/arg_rule.h"
 #include "cli/flag_spec.h"
+#include "cli/value_completion.h"
 
 namespace plyx::cli {
 
@@ -24,6 +25,9 @@ struct CommandSpec {
   std::vector<std::string> aliases;
   std::string shortText;
   ArgRule args;
+  /// What the shells offer for each positional argument, by position; the last one also
+  /// serves the arguments after it when the rule takes any number. Nothing by default.
+  std::vector<ValueCompletion> argValues;
   bool projectFlag = false;          ///< carries the shared --project flag and its pre-run step
   /// Run by the executor before the run step: the command works on the current project
   /// (ends with the switch-project hint when there is none; before the check step), and it

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/value_completion.h"
+
 namespace plyx::cli {
 
 /// The value kinds a flag can take. Integers are parsed at their width so that an
@@ -45,6 +47,9 @@ struct FlagSpec {
   std::string help;
   bool required = false;
   FlagCheck check;
+  /// What the shells offer for the value; a check of words offers its words when this is
+  /// left empty.
+  ValueCompletion values;
 };
 
 inline FlagSpec stringFlag(std::string name, char shorthand, std::string defaultValue,

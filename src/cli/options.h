@@ -108,6 +108,13 @@ Option<O> number(T O::*member, const char* name, char shorthand, const char* def
                 {.name = name, .shorthand = shorthand, .defaultValue = defaultValue, .help = help});
 }
 
+/// `option` with what the shells offer for its value.
+template <class O>
+Option<O> completing(Option<O> option, ValueCompletion values) {
+  option.flag.values = std::move(values);
+  return option;
+}
+
 /// The flag declarations of a list of options, in order.
 template <class O>
 std::vector<FlagSpec> flagsOf(const Options<O>& options) {

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "commands/command_failures.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/tool_commands.h"
 #include "platform/app/app_calls.h"
 #include "platform/app/app_content.h"
@@ -118,16 +119,19 @@ std::vector<cli::CommandSpec> appCommands() {
            .use = kAppIdUse,
            .shortText = "edit a app template",
            .args = cli::anyArgs(),
+           .argValues = {cli::namesOf(names::kApp)},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
-          {cli::text(&O::yaml, "yaml", 'y', "yaml path for app --yaml app.yaml"),
+          {cli::completing(cli::text(&O::yaml, "yaml", 'y', "yaml path for app --yaml app.yaml"),
+                           cli::fileNames()),
            cli::text(&O::summary, "summary", 's', "short description for app --summary app summary"),
            cli::text(&O::description, "description", 'd',
                      "description for app --description test template"),
            cli::text(&O::commands, "commands", 'c', "commands  for app --commands ll;ls"),
            cli::text(&O::image, "image", 'i', "image for app --image kovi_repo:tag"),
-           cli::text(&O::labels, "labels", 'l', "labels for app --labels a;b"),
+           cli::completing(cli::text(&O::labels, "labels", 'l', "labels for app --labels a;b"),
+                           cli::namesOf(names::kLabel, ';')),
            cli::text(&O::nodeLabels, "nodeLabels", 'n', "nodeLabels for app --nodeLabels label")},
           editApp, checkEditApp),
       std::move(shared.remove),

@@ -4,6 +4,7 @@
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "platform/archive/archive_calls.h"
 #include "platform/archive/archive_table.h"
@@ -161,14 +162,21 @@ std::vector<cli::CommandSpec> archiveCommands() {
            .aliases = {kArchiveAlias},
            .shortText = "get archive detail or list archive...",
            .args = cli::oneOfArgs(0, 1),
+           .argValues = {cli::namesOf(names::kArchive)},
            .needsCurrentProject = true,
            .needsToken = true},
           {option(&G::limit, int32Flag("limit", 'l', 10, "the limit number of archive")),
            option(&G::offset, int32Flag("offset", 'o', 0, "the offset of archive")),
-           option(&G::sortDir,
-                  stringFlag("sort-dir", 's', "desc", "the sort direction, support desc or asc")),
-           option(&G::sortKey,
-                  stringFlag("sort-key", 'k', "end_time", "the sort field, support type or end_ime")),
+           option(&G::sortDir, {.name = "sort-dir",
+                                .shorthand = 's',
+                                .defaultValue = "desc",
+                                .help = "the sort direction, support desc or asc",
+                                .values = cli::fixedWords({{"desc", ""}, {"asc", ""}})}),
+           option(&G::sortKey, {.name = "sort-key",
+                                .shorthand = 'k',
+                                .defaultValue = "end_time",
+                                .help = "the sort field, support type or end_ime",
+                                .values = cli::fixedWords({{"end_time", ""}, {"type", ""}})}),
            option(&G::dataList, boolFlag("data-list", 'd', false, "delete archive")),
            option(&G::all, boolFlag("all", 0, false, kAllPagesHelp))},
           getArchive, checkGetArchive)),
@@ -192,6 +200,7 @@ std::vector<cli::CommandSpec> archiveCommands() {
        .aliases = {kArchiveAlias},
        .shortText = "delete a archive",
        .args = cli::exactArgs(1),
+       .argValues = {cli::namesOf(names::kArchive)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true,

@@ -29,6 +29,7 @@ struct ConfigFlag {
   const char* help;
   std::string UserConfig::*member;
   bool secret;
+  bool path = false;  ///< a file name, which the shells complete
 };
 
 // In this order the keys are handled and reported, whatever the order on the command line.
@@ -36,7 +37,7 @@ const ConfigFlag kConfigFlags[] = {
     {"ak", 'a', "access key id", &UserConfig::AK, false},
     {"sk", 's', "security key id", &UserConfig::SK, true},
     {"region", 'r', "area and terminal node address", &UserConfig::Region, false},
-    {"log-path", 'l', "log storage path of command line client", &UserConfig::LogPath, false},
+    {"log-path", 'l', "log storage path of command line client", &UserConfig::LogPath, false, true},
     {"http-proxy", 'p', "http proxy address", &UserConfig::HttpProxy, true},
     {"platform-id", 'i', "ostrell cloud project id", &UserConfig::PlatformId, false},
     {"user-name", 'u', "user name", &UserConfig::UserName, false},
@@ -52,6 +53,7 @@ cli::Options<UserConfig> configAddOptions() {
   cli::Options<UserConfig> options;
   for (const auto& f : kConfigFlags) {
     options.push_back(cli::text(f.member, f.key, f.shorthand, f.help));
+    if (f.path) options.back().flag.values = cli::fileNames();
   }
   return options;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "platform/data_job/data_job_calls.h"
 #include "platform/data_job/data_job_table.h"
@@ -144,6 +145,7 @@ cli::CommandSpec changeCommand(std::string parent, std::string shortText,
                         .use = kDataJobIdUse,
                         .shortText = std::move(shortText),
                         .args = cli::exactArgs(1),
+                        .argValues = {cli::namesOf(names::kDataJob)},
                         .projectFlag = true,
                         .needsCurrentProject = true,
                         .needsToken = true};
@@ -161,6 +163,7 @@ std::vector<cli::CommandSpec> dataJobCommands() {
            .use = kDataJobIdUse,
            .shortText = "get data job detail or list data jobs...",
            .args = cli::oneOfArgs(0, 1),
+           .argValues = {cli::namesOf(names::kDataJob)},
            .projectFlag = true,
            .needsCurrentProject = true},
           {option(&O::limit, int32Flag("limit", 'l', 10, "the limit number of data jobs")),
@@ -171,7 +174,9 @@ std::vector<cli::CommandSpec> dataJobCommands() {
            option(&O::beginTime, int64Flag("begin-time", 'b', kNoTime, "the from time of the data job")),
            option(&O::endTime, int64Flag("end-time", 'e', kNoTime, "the to time of the data job")),
            option(&O::creator, stringFlag("creator", 'c', "", "the creator of data job")),
-           option(&O::file, stringFlag("file", 'f', "", "the path to storage the log of data job")),
+           cli::completing(
+               option(&O::file, stringFlag("file", 'f', "", "the path to storage the log of data job")),
+               cli::fileNames()),
            option(&O::log, boolFlag("log", 'g', false, "to get the log of data job")),
            option(&O::finishFromTime,
                   stringFlag("finish-from-time", 'x', "",

@@ -83,12 +83,31 @@ constexpr const char* kExitCodesTopic =
     "\n"
     "Data goes to standard output; errors, remarks and progress go to standard error.\n";
 
+std::string exitCodesTopic() { return kExitCodesTopic; }
+
+struct Topic {
+  HelpTopicName name;
+  std::string (*text)();
+};
+
+const Topic kTopics[] = {
+    {{"environment", "the environment variables plyx reads"}, environmentTopic},
+    {{"exit-codes", "what each exit status means"}, exitCodesTopic},
+};
+
 }  // namespace
 
 std::optional<std::string> helpTopic(const std::string& word) {
-  if (word == "environment") return environmentTopic();
-  if (word == "exit-codes") return std::string(kExitCodesTopic);
+  for (const Topic& topic : kTopics) {
+    if (word == topic.name.word) return topic.text();
+  }
   return std::nullopt;
+}
+
+std::vector<HelpTopicName> helpTopicNames() {
+  std::vector<HelpTopicName> names;
+  for (const Topic& topic : kTopics) names.push_back(topic.name);
+  return names;
 }
 
 }  // namespace plyx::commands

@@ -1,9 +1,12 @@
 // Container images: the local engine's push, pull and tag, and the project's image catalogue.
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "cli/options.h"
 #include "commands/command_failures.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
 #include "docker/image_operations.h"
@@ -67,7 +70,8 @@ struct ListImagesOptions {
 };
 
 void validateListImageCategory(const std::string& category) {
-  if (category.empty() || category == "APP" || category == "NOTEBOOK" || category == "OTHER") {
+  if (category.empty() ||
+      std::ranges::find(platform::kListedImageTypes, category) != std::end(platform::kListedImageTypes)) {
     return;
   }
   runtime::failLogged("the image type only support APP, NOTEBOOK or OTHER ");
@@ -186,14 +190,18 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "list the images of a project",
            .args = cli::anyArgs(),
            .projectFlag = true},
-          {cli::text(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
-           cli::text(&ListImagesOptions::name, "name", 'n',
-                     "list the tags of the specified image")},
+          {cli::completing(
+               cli::text(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
+               cli::fixedWords(platform::kListedImageTypes)),
+           cli::completing(cli::text(&ListImagesOptions::name, "name", 'n',
+                                     "list the tags of the specified image"),
+                           cli::namesOf(names::kImage))},
           listImages)),
       {.parent = "docker",
        .use = "pull <project-name>/<image-name>:<tag-name> [flags]",
        .shortText = "pull the image to local form project",
        .args = cli::anyArgs(),
+       .argValues = {cli::namesOf(names::kImageReference)},
        .projectFlag = true,
        .run = pullImage},
       cli::withOptions<PushImageOptions>(
@@ -202,15 +210,18 @@ std::vector<cli::CommandSpec> imageCommands() {
            .shortText = "push the image to a project",
            .args = cli::exactArgs(1),
            .projectFlag = true},
-          {cli::text(&PushImageOptions::type, "type", 't', "tag the type of image"),
+          {cli::completing(cli::text(&PushImageOptions::type, "type", 't', "tag the type of image"),
+                           cli::fixedWords(platform::kImageTypes)),
            cli::text(&PushImageOptions::description, "description", 'd',
                      "tag the description of image"),
-           cli::text(&PushImageOptions::chip, "chip", 'c', "the chip type of image")},
+           cli::completing(cli::text(&PushImageOptions::chip, "chip", 'c', "the chip type of image"),
+                           cli::fixedWords(platform::kImageChipTypes))},
           pushImage),
       {.parent = "docker",
        .use = "rmi <project-name/image-name:tag-name> [flags]",
        .shortText = "delete a image tag in the current project",
        .args = cli::exactArgs(1),
+       .argValues = {cli::namesOf(names::kImageReference)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .run = deleteImageTag},
@@ -219,16 +230,21 @@ std::vector<cli::CommandSpec> imageCommands() {
            .use = "update <project-name/image-name> [flags]",
            .shortText = "update the description or type of image in the current project",
            .args = cli::exactArgs(1),
+           .argValues = {cli::namesOf(names::kImageReference)},
            .projectFlag = true},
-          {cli::text(&UpdateImageOptions::type, "type", 't', "the type of image"),
+          {cli::completing(cli::text(&UpdateImageOptions::type, "type", 't', "the type of image"),
+                           cli::fixedWords(platform::kImageTypes)),
            cli::text(&UpdateImageOptions::description, "description", 'd',
                      "the description of image"),
-           cli::text(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image")},
+           cli::completing(
+               cli::text(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image"),
+               cli::fixedWords(platform::kImageChipTypes))},
           updateImage),
       {.parent = "docker",
        .use = "import <project-name/image-name:tag-name> [flags]",
        .shortText = "import a image tag to the current project",
        .args = cli::exactArgs(1),
+       .argValues = {cli::namesOf(names::kImageReference)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true,

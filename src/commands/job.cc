@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "commands/command_failures.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/job_wait.h"
 #include "commands/record_output.h"
 #include "net/language.h"
@@ -339,9 +340,16 @@ void exportJob(cli::Invocation& inv, const ExportJobOptions& o) {
   inv.out() << "export job successfully!\n";
 }
 
+// The statuses a job list can be filtered by.
+const std::vector<cli::Candidate> kJobStatusWords = {
+    {"Succeeded", ""}, {"Running", ""},   {"Pending", ""}, {"Failed", ""},
+    {"Cancelling", ""}, {"Cancelled", ""}, {"Unknown", ""},
+};
+
 cli::CommandSpec getJobCommand() {
   using O = GetJobOptions;
   using F = platform::JobListFilters;
+  using cli::completing;
   using cli::flag;
   using cli::number;
   using cli::text;
@@ -352,6 +360,7 @@ cli::CommandSpec getJobCommand() {
        .use = "job <job-id> [flags]",
        .shortText = "get a job template or description...",
        .args = cli::oneOfArgs(0, 1),
+       .argValues = {cli::namesOf(names::kJob)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true},
@@ -365,10 +374,12 @@ cli::CommandSpec getJobCommand() {
           filter(number(&F::offset, "offset", 'o', "0",
                         "Start offset, indicating where to start the query. The default value is "
                         "0.")),
-          text(&O::task, "task", 'a', "the task name"),
-          text(&O::log, "log", 'g',
-               "Local path for storing task logs (\"-\" for standard output). This parameter "
-               "must be used together with --task to obtain the logs of a specified task."),
+          completing(text(&O::task, "task", 'a', "the task name"), cli::namesOf(names::kTask)),
+          completing(text(&O::log, "log", 'g',
+                          "Local path for storing task logs (\"-\" for standard output). This "
+                          "parameter must be used together with --task to obtain the logs of a "
+                          "specified task."),
+                     cli::fileNames()),
           flag(&O::follow, "follow", 'f',
                "Prints the log of the task given by --task as it grows, until the task ends."),
           flag(&O::event, "event", 'e',
@@ -387,13 +398,15 @@ cli::CommandSpec getJobCommand() {
                       "end value of the creation time, format:\"YYYY-MM-DD HH:MM:SS\"  (used for "
                       "obtains the job list)")),
           filter(text(&F::jobName, "job-name", 'j', "job name (used for obtains the job list)")),
-          filter(text(&F::labels, "labels", 'k',
-                      "job labels list, separate them with semicolons (,), example: \"a,b\".  "
-                      "(used for obtains the job list)")),
-          filter(text(&F::status, "status", 'q',
-                      "job status, possible values are "
-                      "[Succeeded|Running|Pending|Failed|Cancelling|Cancelled|Unknown]  (used for "
-                      "obtains the job list)")),
+          completing(filter(text(&F::labels, "labels", 'k',
+                                 "job labels list, separate them with semicolons (,), example: "
+                                 "\"a,b\".  (used for obtains the job list)")),
+                     cli::namesOf(names::kLabel, ',')),
+          completing(filter(text(&F::status, "status", 'q',
+                                 "job status, possible values are "
+                                 "[Succeeded|Running|Pending|Failed|Cancelling|Cancelled|Unknown]  "
+                                 "(used for obtains the job list)")),
+                     cli::fixedWords(kJobStatusWords)),
           filter(text(&F::workflowName, "workflow-name", 't',
                       "workflow name  (used for obtains the job list)")),
           filter(
@@ -407,6 +420,7 @@ cli::CommandSpec createJobCommand() {
   using O = CreateJobOptions;
   using F = platform::JobFlags;
   using cli::flag;
+  using cli::completing;
   using cli::number;
   using cli::text;
   const auto job = [](cli::Option<F> option) { return partOf(&O::job, std::move(option)); };
@@ -419,18 +433,21 @@ cli::CommandSpec createJobCommand() {
        .needsCurrentProject = true,
        .needsToken = true},
       {
-          job(text(&F::yaml, "yaml", 'y', "file path for job --yaml job.yaml")),
+          completing(job(text(&F::yaml, "yaml", 'y', "file path for job --yaml job.yaml")),
+                     cli::fileNames()),
           job(text(&F::description, "description", 'd',
                    "description for job --description description")),
           job(text(&F::input, "input", 'i', "input for job --input input")),
-          job(text(&F::inputFile, "input-file", 'f',
-                   "input-file for job chang job input params --input-file inputFile")),
+          completing(job(text(&F::inputFile, "input-file", 'f',
+                              "input-file for job chang job input params --input-file inputFile")),
+                     cli::fileNames()),
           job(text(&F::outputDir, "outputDir", 'o', "outputDir for job --outputDir outputDir")),
           job(number(&F::priority, "priority", 'p', "0", "priority for job --priority priority")),
           job(number(&F::timeout, "timeout", 't', "1440", "timeout for job --timeout 8000")),
           job(text(&F::name, "name", 'n', "name for job --name name")),
-          job(text(&F::workflow, "workflow", 'w',
-                   "flag for app,submit job base workflow --workflow workflowId")),
+          completing(job(text(&F::workflow, "workflow", 'w',
+                              "flag for app,submit job base workflow --workflow workflowId")),
+                     cli::namesOf(names::kWorkflow)),
           job(text(&F::ioAccId, "io-acc-id", 'c', "io acc id for job -- io-acc-id")),
           job(text(&F::nodeLabels, "nodeLabels", 'l',
                    "the node labels of jobs, example:--nodeLabels=health.l1")),
@@ -447,6 +464,7 @@ cli::CommandSpec createJobCommand() {
 }  // namespace
 
 std::vector<cli::CommandSpec> jobCommands() {
+  using cli::completing;
   using cli::flag;
   using cli::text;
   return {
@@ -462,13 +480,16 @@ std::vector<cli::CommandSpec> jobCommands() {
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
-          {text(&ExportJobOptions::ids, "ids", 'i', "jobIds for job --ids sss;aaa"),
-           text(&ExportJobOptions::file, "file", 'f', "jobIds for job --ids file path")},
+          {completing(text(&ExportJobOptions::ids, "ids", 'i', "jobIds for job --ids sss;aaa"),
+                      cli::namesOf(names::kJob, ';')),
+           completing(text(&ExportJobOptions::file, "file", 'f', "jobIds for job --ids file path"),
+                      cli::fileNames())},
           exportJob, checkExportJob),
       {.parent = "delete",
        .use = "job ID(job id) ...",
        .shortText = "delete a job template",
        .args = cli::anyArgs(),
+       .argValues = {cli::namesOf(names::kJob)},
        .projectFlag = true,
        .needsToken = true,
        .run = deleteJob,
@@ -477,6 +498,7 @@ std::vector<cli::CommandSpec> jobCommands() {
        .use = "job <job-id> [flags]",
        .shortText = "run the job again",
        .args = cli::exactArgs(1),
+       .argValues = {cli::namesOf(names::kJob)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true,
@@ -486,6 +508,7 @@ std::vector<cli::CommandSpec> jobCommands() {
            .use = "job <job-id> [flags]",
            .shortText = "cancel or forcibly terminate the job",
            .args = cli::exactArgs(1),
+           .argValues = {cli::namesOf(names::kJob)},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},

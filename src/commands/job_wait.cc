@@ -7,6 +7,7 @@
 
 #include "cli/exit_error.h"
 #include "cli/options.h"
+#include "commands/completion_names.h"
 #include "platform/job/job_wait.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
@@ -109,6 +110,7 @@ cli::CommandSpec waitJobCommand() {
        .use = "job <job-id>... [flags]",
        .shortText = "wait until jobs end; status 0 when all succeeded",
        .args = cli::anyArgs(),
+       .argValues = {cli::namesOf(names::kJob)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true},

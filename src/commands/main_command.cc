@@ -10,6 +10,7 @@
 #include "cli/invocation.h"
 #include "cli/suggestions.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/help_topics.h"
 #include "config/environment_settings.h"
 #include "config/profile.h"
@@ -101,6 +102,7 @@ std::vector<cli::CommandSpec> parserCommands() {
   return {
       {.use = "help [command]",
        .shortText = "Help about any command, or the topics environment and exit-codes",
+       .argValues = {cli::namesOf(names::kHelpTopic)},
        .run = showHelp},
       {.use = "completion",
        .shortText = "Generate the autocompletion script for the specified shell"},

@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "config/user_config.h"
 #include "platform/member/member_calls.h"
 #include "platform/project/project_changes.h"
@@ -28,6 +29,13 @@ struct MemberOptions {
 cli::Option<MemberOptions> roleOption(const char* help) {
   return cli::option(&MemberOptions::role,
                      {.name = "role", .shorthand = 'r', .help = help, .required = true});
+}
+
+// The member commands name their project with a flag of their own, which completes as the
+// shared --project does.
+cli::Option<MemberOptions> projectOption(const char* help) {
+  return cli::completing(cli::text(&MemberOptions::project, "project", 'p', help),
+                         cli::namesOf(names::kProject));
 }
 
 /// The project named by the flag or, without it, the current project.
@@ -100,8 +108,7 @@ std::vector<cli::CommandSpec> memberCommands() {
                            .shortText = "add a member to project",
                            .args = cli::exactArgs(1),
                            .needsToken = true},
-                          {cli::text(&O::project, "project", 'p',
-                                     "the name of the project which you want to add member"),
+                          {projectOption("the name of the project which you want to add member"),
                            roleOption("the role of the member")},
                           addMember, validateProjectFlag),
       cli::withOptions<O>(
@@ -110,8 +117,7 @@ std::vector<cli::CommandSpec> memberCommands() {
            .shortText = "modify the role of a member in the project",
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {cli::text(&O::project, "project", 'p',
-                     "the name of the project which you want to edit member role"),
+          {projectOption("the name of the project which you want to edit member role"),
            roleOption("the new role of the member")},
           editMember, validateProjectFlag),
       cli::withOptions<O>(
@@ -120,8 +126,7 @@ std::vector<cli::CommandSpec> memberCommands() {
            .shortText = "delete a member of project",
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {cli::text(&O::project, "project", 'p',
-                     "the name of the project which you want to delete member")},
+          {projectOption("the name of the project which you want to delete member")},
           deleteMember, validateProjectFlag),
   };
 }

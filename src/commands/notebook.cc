@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
 #include "platform/json_format.h"
@@ -99,6 +100,7 @@ std::vector<cli::CommandSpec> notebookCommands() {
            .use = kNotebookIdUse,
            .shortText = "list notebook, get notebook detail or open url",
            .args = cli::oneOfArgs(0, 1),
+           .argValues = {cli::namesOf(names::kNotebook)},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
@@ -130,6 +132,7 @@ std::vector<cli::CommandSpec> notebookCommands() {
            .use = kNotebookIdUse,
            .shortText = "update the description of notebook",
            .args = cli::exactArgs(1),
+           .argValues = {cli::namesOf(names::kNotebook)},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
@@ -140,6 +143,7 @@ std::vector<cli::CommandSpec> notebookCommands() {
        .use = kNotebookIdUse,
        .shortText = "delete a notebook of project",
        .args = cli::exactArgs(1),
+       .argValues = {cli::namesOf(names::kNotebook)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true,
@@ -148,6 +152,7 @@ std::vector<cli::CommandSpec> notebookCommands() {
        .use = kNotebookIdUse,
        .shortText = "start notebook",
        .args = cli::exactArgs(1),
+       .argValues = {cli::namesOf(names::kNotebook)},
        .projectFlag = true,
        .needsCurrentProject = true,
        .needsToken = true,
@@ -157,6 +162,7 @@ std::vector<cli::CommandSpec> notebookCommands() {
        .use = kNotebookIdUse,
        .shortText = "stop notebook",
        .args = cli::exactArgs(1),
+       .argValues = {cli::namesOf(names::kNotebook)},
        .needsCurrentProject = true,
        .needsToken = true,
        .run = operateNotebook("stop")},

@@ -72,7 +72,8 @@ std::vector<cli::CommandSpec> performanceResourceCommands() {
           {option(&GetResourceOptions::type, {.name = "type",
                                               .shorthand = 't',
                                               .help = "resource type, support performance",
-                                              .required = true})},
+                                              .required = true,
+                                              .values = cli::fixedWords({{"performance", ""}})})},
           getResource)),
       cli::withOptions<O>(
           {.parent = "edit",

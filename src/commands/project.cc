@@ -3,6 +3,7 @@
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/project_lifecycle.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
@@ -127,6 +128,7 @@ std::vector<cli::CommandSpec> projectCommands() {
        .use = kProjectUse,
        .shortText = "get project list, detail or data policy",
        .args = cli::anyArgs(),
+       .argValues = {cli::namesOf(names::kProject)},
        .needsToken = true,
        .check = checkGetProjectArgs},
       {cli::flag(&GetProjectOptions::current, "current", 'c', "get current project detail"),
@@ -138,6 +140,7 @@ std::vector<cli::CommandSpec> projectCommands() {
        .use = kProjectUse,
        .shortText = "switch to a project ",
        .args = cli::anyArgs(),
+       .argValues = {cli::namesOf(names::kProject)},
        .run = switchProject},
   };
   for (auto& spec : projectLifecycleCommands(kProjectUse)) commands.push_back(std::move(spec));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "commands/completion_names.h"
 #include "commands/delete_confirmation.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
@@ -126,6 +127,7 @@ std::vector<cli::CommandSpec> projectLifecycleCommands(const char* use) {
            .use = use,
            .shortText = "freeze project, unfreeze project, restore project or update project",
            .args = cli::oneOfArgs(0, 1),
+           .argValues = {cli::namesOf(names::kProject)},
            .needsToken = true},
           {cli::text(&EditProjectOptions::description, "description", 'd',
                      "the description of project")},
@@ -134,6 +136,7 @@ std::vector<cli::CommandSpec> projectLifecycleCommands(const char* use) {
        .use = use,
        .shortText = "delete a project",
        .args = cli::oneOfArgs(0, 1),
+       .argValues = {cli::namesOf(names::kProject)},
        .needsToken = true,
        .run = deleteProject},
       cli::withOptions<TransferProjectOptions>(
@@ -141,6 +144,7 @@ std::vector<cli::CommandSpec> projectLifecycleCommands(const char* use) {
            .use = use,
            .shortText = "transfer a project to the administrator",
            .args = cli::oneOfArgs(0, 1),
+           .argValues = {cli::namesOf(names::kProject)},
            .needsToken = true},
           {option(&TransferProjectOptions::user,
                   {.name = "user",

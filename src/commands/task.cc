@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "platform/json_format.h"
 #include "platform/task/task_calls.h"
@@ -72,6 +73,7 @@ void getTask(cli::Invocation& inv, const GetTaskOptions& o) {
 
 std::vector<cli::CommandSpec> taskCommands() {
   using O = GetTaskOptions;
+  using cli::completing;
   using cli::flag;
   using cli::text;
   return {
@@ -80,14 +82,17 @@ std::vector<cli::CommandSpec> taskCommands() {
            .use = "task <task-name> [flags]",
            .shortText = "get task instance",
            .args = cli::exactArgs(1),
+           .argValues = {cli::namesOf(names::kTask)},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
-          {text(&O::jobId, "job-id", 'j', "the job id"),
+          {completing(text(&O::jobId, "job-id", 'j', "the job id"), cli::namesOf(names::kJob)),
            text(&O::instanceName, "instance-name", 'n', "the instance name"),
            flag(&O::event, "event", 'e', "whether to display events"),
            flag(&O::yaml, "yaml", 'y', "whether to display instance detail in YAML format"),
-           text(&O::filePath, "file-path", 'p', "name of the file that stores the instance details.")},
+           completing(text(&O::filePath, "file-path", 'p',
+                           "name of the file that stores the instance details."),
+                      cli::fileNames())},
           getTask, checkGetTask)),
   };
 }

@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "commands/command_failures.h"
+#include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
 #include "net/language.h"
@@ -257,13 +258,16 @@ SharedToolCommands toolCommands(const Family& family) {
            .aliases = family.aliases,
            .shortText = "get a " + noun + " template or description...",
            .args = cli::anyArgs(),
+           .argValues = {cli::namesOf(noun)},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
           {cli::flag(&GetOptions::sample, "sample", 's', sampleHelp.c_str()),
-           cli::text(&GetOptions::label, "label", 'l', labelHelp.c_str()),
-           cli::text(&GetOptions::downloadPath, "downloadPath", 'd',
-                     "download details to the path.")},
+           cli::completing(cli::text(&GetOptions::label, "label", 'l', labelHelp.c_str()),
+                           cli::namesOf(names::kLabel)),
+           cli::completing(cli::text(&GetOptions::downloadPath, "downloadPath", 'd',
+                                     "download details to the path."),
+                           cli::fileNames())},
           [&family](cli::Invocation& inv, const GetOptions& o) { getTool(family, inv, o); },
           [&family](cli::Invocation& inv, const GetOptions& o) { checkGetTool(family, inv, o); })),
       .create = cli::withOptions<CreateOptions>(
@@ -275,7 +279,8 @@ SharedToolCommands toolCommands(const Family& family) {
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
-          {cli::text(&CreateOptions::yaml, "yaml", 'y', yamlHelp.c_str()),
+          {cli::completing(cli::text(&CreateOptions::yaml, "yaml", 'y', yamlHelp.c_str()),
+                           cli::fileNames()),
            cli::text(&CreateOptions::description, "description", 'd', descriptionHelp.c_str())},
           [&family](cli::Invocation& inv, const CreateOptions& o) { createTool(family, inv, o); },
           [&family](cli::Invocation& inv, const CreateOptions& o) {
@@ -286,6 +291,7 @@ SharedToolCommands toolCommands(const Family& family) {
                  .aliases = family.aliases,
                  .shortText = "delete a " + noun + " template",
                  .args = cli::anyArgs(),
+                 .argValues = {cli::namesOf(noun)},
                  .projectFlag = true,
                  .needsCurrentProject =
                      family.remove.order == DeleteCheckOrder::ProjectCountReferenceToken,
@@ -299,6 +305,7 @@ SharedToolCommands toolCommands(const Family& family) {
            .aliases = family.aliases,
            .shortText = "import a " + noun + " to current project",
            .args = cli::exactArgs(1),
+           .argValues = {cli::namesOf(names::elsewhere(noun))},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},

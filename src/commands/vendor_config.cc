@@ -96,7 +96,8 @@ std::vector<cli::CommandSpec> vendorConfigCommands() {
            option(&O::logo, {.name = "logo",
                              .shorthand = 'l',
                              .help = "the local path of the vendor logo picture",
-                             .required = true})},
+                             .required = true,
+                             .values = cli::fileNames()})},
           editVendorConfig),
   };
 }

@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "commands/command_failures.h"
 #include "commands/command_specs.h"
+#include "commands/completion_names.h"
 #include "commands/tool_commands.h"
 #include "platform/input_file.h"
 #include "platform/key_value_args.h"
@@ -122,10 +123,13 @@ std::vector<cli::CommandSpec> workflowCommands() {
            .aliases = kWorkflows.aliases,
            .shortText = "edit a workflow template",
            .args = cli::anyArgs(),
+           .argValues = {cli::namesOf(names::kWorkflow)},
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
-          {cli::text(&O::yaml, "yaml", 'y', "yaml path for workflow --yaml app.yaml"),
+          {cli::completing(
+               cli::text(&O::yaml, "yaml", 'y', "yaml path for workflow --yaml app.yaml"),
+               cli::fileNames()),
            cli::text(&O::summary, "summary", 's',
                      "short description for workflow --summary workflow summary"),
            cli::text(&O::description, "description", 'd',
@@ -135,7 +139,8 @@ std::vector<cli::CommandSpec> workflowCommands() {
            // The help shows the smallest 32-bit value as the default: "not given".
            cli::number(&O::timeout, "timeout", 't', "-2147483648",
                        "timeout for workflow --timeout 8000"),
-           cli::text(&O::labels, "labels", 'l', "labels for workflow --labels a;b")},
+           cli::completing(cli::text(&O::labels, "labels", 'l', "labels for workflow --labels a;b"),
+                           cli::namesOf(names::kLabel, ';'))},
           editWorkflow, checkEditWorkflow),
       std::move(shared.remove),
       std::move(shared.import),

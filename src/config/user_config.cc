@@ -270,6 +270,10 @@ void init(const std::optional<ProfileChoice>& profile) {
   if (file) encryptPlainSecrets(*file);
 }
 
+void readWithoutChanges(const std::optional<ProfileChoice>& profile) {
+  initUserConfigContent(profile);
+}
+
 std::vector<std::string> takeStartupWarnings() {
   return std::exchange(startupWarnings, {});
 }

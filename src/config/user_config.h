@@ -91,6 +91,13 @@ const ConfigPaths& paths();
 /// when the program cannot go on; start-up then ends with status 2.
 void init(const std::optional<ProfileChoice>& profile = std::nullopt);
 
+/// Reads the settings into UserConfigIns as init does, but changes nothing on disk: no
+/// settings file is created, no mode tightened, no secret encrypted, and the protection
+/// library is not set up, so secrets stay in the form they are stored in. For shell
+/// completion, which runs on every key press. Throws as init does for a file that cannot be
+/// read.
+void readWithoutChanges(const std::optional<ProfileChoice>& profile);
+
 /// What Init found and mended that the log should record (modes made owner-only); each
 /// call hands the warnings over once. Init runs before the log is open.
 std::vector<std::string> takeStartupWarnings();

@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 struct Manager {
   util::ExpiringCache store{60s, 1s};
   std::string folder;
+  bool leaveFolderAlone = false;  ///< opened with Open: expired entries stay for the sweep
 };
 
 std::unique_ptr<Manager>& manager() {
@@ -113,6 +114,13 @@ void TokenCache::Init(const std::string& folder, const CacheLimits& limits) {
   manager() = std::move(m);
 }
 
+void TokenCache::Open(const std::string& folder) {
+  auto m = std::make_unique<Manager>();
+  m->folder = folder;
+  m->leaveFolderAlone = true;
+  manager() = std::move(m);
+}
+
 std::optional<std::string> TokenCache::Get(const std::string& key) {
   if (!manager()) return std::nullopt;
   if (auto kept = manager()->store.Get(key)) return kept;
@@ -124,7 +132,7 @@ std::optional<std::string> TokenCache::Get(const std::string& key) {
   if (!entry) return std::nullopt;
   const auto remaining = entry->expiry - std::chrono::system_clock::now();
   if (remaining <= std::chrono::system_clock::duration::zero()) {
-    removeCacheFile(path);
+    if (!manager()->leaveFolderAlone) removeCacheFile(path);
     return std::nullopt;
   }
   manager()->store.Set(key, entry->content, remaining);

@@ -29,6 +29,10 @@ class TokenCache {
   /// logged and skipped.
   static void Init(const std::string& folder, const CacheLimits& limits = {});
 
+  /// Reads entries from `folder` from now on without creating it or sweeping it: for a
+  /// process that must leave the folder as it found it (shell completion).
+  static void Open(const std::string& folder);
+
   /// The live value stored under `key`, if any, read from its file on first use.
   static std::optional<std::string> Get(const std::string& key);
 

@@ -1,5 +1,8 @@
 #include "platform/privilege_checks.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "config/user_config.h"
 #include "platform/project/project_lookup.h"
 #include "runtime/errors.h"
@@ -25,14 +28,18 @@ std::optional<std::string> verifyUserRolePrivilege(const config::UserConfig& set
 }
 
 void validateImageChipType(const std::string& chipType) {
-  if (chipType.empty() || chipType == "X86" || chipType == "ARM") return;
+  if (chipType.empty() || std::ranges::find(kImageChipTypes, chipType) != std::end(kImageChipTypes)) {
+    return;
+  }
   const std::string message = "invalid parameter: chip type. Unsupported value: " + chipType +
                               ", Only support X86,ARM";
   runtime::failLogged(message);
 }
 
 void validateImageCategory(const std::string& imageType) {
-  if (imageType.empty() || imageType == "APP" || imageType == "NOTEBOOK") return;
+  if (imageType.empty() || std::ranges::find(kImageTypes, imageType) != std::end(kImageTypes)) {
+    return;
+  }
   runtime::failLogged("the image type only support APP, NOTEBOOK");
 }
 

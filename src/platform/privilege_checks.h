@@ -20,9 +20,15 @@ std::optional<std::string> verifyUserRolePrivilege(const config::UserConfig& set
                                                    const std::string& action,
                                                    const ProjectListResponse& projects);
 
-/// Chip type: empty, "X86" or "ARM". Ends the command otherwise.
+/// The chip types and image types an image may be registered with, and the types of the
+/// catalogue's list filter.
+inline constexpr const char* kImageChipTypes[] = {"X86", "ARM"};
+inline constexpr const char* kImageTypes[] = {"APP", "NOTEBOOK"};
+inline constexpr const char* kListedImageTypes[] = {"APP", "NOTEBOOK", "OTHER"};
+
+/// Chip type: empty or one of kImageChipTypes. Ends the command otherwise.
 void validateImageChipType(const std::string& chipType);
-/// Image type: empty, "APP" or "NOTEBOOK". Ends the command otherwise.
+/// Image type: empty or one of kImageTypes. Ends the command otherwise.
 void validateImageCategory(const std::string& imageType);
 /// Both checks, chip type first.
 void validateImageParams(const std::string& chipType, const std::string& imageType);

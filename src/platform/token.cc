@@ -74,6 +74,8 @@ struct HeldToken {
 };
 std::mutex tokenMutex;
 std::optional<HeldToken> processToken;
+// Set by useCachedTokenOnly: the identity service is not to be asked in this process.
+bool issuingForbidden = false;
 
 void checkTokenSettings(const config::UserConfig& c) {
   if (c.Region.empty() || c.PlatformId.empty()) {
@@ -92,6 +94,7 @@ std::optional<std::string> cacheEntry(const config::UserConfig& c) {
 
 // Asks the identity service; the answer becomes the process's token and the cached one.
 const std::string& issueToken(const runtime::Context& ctx, const std::optional<std::string>& entry) {
+  if (issuingForbidden) throw runtime::CommandError("no cached token");
   const config::UserConfig& c = ctx.settings;
   const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
   net::IamCredentials credentials{net::tokenUrl(identityHost(c)),
@@ -139,6 +142,7 @@ std::string getToken(const runtime::Context& ctx) {
 
 std::optional<std::string> renewToken(const runtime::Context& ctx, const std::string& refused) {
   std::lock_guard lock(tokenMutex);
+  if (issuingForbidden) return std::nullopt;
   // Another request of this process met the same refusal and has renewed it already.
   if (processToken && processToken->value != refused) return processToken->value;
   if (processToken && processToken->issuedHere) return std::nullopt;
@@ -149,9 +153,24 @@ std::optional<std::string> renewToken(const runtime::Context& ctx, const std::st
   return issueToken(ctx, entry);
 }
 
+bool useCachedTokenOnly(const runtime::Context& ctx) {
+  const config::UserConfig& c = ctx.settings;
+  if (c.Region.empty() || c.PlatformId.empty()) return false;
+  std::lock_guard lock(tokenMutex);
+  issuingForbidden = true;
+  if (processToken) return true;
+  const std::optional<std::string> entry = cacheEntry(c);
+  if (!entry) return false;
+  auto cached = net::TokenCache::Get(*entry);
+  if (!cached) return false;
+  processToken = HeldToken{std::move(*cached), false};
+  return true;
+}
+
 void forgetProcessTokenForTesting() {
   std::lock_guard lock(tokenMutex);
   processToken.reset();
+  issuingForbidden = false;
 }
 
 }  // namespace plyx::platform

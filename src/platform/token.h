@@ -24,6 +24,12 @@ std::string getToken(const runtime::Context& ctx);
 /// the command as getToken does when no token can be had.
 std::optional<std::string> renewToken(const runtime::Context& ctx, const std::string& refused);
 
+/// For shell completion: makes the token an earlier run cached this process's token, and
+/// forbids asking the identity service for any other, so a refused token stays refused. No
+/// secret is decrypted: the cache entry is named by the stored cipher texts. False, with
+/// nothing changed, when the settings name no cache entry or it holds no live token.
+bool useCachedTokenOnly(const runtime::Context& ctx);
+
 /// How long before the identity service's stated expiry a cached token is given up.
 inline constexpr int kTokenSafetyMarginSeconds = 300;
 

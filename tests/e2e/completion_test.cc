@@ -16,6 +16,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// The environment of a shell that finds the program under test as "plyx".
+RunOptions shellOptions(const PlyxRunner& plyx) {
+  const std::string folder = std::filesystem::path(plyx.program()).parent_path().string();
+  return {.env = {{"HOME", plyx.home()}, {"PATH", folder + ":/usr/bin:/bin"}}};
+}
+
 // Sources the bash script and asks it to complete `line` (the cursor at its end).
 std::string bashComplete(const PlyxRunner& plyx, const std::string& script,
                          const std::string& line) {
@@ -23,13 +29,10 @@ std::string bashComplete(const PlyxRunner& plyx, const std::string& script,
   std::ofstream(scriptPath) << script;
   const std::string program =
       "source '" + scriptPath + "'\n"
-      "COMP_LINE='" + line + "'\n"
-      "read -ra COMP_WORDS <<< \"$COMP_LINE\"\n"
-      "[[ \"$COMP_LINE\" == *' ' ]] && COMP_WORDS+=('')\n"
-      "COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
+      "COMP_LINE='" + line + "'; COMP_POINT=${#COMP_LINE}\n"
       "_plyx\n"
       "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
-  return runProcess({"/bin/bash", "--norc", "-c", program}).out;
+  return runProcess({"/bin/bash", "--norc", "-c", program}, shellOptions(plyx)).out;
 }
 
 TEST(CompletionTest, BashCompletesCommandWordsAliasesAndFlags) {
@@ -59,13 +62,17 @@ TEST(CompletionTest, ZshAndFishScriptsLoadInTheirShells) {
   const auto zshRun = runProcess(
       {"/usr/bin/zsh", "-f", "-c",
        "source " + plyx.home() + "/_plyx && print -r -- ${_comps[plyx]}"},
-      {.env = {{"HOME", plyx.home()}}});
+      shellOptions(plyx));
   EXPECT_EQ(zshRun.status, 0) << zshRun.err;
-  EXPECT_EQ(zshRun.out, "_bash_complete -o default -F _plyx\n");
+  EXPECT_EQ(zshRun.out, "_plyx\n");
+  const auto bashRun = runProcess(
+      {"/bin/bash", "--norc", "-c", "source <(plyx completion bash) && complete -p plyx"},
+      shellOptions(plyx));
+  EXPECT_EQ(bashRun.out, "complete -F _plyx plyx\n") << bashRun.err;
   const auto fishRun = runProcess(
       {"/usr/bin/fish", "--no-config", "-c",
        "source " + plyx.home() + "/plyx.fish; complete -C 'plyx get jo'"},
-      {.env = {{"HOME", plyx.home()}}});
+      shellOptions(plyx));
   EXPECT_EQ(fishRun.status, 0) << fishRun.err;
   EXPECT_THAT(fishRun.out, HasSubstr("job\t"));
 }
@@ -79,11 +86,14 @@ TEST(CompletionTest, CompletionCommandsLeaveHomeAndTheProgramFolderEmpty) {
       {"completion", "bash"}, {"completion", "zsh"}, {"completion", "fish"},
       {"completion"},         {"-h", "completion"},  {"completion", "bash", "--help"},
       {"--profile", "work", "completion", "zsh"},
+      // The hidden command the scripts call, for a command word and for a name.
+      {"__complete", "get", ""},
+      {"__complete", "switch", "project", "g"},
   };
   for (const auto& args : commands) {
     const auto result = plyx.run(args, {.env = {{"HOME", home.path()}}, .cwd = home.path()});
     EXPECT_EQ(result.status, 0) << args.back() << ": " << result.err;
-    EXPECT_FALSE(result.out.empty()) << args.back();
+    EXPECT_EQ(result.out.empty(), args.back() == "g") << args.back();
   }
   EXPECT_TRUE(std::filesystem::is_empty(home.path()));
   const auto programFolder = std::filesystem::path(plyx.program()).parent_path();

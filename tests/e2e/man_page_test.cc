@@ -120,13 +120,22 @@ TEST_F(ManPageTest, ProgramPageHasTheTopicsFilesAndEveryCommandPage) {
   }
 }
 
-// The writer of the pages is offered nowhere: not in help, not by the completion scripts.
+// The writer of the pages and the completion scripts' own command are offered nowhere: not in
+// help, not by completion.
 TEST_F(ManPageTest, WriterOfThePagesIsHidden) {
   const auto help = plyx.run({"completion", "--help"}, {.env = {{"HOME", home.path()}}});
   EXPECT_THAT(help.out, HasSubstr("\n  bash "));
   EXPECT_THAT(help.out, Not(HasSubstr("\n  man ")));
-  const auto bash = plyx.run({"completion", "bash"}, {.env = {{"HOME", home.path()}}});
-  EXPECT_THAT(bash.out, HasSubstr("'completion') echo 'bash fish zsh' ;;"));
+  const auto offered =
+      plyx.run({"__complete", "completion", ""}, {.env = {{"HOME", home.path()}}});
+  EXPECT_THAT(offered.out, HasSubstr("bash\t"));
+  EXPECT_THAT(offered.out, Not(HasSubstr("man")));
+  const auto rootHelp = plyx.run({"help"}, {.env = {{"HOME", home.path()}}});
+  const auto rootWords = plyx.run({"__complete", ""}, {.env = {{"HOME", home.path()}}});
+  EXPECT_THAT(rootWords.out, HasSubstr("completion\t"));
+  for (const auto* text : {&rootHelp.out, &rootWords.out}) {
+    EXPECT_THAT(*text, Not(HasSubstr("__complete")));
+  }
 }
 
 }  // namespace

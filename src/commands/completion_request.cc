@@ -1,0 +1,228 @@
+#include "commands/completion_request.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "cli/completion.h"
+#include "cli/line_completion.h"
+#include "commands/completion_names.h"
+#include "commands/help_topics.h"
+#include "commands/main_command.h"
+#include "config/environment_settings.h"
+#include "config/user_config.h"
+#include "net/http_client.h"
+#include "net/token_cache.h"
+#include "platform/current_project.h"
+#include "platform/name_candidates.h"
+#include "platform/token.h"
+#include "runtime/context.h"
+#include "util/control_characters.h"
+#include "vok/envelope.h"
+
+namespace plyx::commands {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A shell waits for the answer with the user at the keyboard: the platform gets this long
+// for every name lookup of one answer together, then completion gives up silently.
+constexpr auto kCompletionPatience = 1500ms;
+
+// One try, short limits: a lookup that needs a second attempt is already too late.
+net::HttpClientOptions quickClientOptions() {
+  net::HttpClientOptions options = net::HttpClientOptions::FromEnvironment();
+  options.retry.maxAttempts = 1;
+  options.limits.connect = 700ms;
+  options.limits.tlsHandshake = 500ms;
+  options.limits.responseHeaders = 1200ms;
+  options.limits.bodyStall = 1s;
+  return options;
+}
+
+// What a name lookup runs in: the settings of the line's profile, read without changing
+// anything, a client of its own and streams nobody reads. Made on the first lookup, so that
+// completing a command word or a flag reads nothing at all.
+class LookupSession {
+ public:
+  explicit LookupSession(std::optional<config::ProfileChoice> profile)
+      : profile_(std::move(profile)) {}
+
+  // The context, when the settings name a platform and an earlier run cached a token for it.
+  runtime::Context* context() {
+    if (!prepared_) {
+      prepared_ = true;
+      prepare();
+    }
+    return context_.get();
+  }
+
+ private:
+  void prepare() {
+    config::readWithoutChanges(profile_);
+    config::applyProcessEnvironment(config::UserConfigIns);
+    // A proxy stored encrypted would need the key material opened to reach the platform.
+    if (config::UserConfigIns.HttpProxy.starts_with(vok::kCipherTextPrefix)) return;
+    net::TokenCache::Open(config::paths().tokenCacheDir);
+    const std::string proxy = config::UserConfigIns.HttpProxy;
+    net::HttpClientOptions options = quickClientOptions();
+    options.proxyText = [proxy] { return proxy; };
+    client_ = std::make_unique<net::HttpClient>(std::move(options));
+    auto context = std::make_unique<runtime::Context>(
+        runtime::Context{config::UserConfigIns, *client_, input_, sink_, sink_, "",
+                         [] { return std::chrono::system_clock::now(); }});
+    if (!platform::useCachedTokenOnly(*context)) return;
+    context_ = std::move(context);
+  }
+
+  std::optional<config::ProfileChoice> profile_;
+  bool prepared_ = false;
+  std::unique_ptr<net::HttpClient> client_;
+  std::istringstream input_;
+  std::ostringstream sink_;
+  std::unique_ptr<runtime::Context> context_;
+};
+
+using Lookup = std::vector<platform::NameCandidate> (*)(const runtime::Context&,
+                                                        const cli::PartialLine&);
+
+// The job a line names: --job-id, or else its first argument.
+std::string typedJob(const cli::PartialLine& line) {
+  const std::string flag = line.flag("job-id");
+  if (!flag.empty() || line.args.empty()) return flag;
+  return line.args.front();
+}
+
+// Which lookup answers each kind of name, and whether it reads the current project (the
+// one --project or PLYX_PROJECT names, else the settings').
+struct NameSource {
+  std::string kind;
+  bool inProject;
+  Lookup lookUp;
+};
+
+const std::vector<NameSource>& nameSources() {
+  using Line = const cli::PartialLine&;
+  using Ctx = const runtime::Context&;
+  static const std::vector<NameSource> sources = {
+      {names::kProject, false, [](Ctx ctx, Line) { return platform::projectNames(ctx); }},
+      {names::kApp, true,
+       [](Ctx ctx, Line) { return platform::appReferences(ctx, ctx.settings.CurrentProjectId); }},
+      {names::kWorkflow, true,
+       [](Ctx ctx, Line) {
+         return platform::workflowReferences(ctx, ctx.settings.CurrentProjectId);
+       }},
+      {names::elsewhere(names::kApp), false,
+       [](Ctx ctx, Line) { return platform::referencesElsewhere(ctx, platform::appReferences); }},
+      {names::elsewhere(names::kWorkflow), false,
+       [](Ctx ctx, Line) {
+         return platform::referencesElsewhere(ctx, platform::workflowReferences);
+       }},
+      {names::kJob, true, [](Ctx ctx, Line) { return platform::jobIds(ctx); }},
+      {names::kTask, true,
+       [](Ctx ctx, Line line) {
+         const std::string job = typedJob(line);
+         return job.empty() ? std::vector<platform::NameCandidate>{}
+                            : platform::taskNames(ctx, job);
+       }},
+      {names::kNotebook, true, [](Ctx ctx, Line) { return platform::notebookIds(ctx); }},
+      {names::kDataJob, true, [](Ctx ctx, Line) { return platform::dataJobIds(ctx); }},
+      {names::kArchive, true, [](Ctx ctx, Line) { return platform::archiveIds(ctx); }},
+      {names::kImage, true, [](Ctx ctx, Line) { return platform::imageNames(ctx); }},
+      {names::kImageReference, true, [](Ctx ctx, Line) { return platform::imageReferences(ctx); }},
+      {names::kLabel, false, [](Ctx ctx, Line) { return platform::labelNames(ctx); }},
+  };
+  return sources;
+}
+
+// `help` takes a topic or the words of a command, one after the other.
+std::vector<cli::Candidate> helpWords(const cli::PartialLine& line) {
+  std::vector<cli::Candidate> out;
+  const cli::Command* node = &line.command->root();
+  for (const auto& word : line.args) {
+    node = node->findChild(word);
+    if (node == nullptr) return out;
+  }
+  if (line.args.empty()) {
+    for (const auto& topic : helpTopicNames()) out.push_back({topic.word, topic.about});
+  }
+  for (const cli::Command* child : node->sortedChildren()) {
+    out.push_back({child->word(), child->spec().shortText});
+  }
+  return out;
+}
+
+// A name the platform sent goes to the shell only when it is one word of printable text;
+// its description is shown with control characters made visible.
+bool printable(const std::string& value) {
+  return !value.empty() && value == util::showControlCharacters(value) &&
+         value.find_first_of(" \t") == std::string::npos;
+}
+
+std::vector<cli::Candidate> lookUpNames(LookupSession& session, const std::string& kind,
+                                        const cli::PartialLine& line) {
+  if (kind == names::kHelpTopic) return helpWords(line);
+  const NameSource* source = nullptr;
+  for (const auto& s : nameSources()) {
+    if (s.kind == kind) source = &s;
+  }
+  if (source == nullptr) return {};
+  runtime::Context* ctx = session.context();
+  if (ctx == nullptr) return {};
+  std::string project = line.flag("project");
+  if (project.empty()) project = config::projectFromProcessEnvironment().value_or("");
+  if (!project.empty()) platform::useProjectForRun(*ctx, project);
+  if (source->inProject && ctx->settings.CurrentProjectId.empty()) return {};
+  std::vector<cli::Candidate> out;
+  for (auto& name : source->lookUp(*ctx, line)) {
+    if (!printable(name.value)) continue;
+    out.push_back({std::move(name.value), util::showControlCharacters(name.description)});
+  }
+  return out;
+}
+
+cli::LineCompletion completeWords(const std::vector<std::string>& words) {
+  const auto root = newMainCommand(config::UserConfig{});
+  const std::vector<std::string> typed(words.begin(), words.end() - (words.empty() ? 0 : 1));
+  LookupSession session(outlineCommandLine(*root, typed).profile);
+  return cli::completeLine(*root, words,
+                           [&](const std::string& kind, const cli::PartialLine& line) {
+                             try {
+                               return lookUpNames(session, kind, line);
+                             } catch (...) {
+                               return std::vector<cli::Candidate>{};
+                             }
+                           });
+}
+
+}  // namespace
+
+int answerCompletion(const std::vector<std::string>& words, std::ostream& out) {
+  // The answer is worked out beside a watch: a platform that is slow to answer ends the
+  // process without a word, as if it had nothing to offer.
+  auto answer = std::async(std::launch::async, [&words] {
+    try {
+      return completeWords(words);
+    } catch (...) {
+      return cli::LineCompletion{};
+    }
+  });
+  if (answer.wait_for(kCompletionPatience) != std::future_status::ready) std::_Exit(0);
+  const cli::LineCompletion completion = answer.get();
+  if (completion.files) {
+    out << cli::kFilesAnswer << "\n";
+  }
+  for (const auto& candidate : completion.candidates) {
+    out << candidate.value;
+    if (!candidate.description.empty()) out << "\t" << candidate.description;
+    out << "\n";
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace plyx::commands

@@ -1,0 +1,76 @@
+// How a partial command line is read for completion: the same words, flags and values the
+// parser reads, and what each declaration offers.
+#include "cli/line_completion.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/command.h"
+
+namespace plyx::cli {
+namespace {
+
+// "get job <job>" with a task flag whose names depend on the job, a file flag, a flag with a
+// check of words, a switch and a list of labels.
+std::unique_ptr<Command> tree() {
+  auto root = std::make_unique<Command>(CommandSpec{.use = "plyx"});
+  root->addChild({.use = "get", .shortText = "read things"});
+  Command& get = *root->findPath("get");
+  get.addChild({.use = "job <id>",
+                .aliases = {"jobs"},
+                .shortText = "read jobs",
+                .args = anyArgs(),
+                .argValues = {namesOf("job")},
+                .projectFlag = true,
+                .flags = {{.name = "task", .shorthand = 'a', .values = namesOf("task")},
+                          {.name = "log", .shorthand = 'g', .values = fileNames()},
+                          {.name = "output", .check = oneOfWords({"table", "json"}, "")},
+                          {.name = "labels", .values = namesOf("label", ',')},
+                          boolFlag("follow", 'f', false, "follow the log"),
+                          stringFlag("name", 'n', "", "")}});
+  return root;
+}
+
+// Names that tell what they were asked for: "<kind>:<job argument>:<--project>".
+std::vector<Candidate> echoNames(const std::string& kind, const PartialLine& line) {
+  const std::string job = line.args.empty() ? "" : line.args.front();
+  return {{kind + ":" + job + ":" + line.flag("project"), ""}, {"other", ""}};
+}
+
+struct LineCase {
+  std::vector<std::string> words;
+  std::vector<std::string> values;
+  bool files = false;
+};
+
+TEST(LineCompletionTest, ReadsTheLineAsTheParserDoes) {
+  const auto root = tree();
+  const std::vector<LineCase> cases = {
+      {{"g"}, {"get"}},
+      {{"get", ""}, {"job"}},
+      {{"get", "jobs", "j"}, {"job::"}},
+      {{"get", "job", "--project", "p", ""}, {"job::p", "other"}},
+      {{"get", "job", "--project=p", "7", "-fa", "t"}, {"task:7:p"}},
+      {{"get", "job", "7", "-a"}, {}},
+      {{"get", "job", "7", "--task=t"}, {"--task=task:7:"}},
+      {{"get", "job", "7", "-g", ""}, {}, true},
+      {{"get", "job", "--output", ""}, {"table", "json"}},
+      {{"get", "job", "7", "--labels", "a,b,l"}, {"a,b,label:7:"}},
+      {{"get", "job", "--follow", "o"}, {"other"}},
+      {{"get", "job", "--name", ""}, {}},
+      {{"get", "job", "--", "--ta"}, {}},
+      {{"get", "job", "--f"}, {"--follow"}},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& word : c.words) line += word + " ";
+    SCOPED_TRACE(line);
+    const LineCompletion got = completeLine(*root, c.words, echoNames);
+    std::vector<std::string> values;
+    for (const auto& candidate : got.candidates) values.push_back(candidate.value);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(got.files, c.files);
+  }
+}
+
+}  // namespace
+}  // namespace plyx::cli
