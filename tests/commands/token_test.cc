@@ -218,7 +218,6 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
   ConnectProxy proxy;
   const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.port());
   const std::string emulatorTunnel = "CONNECT " + host + " HTTP/1.1";
-  size_t connectionsBefore = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
     ASSERT_EQ(runProgram({"config", "clear"}).status, 0);
@@ -226,7 +225,7 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
     args.insert(args.end(), c.settings.begin(), c.settings.end());
     ASSERT_EQ(runProgram(args).status, 0);
     platform->clearRequests();
-    connectionsBefore = proxy.requestLines().size();
+    const size_t connectionsBefore = proxy.requestLines().size();
     const auto result = runProgram({"get", "project"}, {.env = c.env});
     EXPECT_EQ(result.status, 1);
     if (c.errIsPrefix) {
