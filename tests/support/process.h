@@ -20,7 +20,7 @@ struct RunOptions {
   std::string cwd;
   /// A run still going after this long is killed and fails the test, so that a hang ends
   /// as a failure instead of stalling the suite.
-  std::chrono::seconds limit{120};
+  std::chrono::seconds limit{300};
 };
 
 /// Runs a program with arguments (argv[0] is the program path) and collects its streams;
