@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "emulator_client.h"
@@ -55,13 +56,24 @@ TEST_F(ControlTest, DroppedRouteClosesTheConnectionWithoutAnAnswerUntilReset) {
   EXPECT_EQ(served->status, 200);
 }
 
-TEST_F(ControlTest, DelayedRouteIsStillServed) {
-  server.delayRoute("GET", ".*", 50, 1);
+// The hold is seen from outside as the least time the answer can take (a lower bound, so
+// no load on the machine can make it fail), and the fault is used up by the one request.
+TEST_F(ControlTest, DelayedRouteIsHeldBackThenServed) {
+  constexpr int kDelayMs = 300;
+  server.delayRoute("GET", ".*/kestrune-projects", kDelayMs, 1);
+  const json installed = json::parse(client->Get("/__control/faults")->body);
+  ASSERT_EQ(installed.size(), 1u);
+  EXPECT_EQ(installed[0]["action"], "delay");
+  EXPECT_EQ(installed[0]["delay_ms"], kDelayMs);
 
+  const auto start = std::chrono::steady_clock::now();
   auto result = listProjects();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
 
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 200);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(kDelayMs));
+  EXPECT_EQ(json::parse(client->Get("/__control/faults")->body).size(), 0u);
 }
 
 TEST_F(ControlTest, RecorderKeepsMethodPathQueryHeadersAndBodyButNotControlCalls) {

@@ -114,7 +114,11 @@ TEST_F(EnvironmentTest, ASecretFromTheEnvironmentIsUsedButNeverStoredLoggedOrSho
   EXPECT_THAT(requestsTo("POST", "/v3/auth/tokens"), SizeIs(2));
   EXPECT_THAT(cacheFiles(), IsEmpty());
   EXPECT_EQ(readFileText(settingsPath()), settingsBefore);
-  EXPECT_THAT(plyx.logText(), Not(HasSubstr(kSecretKey)));
+  // Both runs and their signed token requests are in the log; the secret is not.
+  const std::string log = plyx.logText();
+  EXPECT_THAT(log, ContainsRegex("Send Request Result.*/v3/auth/tokens"));
+  EXPECT_THAT(log, HasSubstr("get project -o json]"));
+  EXPECT_THAT(log, Not(HasSubstr(kSecretKey)));
   // Without the variable the stored (wrong) key is used again.
   EXPECT_EQ(runProgram({"get", "project"}).status, 1);
 }

@@ -172,13 +172,18 @@ TEST_F(FamilyOutputTest, EmptyListsAreDataInTheFormsForScripts) {
   };
   const Case cases[] = {
       {{"get", "notebook"}, "there is no notebook currently!\n", "{\n  \"count\": 0,\n  \"notebooks\": []\n}\n"},
+      // The platform's answer as it came, members in its order.
+      {{"get", "archive"}, "there is no archive currently!\n", "{\n  \"backups\": [],\n  \"count\": 0\n}\n"},
+      {{"get", "data-job"}, "there is no data job currently!\n", "{\n  \"count\": 0,\n  \"data_jobs\": []\n}\n"},
   };
   runCases(cases, [&](const Case& c, const RunResult& table) {
+    EXPECT_EQ(table.status, 0) << table.err;
     EXPECT_EQ(table.out, c.table);
     auto args = c.args;
-    args.insert(args.end(), {"-o", "json"});
+    // The long form: -o is --offset for some lists.
+    args.insert(args.end(), {"--output", "json"});
     const auto result = run(args);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.json);
   });
 }

@@ -10,6 +10,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 std::string pad(const std::string& text, std::size_t width, std::size_t displayWidth = 0) {
@@ -159,8 +160,11 @@ TEST_F(ProjectCommandsTest, ProjectFlagSwitchesForOneRunOnly) {
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.err,
             "Error: project nowhere does not exist or you are not a member of project nowhere \n");
+  platform->clearRequests();
   const auto known = runProgram({"get", "app", "--project", "基因组"});
-  EXPECT_THAT(known.err, Not(HasSubstr("does not exist")));
+  EXPECT_EQ(known.status, 0) << known.err;
+  EXPECT_EQ(known.err, "");
+  EXPECT_THAT(requestsTo("GET", ".*/kestrune-projects/p-2/apps"), SizeIs(1));  // 基因组
   EXPECT_EQ(settingsText(), before);
 }
 

@@ -108,15 +108,20 @@ TEST_F(ScriptOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
       {{"get", "vendor-config"}, "/name", "acme"},
       {{"get", "archive-config"}, "/configs/1/current_region", "true"},
   };
+  const fs::path logo = fs::path(plyx.home()) / "acme.png";
+  int logosWritten = 0;
   runCases(cases, [&](const Case& c, const RunResult& table) {
     auto with = [&](std::vector<std::string> extra) {
       auto args = c.args;
       args.insert(args.end(), extra.begin(), extra.end());
       return run(args);
     };
+    ASSERT_EQ(table.status, 0) << table.err;
     const auto explicitTable = with({"-o", "table"});
-    EXPECT_EQ(explicitTable.status, table.status);
+    EXPECT_EQ(explicitTable.status, 0) << explicitTable.err;
     EXPECT_EQ(explicitTable.out, table.out);
+    // Whatever the table forms saved is gone before the forms for scripts run.
+    if (fs::remove(logo)) ++logosWritten;
     const auto json = with({"--output", "json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(jsonAt(json.out, c.pointer), c.expected);
@@ -124,9 +129,9 @@ TEST_F(ScriptOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
     const auto yaml = with({"-o=yaml"});
     ASSERT_EQ(yaml.status, 0) << yaml.err;
     EXPECT_EQ(yamlAt(yaml.out, c.pointer), c.expected);
+    EXPECT_FALSE(fs::exists(logo)) << "a form for scripts saved the logo";
   });
-  // The machine forms wrote no logo file; the table form did.
-  EXPECT_TRUE(fs::exists(fs::path(plyx.home()) / "acme.png"));
+  EXPECT_EQ(logosWritten, 1) << "the table form of get vendor-config saves the logo";
 }
 
 // The forms for scripts show the platform's answer whole: its keys in their order, members no

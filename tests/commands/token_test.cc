@@ -15,7 +15,10 @@ namespace plyx::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Each;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::SizeIs;
@@ -54,7 +57,10 @@ TEST_F(TokenTest, PasswordTokenRequestCarriesNoSignature) {
                 kRegion + R"("}}}})");
   EXPECT_EQ(tokens[0].header("X-Identity-Sign"), "");
   EXPECT_EQ(requestsTo("GET", ".*/kestrune-projects")[0].header("Accept-Language"), "zh_cn");
-  EXPECT_THAT(plyx.logText(), Not(HasSubstr("Test-Passw0rd")));
+  // The token request that carried the password is in the log; the password is not.
+  const std::string log = plyx.logText();
+  EXPECT_THAT(log, ContainsRegex("Send Request Result.*/v3/auth/tokens"));
+  EXPECT_THAT(log, Not(HasSubstr("Test-Passw0rd")));
 }
 
 TEST_F(TokenTest, OneTokenServesEveryRequestOfARunAndLaterRunsUntilItExpires) {
@@ -186,17 +192,24 @@ TEST_F(TokenTest, ACachedTokenNeedsNoKeyMaterial) {
   EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
 }
 
+// Every case runs behind a recording proxy, which sees each connection the program opens
+// (and tunnels only to loopback): a case refused before any request opens none, and the
+// others reach the emulator and nothing else.
 TEST_F(TokenTest, TokenFailuresEndTheCommand) {
   struct Case {
     std::vector<std::string> settings;
-    std::string errStart;
+    std::string err;  // exact, or the start of it when `errIsPrefix`
+    bool errIsPrefix = false;
+    bool sendsTokenRequest = false;
     std::map<std::string, std::string> env;
   };
   const std::string host = platform->hostAndPort();
   const Case cases[] = {
       {{"-a", kAccessKey, "-s", "wrong-secret", "-r", kRegion, "-i", kPlatformId, "-e", host, "-m",
         host},
-       "Error: unauthorized IAM user information, statusCode is 401, body is "},
+       "Error: unauthorized IAM user information, statusCode is 401, body is ",
+       true,
+       true},
       {{"-a", kAccessKey, "-s", kSecretKey, "-i", kPlatformId, "-e", host, "-m", host},
        "Error: please check config and make sure \"region\" or \"platform-id\" is not empty\n"},
       {{"-a", kAccessKey, "-r", kRegion, "-i", kPlatformId, "-e", host, "-m", host},
@@ -204,27 +217,61 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
        "\"domain-name\", \"user-name\", \"region\" or \"password\" is not empty \n\n"},
       {{"-u", "bob", "-w", "bad", "-d", "test-domain", "-r", kRegion, "-i", kPlatformId, "-e", host,
         "-m", host},
-       "Error: unauthorized IAM user information, statusCode is 401, body is "},
-      // `config add` refuses such addresses; the environment still brings them to a request.
+       "Error: unauthorized IAM user information, statusCode is 401, body is ",
+       true,
+       true},
+      // `config add` refuses such addresses; the environment still brings them to a request,
+      // which must refuse them before the signed token request goes anywhere.
       {{"-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId, "-e", host, "-m",
         host},
-       "Error: ",
+       "Error: the \"iam-endpoint\" setting is not a valid endpoint, it must be a host name or "
+       "address with an optional \":port\"\n",
+       false,
+       false,
        {{"PLYX_IAM_ENDPOINT", "evil.example/steal?x="}}},
-      {{"-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId}, "Error: ",
+      {{"-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId},
+       "Error: the \"region\" setting is not a valid region, it may hold only lower-case "
+       "letters, digits and \"-\"\n",
+       false,
+       false,
        {{"PLYX_REGION", "Region/../x"}}},
   };
+  ConnectProxy proxy;
+  const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.port());
+  const std::string emulatorTunnel = "CONNECT " + host + " HTTP/1.1";
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
     ASSERT_EQ(runProgram({"config", "clear"}).status, 0);
-    auto args = std::vector<std::string>{"config", "add"};
+    auto args = std::vector<std::string>{"config", "add", "-p", proxyAddress};
     args.insert(args.end(), c.settings.begin(), c.settings.end());
     ASSERT_EQ(runProgram(args).status, 0);
     platform->clearRequests();
+    const size_t connectionsBefore = proxy.requestLines().size();
     const auto result = runProgram({"get", "project"}, {.env = c.env});
-    EXPECT_EQ(result.status, 1) << c.errStart;
-    EXPECT_THAT(result.err, StartsWith(c.errStart));
+    EXPECT_EQ(result.status, 1);
+    if (c.errIsPrefix) {
+      EXPECT_THAT(result.err, StartsWith(c.err));
+    } else {
+      EXPECT_EQ(result.err, c.err);
+    }
     EXPECT_THAT(requestsTo("GET", ".*kestrune-projects.*"), SizeIs(0));
+    EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(c.sendsTokenRequest ? 1 : 0));
+    const auto lines = proxy.requestLines();
+    const std::vector<std::string> opened(lines.begin() + connectionsBefore, lines.end());
+    if (c.sendsTokenRequest) {
+      EXPECT_THAT(opened, Not(IsEmpty()));
+      EXPECT_THAT(opened, Each(emulatorTunnel));
+    } else {
+      EXPECT_THAT(opened, IsEmpty());
+    }
   }
-  EXPECT_THAT(plyx.logText(), Not(HasSubstr("wrong-secret")));
+  // The log holds the command line the secret was typed on, masked, and the refusals; the
+  // secret itself never.
+  const std::string log = plyx.logText();
+  EXPECT_THAT(log, HasSubstr(" -s ************ -r " + std::string(kRegion)));
+  EXPECT_THAT(log, HasSubstr("get token failed, error is  statusCode is 401"));
+  EXPECT_THAT(log, HasSubstr("setting is not a valid endpoint"));
+  EXPECT_THAT(log, Not(HasSubstr("wrong-secret")));
 }
 
 TEST_F(TokenTest, AnUntrustedCertificateIsRefused) {
@@ -255,6 +302,8 @@ TEST_F(TokenTest, RequestsGoThroughTheConfiguredProxy) {
   EXPECT_EQ(malformed.out,
             "http proxy http://************@127.0.0.1:1 error, standard format is "
             "\"http(s)://username:password@your-proxy:your-port\" \n");
+  // The command line that carried the user name is logged, masked.
+  EXPECT_THAT(plyx.logText(), HasSubstr(" config add -p ************]"));
   EXPECT_THAT(malformed.err + plyx.logText(), Not(HasSubstr("secret-user")));
 }
 

@@ -2,9 +2,12 @@
 // (name, content, mode), names and types that are refused, and the multipart upload.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -33,6 +36,18 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 unsigned modeOf(const fs::path& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A unix socket bound at `path`; the name stays when the socket is closed.
+void placeSocket(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
 }
 
 std::vector<std::string> filesIn(const fs::path& folder) {
@@ -260,14 +275,29 @@ TEST_F(VendorConfigTest, EditRefusesUnsuitablePicturesWithoutSendingThem) {
 }
 
 TEST_F(VendorConfigTest, EditOfAnUnreadablePictureSendsNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
-  writeFile(folder / "locked.png", kPng);
-  fs::permissions(folder / "locked.png", fs::perms::none);
-  const auto result = runIn(folder, {"edit", "vc", "-l", "locked.png"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "Error: set vendor config failed, error is open locked.png: Permission denied\n");
-  EXPECT_THAT(platform->requests(), IsEmpty());
+  struct Case {
+    std::string logo;
+    std::string err;
+  };
+  // A socket cannot be opened as a file, by root neither.
+  placeSocket(folder / "socket.png");
+  std::vector<Case> cases = {
+      {"socket.png",
+       "Error: set vendor config failed, error is open socket.png: No such device or address\n"}};
+  if (geteuid() != 0) {  // file permissions do not bind the superuser
+    writeFile(folder / "locked.png", kPng);
+    fs::permissions(folder / "locked.png", fs::perms::none);
+    cases.push_back(
+        {"locked.png",
+         "Error: set vendor config failed, error is open locked.png: Permission denied\n"});
+  }
+  for (const auto& c : cases) {
+    platform->clearRequests();
+    const auto result = runIn(folder, {"edit", "vc", "-l", c.logo});
+    EXPECT_EQ(result.status, 1) << c.logo;
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_THAT(platform->requests(), IsEmpty()) << c.logo;
+  }
 }
 
 TEST_F(VendorConfigTest, EditShowsPlatformFailures) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::AllOf;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -97,7 +99,11 @@ TEST_F(HostileFilesTest, IterationCountOutOfRangeIsRefusedWithItsCause) {
   EXPECT_THAT(result.err,
               HasSubstr("encrypt fail, cause: crypt_keygen_iteration_count 2147483647 in " +
                         managerPath() + " is out of range (1000 to 10000000)"));
-  EXPECT_THAT(result.err + plyx.logText(), Not(HasSubstr(kSecret)));
+  // The command line that carried the secret is logged, masked, and so is the failure.
+  const std::string log = plyx.logText();
+  EXPECT_THAT(log, HasSubstr("config add -s ************]"));
+  EXPECT_THAT(log, HasSubstr("crypt_keygen_iteration_count 2147483647"));
+  EXPECT_THAT(result.err + log, Not(HasSubstr(kSecret)));
 }
 
 TEST_F(HostileFilesTest, DamagedKeyManagerFileDoesNotOrphanStoredSecrets) {
@@ -261,9 +267,15 @@ TEST_F(HostileFilesTest, MistypedSecretFlagsKeepTheirValuesOutOfTheLog) {
            {"config", "add", "--pasword", kSecret},
            {"config", "add", "--SK=" + kSecret},
            {"config", "add", "-x" + std::string("w") + kSecret}}) {
+    const size_t logged = plyx.logText().size();
     const RunResult result = plyx.run(args);
     EXPECT_EQ(result.status, 1) << args[2];
-    EXPECT_THAT(plyx.logText(), Not(HasSubstr(kSecret))) << args[2];
+    // The run's command line is in the log, its value masked.
+    const std::string log = plyx.logText();
+    EXPECT_THAT(log.substr(std::min(logged, log.size())),
+                ContainsRegex("current command: \\[.* config add .*\\*\\*\\*\\*"))
+        << args[2];
+    EXPECT_THAT(log, Not(HasSubstr(kSecret))) << args[2];
     EXPECT_THAT(result.err, Not(HasSubstr(kSecret))) << args[2];
   }
 }

@@ -1,17 +1,16 @@
 #include "local_services.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <thread>
 
 namespace plyx::test {
@@ -56,17 +55,14 @@ std::pair<long, std::string> exchange(const std::string& method, const std::stri
   return {status, answer};
 }
 
-int freeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  const int port = ntohs(address.sin_port);
-  close(fd);
-  return port;
+// The port the registry bound, from the line its log names it in ("listening on
+// 127.0.0.1:<port>"); nothing while it has not bound one yet.
+std::optional<int> boundPort(const std::string& logPath) {
+  static const std::regex listening(R"(listening on 127\.0\.0\.1:([0-9]+))");
+  const std::string text = readFileText(logPath);
+  std::smatch match;
+  if (!std::regex_search(text, match, listening)) return std::nullopt;
+  return std::stoi(match[1].str());
 }
 
 std::string logTail(const std::string& path) {
@@ -183,13 +179,14 @@ bool LocalServices::startRegistry() {
     failure_ = "htpasswd failed (apache2-utils installed?): " + made.err;
     return false;
   }
-  registryHost_ = "127.0.0.1:" + std::to_string(freeLoopbackPort());
+  // Port 0: the registry takes a free port itself and names it in its log (at level info).
+  // A port found free here and bound there later could be taken by another program between.
   const std::string config = root + "/registry.yml";
   std::ofstream(config) << "version: 0.1\n"
-                        << "log:\n  level: warn\n"
+                        << "log:\n  level: info\n"
                         << "storage:\n  filesystem:\n    rootdirectory: " << root
                         << "/registry-data\n"
-                        << "http:\n  addr: " << registryHost_ << "\n"
+                        << "http:\n  addr: 127.0.0.1:0\n"
                         << "auth:\n  htpasswd:\n    realm: plyx-tests\n    path: " << passwords
                         << "\n";
   const std::string log = root + "/registry.log";
@@ -199,6 +196,9 @@ bool LocalServices::startRegistry() {
     return false;
   }
   const bool up = waitFor(registry_, 60s, [&] {
+    const std::optional<int> port = boundPort(log);
+    if (!port) return false;
+    registryHost_ = "127.0.0.1:" + std::to_string(*port);
     return exchange("GET", "http://" + registryHost_ + "/v2/", "", "", {}).first == 401;
   });
   if (!up) failure_ = "the registry did not come up; its log ends:\n" + logTail(log);

@@ -1,16 +1,21 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -80,12 +85,27 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
   } else {
     fcntl(inFd, F_SETFL, O_NONBLOCK);
   }
+  const auto deadline = std::chrono::steady_clock::now() + options.limit;
+  const auto millisecondsLeft = [&] {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  };
+  bool timedOut = false;
   bool outOpen = true, errOpen = true;
   while (outOpen || errOpen || inFd >= 0) {
     pollfd fds[3] = {{outOpen ? outPipe[0] : -1, POLLIN, 0},
                      {errOpen ? errPipe[0] : -1, POLLIN, 0},
                      {inFd, POLLOUT, 0}};
-    if (poll(fds, 3, -1) < 0) break;
+    const int wait = millisecondsLeft();
+    if (wait == 0) {
+      timedOut = true;
+      break;
+    }
+    const int ready = poll(fds, 3, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;  // the deadline is checked above
     char buf[65536];
     for (int k = 0; k < 2; ++k) {
       if (fds[k].revents == 0) continue;
@@ -105,10 +125,24 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
       }
     }
   }
+  if (inFd >= 0) close(inFd);
   close(outPipe[0]);
   close(errPipe[0]);
+  // A program may close its streams and still not end; the same deadline holds for its exit.
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (timedOut || millisecondsLeft() == 0) {
+      timedOut = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (timedOut) {
+    ADD_FAILURE() << args[0] << " did not end within " << options.limit.count()
+                  << " s and was killed";
+  }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@ struct RunOptions {
   std::vector<std::string> unsetEnv;
   std::string input;                        ///< fed to standard input, then closed
   std::string cwd;
+  /// A run still going after this long is killed and fails the test, so that a hang ends
+  /// as a failure instead of stalling the suite.
+  std::chrono::seconds limit{300};
 };
 
-/// Runs a program with arguments (argv[0] is the program path) and collects its streams.
+/// Runs a program with arguments (argv[0] is the program path) and collects its streams;
+/// waits at most `options.limit` for it.
 RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& options = {});
 
 /// A fresh, private folder removed with its contents when the object dies.

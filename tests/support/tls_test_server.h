@@ -17,6 +17,7 @@ namespace plyx::test {
 /// `certificates`. Register handlers on server(), then start(); it stops when destroyed.
 class TlsTestServer {
  public:
+
   explicit TlsTestServer(const TestCertificates& certificates);
   ~TlsTestServer();
   TlsTestServer(const TlsTestServer&) = delete;
@@ -24,6 +25,9 @@ class TlsTestServer {
 
   httplib::Server& server() { return server_; }
   void start();
+  /// Stops serving and waits for every handler to return (a kept-alive connection for its
+  /// keep-alive time); again does nothing.
+  void stop();
   int port() const { return port_; }
   /// "https://127.0.0.1:<port>" followed by `path`.
   std::string url(std::string_view path) const;

@@ -1,6 +1,8 @@
 #include "config/config_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,6 +288,28 @@ TEST(ConfigFileSave, ReplacesTheFileWithOwnerOnlyAccess) {
   EXPECT_EQ(out.str(), test::readFileText(path));
 }
 
+// While it lives, no file of this process may grow past `bytes`: a write past it fails with
+// EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t savedSignal_ = SIG_DFL;
+};
+
 TEST(ConfigFileSave, FailureLeavesTheOldFileIntact) {
   test::TempDir dir;
   ConfigFile c = parse("[common]\nak = new\n");
@@ -298,14 +322,29 @@ TEST(ConfigFileSave, FailureLeavesTheOldFileIntact) {
   EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  std::string locked = dir.path() + "/locked";
-  std::filesystem::create_directory(locked);
-  std::string path = writeFile(locked, "config.ini", "[common]\nak = old\n");
-  chmod(locked.c_str(), 0500);
-  EXPECT_THROW(saveConfigFile(c, path), std::system_error);
-  chmod(locked.c_str(), 0700);
-  EXPECT_EQ(test::readFileText(path), "[common]\nak = old\n");
+  // A write cut short halfway (the file size limit binds root too): the temporary file is
+  // removed and the settings file keeps what it held.
+  const std::string kept = dir.path() + "/kept";
+  std::filesystem::create_directory(kept);
+  const std::string settings = writeFile(kept, "config.ini", "[common]\nak = old\n");
+  const ConfigFile longer = parse("[common]\nak = " + std::string(4096, 'n') + "\n");
+  {
+    const FileSizeLimit limit(64);
+    EXPECT_THROW(saveConfigFile(longer, settings), std::system_error);
+  }
+  EXPECT_EQ(test::readFileText(settings), "[common]\nak = old\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), {}), 1);
+
+  // A folder the user may not write to, where permissions bind.
+  if (geteuid() != 0) {
+    std::string locked = dir.path() + "/locked";
+    std::filesystem::create_directory(locked);
+    std::string path = writeFile(locked, "config.ini", "[common]\nak = old\n");
+    chmod(locked.c_str(), 0500);
+    EXPECT_THROW(saveConfigFile(c, path), std::system_error);
+    chmod(locked.c_str(), 0700);
+    EXPECT_EQ(test::readFileText(path), "[common]\nak = old\n");
+  }
 }
 
 // References that double at each level, nest without end or fan out would take exponential

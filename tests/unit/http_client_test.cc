@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -47,12 +49,40 @@ HttpClientOptions trustingOptions() {
   return options;
 }
 
+// Runs `end` when it goes out of scope.
+template <class End>
+class AtScopeEnd {
+ public:
+  explicit AtScopeEnd(End end) : end_(std::move(end)) {}
+  ~AtScopeEnd() { end_(); }
+  AtScopeEnd(const AtScopeEnd&) = delete;
+  AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+ private:
+  End end_;
+};
+
 class HttpClientTest : public ::testing::Test {
  protected:
-  HttpClientTest() : server_(trustedCertificates()), client_(trustingOptions()) {}
+  HttpClientTest()
+      : server_(trustedCertificates()),
+        ownClient_(std::make_unique<HttpClient>(trustingOptions())),
+        client_(*ownClient_) {}
+
+  // Handlers run on the server's threads and may use the test's locals. A test declares
+  // this after those locals, so that on every way out of it (a failed ASSERT included) the
+  // server has stopped before they go. The fixture's client is closed first: the server
+  // would otherwise wait out its keep-alive time for that client's next request.
+  [[nodiscard]] auto stopServerAtScopeEnd() {
+    return AtScopeEnd([this] {
+      ownClient_.reset();
+      server_.stop();
+    });
+  }
 
   TlsTestServer server_;
-  HttpClient client_;
+  std::unique_ptr<HttpClient> ownClient_;
+  HttpClient& client_;
 };
 
 TEST_F(HttpClientTest, GetCarriesStandardAndExtraHeaders) {
@@ -66,6 +96,7 @@ TEST_F(HttpClientTest, GetCarriesStandardAndExtraHeaders) {
     res.set_header("X-Subject-Token", "issued");
     res.set_content("[1,2]", "application/json");
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
 
   const HttpResponse response = httpsGet(client_, server_.url("/v1/items?limit=2"), "tok-123",
@@ -108,6 +139,7 @@ TEST_F(HttpClientTest, CompressedBodyIsInflated) {
     acceptEncoding = req.get_header_value("Accept-Encoding");
     res.set_content(text, "text/plain");
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
 
   const HttpResponse response = httpsGet(client_, server_.url("/big"), "t", {});
@@ -128,6 +160,7 @@ TEST_F(HttpClientTest, PostSendsBodyAndSignatureExactly) {
                           method = req.method;
                           res.status = 201;
                         });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
 
   std::string error;
@@ -155,6 +188,7 @@ TEST_F(HttpClientTest, TransientAnswersAreRetriedForReadsOnly) {
     ++changes;
     res.status = 503;
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
   std::vector<std::chrono::milliseconds> pauses;
   util::setPauseForTesting([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
@@ -189,6 +223,7 @@ TEST_F(HttpClientTest, ConnectionIsReusedAcrossRequests) {
     ports.insert(req.remote_port);
     res.set_content("pong", "text/plain");
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
 
   for (int i = 0; i < 3; ++i) {
@@ -196,6 +231,50 @@ TEST_F(HttpClientTest, ConnectionIsReusedAcrossRequests) {
     ASSERT_FALSE(response.failed()) << response.error;
   }
   EXPECT_EQ(ports.size(), 1u);
+}
+
+// A change that dies on a kept-alive connection may already have been carried out by the
+// server: neither the transport (which sends a request again on a fresh connection when a
+// reused one closes unanswered) nor the retry policy may send it a second time.
+TEST_F(HttpClientTest, AChangeTheServerDropsArrivesExactlyOnce) {
+  std::mutex mutex;
+  std::map<std::string, int> arrivals;
+  server_.server().Get("/warm", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  const auto drop = [&](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard lock(mutex);
+      ++arrivals[req.method];
+    }
+    ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+    res.status = 500;
+  };
+  server_.server().Post("/change", drop);
+  server_.server().Put("/change", drop);
+  server_.server().Delete("/change", drop);
+  const auto stopped = stopServerAtScopeEnd();
+  server_.start();
+  util::setPauseForTesting([](std::chrono::milliseconds) {});
+  HttpClientOptions options = trustingOptions();
+  options.retry.maxAttempts = 3;
+  HttpClient client(options);
+
+  for (const std::string method : {"POST", "PUT", "DELETE"}) {
+    SCOPED_TRACE(method);
+    // A read first, so that a kept-alive connection to the server is there to be reused.
+    const HttpResponse warm = httpsGet(client, server_.url("/warm"), "t", {});
+    ASSERT_FALSE(warm.failed()) << warm.error;
+    std::string error;
+    const std::optional<HttpRequest> request =
+        buildRequest(method, server_.url("/change"), method == "DELETE" ? "" : "{}", &error);
+    ASSERT_TRUE(request.has_value()) << error;
+    const HttpResponse change = sendRequest(client, *request, "");
+    EXPECT_TRUE(change.failed());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(arrivals[method], 1);
+  }
+  util::setPauseForTesting({});
 }
 
 // Redirect targets are given relative to the test server: "{self}" stands for
@@ -225,6 +304,7 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameHostOverHttps) {
   };
   server_.server().Get("/target", target);
   server_.server().Post("/target", target);
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
   const std::string self = "https://127.0.0.1:" + std::to_string(server_.port());
   const std::string otherName = "https://localhost:" + std::to_string(server_.port());
@@ -270,6 +350,7 @@ TEST_F(HttpClientTest, EndlessRedirectsEndInAnError) {
     ++hits;
     res.set_redirect("/loop");
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
 
   const HttpResponse response = httpsGet(client_, server_.url("/loop"), "t", {});
@@ -306,6 +387,7 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersHitsTheHeaderLimit) {
     released.wait_for(lock, 30s, [&] { return done; });
     res.set_content("late", "text/plain");
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
   HttpClientOptions options = trustingOptions();
   options.limits.responseHeaders = 1s;
@@ -337,6 +419,7 @@ TEST_F(HttpClientTest, DrippingBodyFailsOnItsAverageRate) {
       return sink.write("x", 1);
     });
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
   HttpClientOptions options = trustingOptions();
   options.limits.bodyStall = 500ms;
@@ -384,6 +467,7 @@ TEST_F(HttpClientTest, BodyPastTheSizeLimitIsRefused) {
     res.set_header("Content-Encoding", "gzip");
     res.set_content(bomb, "application/octet-stream");
   });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
   HttpClient client = smallBodyClient();
 
@@ -471,6 +555,7 @@ TEST_F(HttpClientTest, NoProxySettingIgnoresProxyEnvironment) {
 TEST_F(HttpClientTest, HeaderInjectionIsRefusedBeforeSending) {
   int hits = 0;
   server_.server().Get("/x", [&](const httplib::Request&, httplib::Response&) { ++hits; });
+  const auto stopped = stopServerAtScopeEnd();
   server_.start();
 
   const HttpResponse response = httpsGet(client_, server_.url("/x"), "t\r\nX-Evil: 1", {});

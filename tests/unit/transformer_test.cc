@@ -8,13 +8,6 @@
 namespace plyx::util {
 namespace {
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 // Feeds `chunks` as a stream reader would: unconsumed input is offered again with the next
 // chunk, and the output buffer holds `dstSize` bytes.
 std::string drive(const Transformer& t, const std::vector<std::string>& chunks, size_t dstSize) {
@@ -93,14 +86,21 @@ TEST(Transformer, ReportsShortInputAndShortRoom) {
   }
 }
 
+// Many times the relay's buffer, so that occurrences straddle its reads; each line says
+// what it must come out as.
 TEST(transformStream, RelaysLargeStreams) {
   std::string input;
-  for (int i = 0; i < 20000; ++i) input += "line " + std::to_string(i) + " registry/ns:tag\n";
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string number = std::to_string(i);
+    input += "line " + number + " registry/ns:tag registry/n\n";
+    expected += "line " + number + " project:tag registry/n\n";
+  }
   Transformer t("registry/ns", "project");
   std::istringstream in(input);
   std::ostringstream out;
   ASSERT_TRUE(transformStream(t, in, out));
-  EXPECT_EQ(out.str(), replaceAll(input, "registry/ns", "project"));
+  EXPECT_EQ(out.str(), expected);
 
   std::istringstream empty("");
   std::ostringstream none;

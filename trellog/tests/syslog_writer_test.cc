@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,9 +27,12 @@ std::string HostName() {
   return name;
 }
 
-// A listening or bound socket standing in for a syslog collector.
+// A listening or bound socket standing in for a syslog collector. Every wait on it is
+// bounded: a record that never comes fails the test instead of stalling it.
 class Collector {
  public:
+  static constexpr int kWaitSeconds = 10;
+
   ~Collector() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -43,6 +47,7 @@ class Collector {
     socklen_t size = sizeof addr;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size);
     if (type == SOCK_STREAM) ::listen(fd_, 1);
+    Bound(fd_);
     return "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
   }
 
@@ -53,6 +58,7 @@ class Collector {
     std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
     EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     if (type == SOCK_STREAM) ::listen(fd_, 1);
+    Bound(fd_);
   }
 
   // One datagram.
@@ -65,6 +71,8 @@ class Collector {
   // Everything a stream client sends until it closes.
   std::string AcceptAndReadAll() {
     const int client = ::accept(fd_, nullptr, nullptr);
+    if (client < 0) return "";
+    Bound(client);
     std::string all;
     char buffer[4096];
     for (ssize_t size; (size = ::read(client, buffer, sizeof buffer)) > 0;)
@@ -74,6 +82,12 @@ class Collector {
   }
 
  private:
+  // Receiving and accepting (SO_RCVTIMEO bounds both) give up after kWaitSeconds.
+  static void Bound(int fd) {
+    const timeval limit{kWaitSeconds, 0};
+    EXPECT_EQ(::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit), 0);
+  }
+
   int fd_ = -1;
 };
 
