@@ -4,6 +4,7 @@
 #include <string>
 
 #include "emulator_client.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(ControlTest, DroppedRouteClosesTheConnectionWithoutAnAnswerUntilReset) {
 TEST_F(ControlTest, DelayedRouteIsHeldBackThenServed) {
   constexpr int kDelayMs = 300;
   server.delayRoute("GET", ".*/kestrune-projects", kDelayMs, 1);
-  const json installed = json::parse(client->Get("/__control/faults")->body);
+  const json installed = plyx::util::parseJson(client->Get("/__control/faults")->body);
   ASSERT_EQ(installed.size(), 1u);
   EXPECT_EQ(installed[0]["action"], "delay");
   EXPECT_EQ(installed[0]["delay_ms"], kDelayMs);
@@ -73,7 +74,7 @@ TEST_F(ControlTest, DelayedRouteIsHeldBackThenServed) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 200);
   EXPECT_GE(elapsed, std::chrono::milliseconds(kDelayMs));
-  EXPECT_EQ(json::parse(client->Get("/__control/faults")->body).size(), 0u);
+  EXPECT_EQ(plyx::util::parseJson(client->Get("/__control/faults")->body).size(), 0u);
 }
 
 TEST_F(ControlTest, RecorderKeepsMethodPathQueryHeadersAndBodyButNotControlCalls) {
@@ -107,18 +108,18 @@ TEST_F(ControlTest, ControlInterfaceOverHttpsInstallsFaultsAndReportsRequests) {
   auto failed = listProjects();
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->status, 502);
-  EXPECT_EQ(json::parse(failed->body), json({{"error_msg", "down"}}));
+  EXPECT_EQ(plyx::util::parseJson(failed->body), json({{"error_msg", "down"}}));
   EXPECT_EQ(failed->get_header_value("Content-Type"), "application/json");
 
   auto recorded = client->Get("/__control/requests");
   ASSERT_TRUE(recorded);
-  json requests = json::parse(recorded->body);
+  json requests = plyx::util::parseJson(recorded->body);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0]["path"], kProjectsPath);
   EXPECT_EQ(requests[0]["headers"]["X-Auth-Token"], token);
 
   ASSERT_TRUE(client->Delete("/__control/requests"));
-  EXPECT_EQ(json::parse(client->Get("/__control/requests")->body).size(), 0u);
+  EXPECT_EQ(plyx::util::parseJson(client->Get("/__control/requests")->body).size(), 0u);
 }
 
 TEST_F(ControlTest, ControlInterfaceRefusesMalformedFaults) {
@@ -136,7 +137,7 @@ TEST_F(ControlTest, ControlInterfaceRefusesMalformedFaults) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 400);
   }
-  EXPECT_EQ(json::parse(client->Get("/__control/faults")->body).size(), 0u);
+  EXPECT_EQ(plyx::util::parseJson(client->Get("/__control/faults")->body).size(), 0u);
 }
 
 TEST_F(ControlTest, ControlInterfaceReplacesStateAndIssuesTestTokens) {
@@ -145,15 +146,15 @@ TEST_F(ControlTest, ControlInterfaceReplacesStateAndIssuesTestTokens) {
   auto replaced = client->Put("/__control/state", state.dump(), "application/json");
   ASSERT_TRUE(replaced);
   ASSERT_EQ(replaced->status, 200);
-  EXPECT_EQ(json::parse(replaced->body).dump().find("secret"), std::string::npos);
+  EXPECT_EQ(plyx::util::parseJson(replaced->body).dump().find("secret"), std::string::npos);
 
   auto issued = client->Post("/__control/tokens", R"({"user_id":"u-bob"})", "application/json");
   ASSERT_TRUE(issued);
   ASSERT_EQ(issued->status, 201);
-  std::string bobToken = json::parse(issued->body)["token"];
+  std::string bobToken = plyx::util::parseJson(issued->body)["token"];
   auto list = client->Get(kProjectsPath, {{"X-Auth-Token", bobToken}});
   ASSERT_TRUE(list);
-  EXPECT_EQ(json::parse(list->body)["count"], 1);
+  EXPECT_EQ(plyx::util::parseJson(list->body)["count"], 1);
 
   auto broken =
       client->Put("/__control/state", R"({"projects":[{"name":"no id"}]})", "application/json");

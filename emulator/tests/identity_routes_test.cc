@@ -4,6 +4,7 @@
 #include <string>
 
 #include "emulator_client.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(IdentityRoutesTest, SignedRequestWithTheRightKeyGetsATokenThatOpensPlatfo
   ASSERT_EQ(result->status, 201) << result->body;
   std::string token = result->get_header_value("X-Subject-Token");
   EXPECT_FALSE(token.empty());
-  json answer = json::parse(result->body);
+  json answer = plyx::util::parseJson(result->body);
   std::string expiresAt = answer["token"]["expires_at"];
   EXPECT_EQ(expiresAt.size(), 20u);
   EXPECT_EQ(expiresAt.back(), 'Z');
@@ -72,7 +73,7 @@ TEST_F(IdentityRoutesTest, RefusesEveryBadAccessKeyRequestWith401AndAJsonError) 
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 401);
     EXPECT_FALSE(result->has_header("X-Subject-Token"));
-    json error = json::parse(result->body, nullptr, false);
+    json error = plyx::util::parseJsonOrDiscarded(result->body);
     ASSERT_TRUE(error.is_object()) << result->body;
     EXPECT_EQ(error["error"]["code"], 401);
     EXPECT_FALSE(error["error"]["message"].get<std::string>().empty());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "emulator_client.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -20,7 +21,7 @@ class ProjectRoutesTest : public ::testing::Test {
     EXPECT_TRUE(result);
     if (!result) return nullptr;
     EXPECT_EQ(result->status, expectedStatus) << path << ": " << result->body;
-    return json::parse(result->body, nullptr, false);
+    return plyx::util::parseJsonOrDiscarded(result->body);
   }
 
   Emulator server{demoState()};

@@ -2,6 +2,7 @@
 
 #include "emulator/state.h"
 #include "emulator_client.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -33,7 +34,7 @@ constexpr const char* kFullProject =
     R"("size":9007199254740993,"status":"INACTIVE","update_time":"2024-02-03T04:05:06Z"})";
 
 TEST(StateDocumentTest, ProjectsAreReadAndWrittenInTheDocumentFormat) {
-  const Project full = projectFromJson(json::parse(kFullProject));
+  const Project full = projectFromJson(plyx::util::parseJson(kFullProject));
   EXPECT_EQ(full.id, "p-1");
   EXPECT_EQ(full.name, "genomics");
   EXPECT_EQ(full.status, "INACTIVE");
@@ -54,7 +55,7 @@ TEST(StateDocumentTest, ProjectsAreReadAndWrittenInTheDocumentFormat) {
   EXPECT_EQ(projectToJson(full).dump(), kFullProject);
 
   // Members left out take their defaults, and are written all the same.
-  const Project bare = projectFromJson(json::parse(R"({"id":"p-2","name":"bare"})"));
+  const Project bare = projectFromJson(plyx::util::parseJson(R"({"id":"p-2","name":"bare"})"));
   EXPECT_EQ(projectToJson(bare).dump(),
             R"({"create_time":"","creator":"","delete_time":"","description":"","id":"p-2",)"
             R"("kovi_namespace":"","name":"bare","qarn_bucket_name":"","roles":[],"size":0,)"
@@ -87,13 +88,13 @@ TEST(StateDocumentTest, MalformedDocumentsAreRefused) {
   };
   for (const char* document : documents) {
     SCOPED_TRACE(document);
-    EXPECT_THROW(State(json::parse(document)), StateError);
+    EXPECT_THROW(State(plyx::util::parseJson(document)), StateError);
   }
 }
 
 TEST(StateDocumentTest, ResetWithABadDocumentKeepsTheOldData) {
   State state(testing::demoState());
-  EXPECT_THROW(state.reset(json::parse(R"({"projects":[{}]})")), StateError);
+  EXPECT_THROW(state.reset(plyx::util::parseJson(R"({"projects":[{}]})")), StateError);
   EXPECT_EQ(state.projects().size(), 3u);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "admin_fixture.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -15,7 +16,7 @@ class ArchiveConfigTest : public AdminTest {
  protected:
   void SetUp() override {
     AdminTest::SetUp();
-    seed("archive_configs", nlohmann::json::parse(R"([
+    seed("archive_configs", plyx::util::parseJson(R"([
       {"region_id": "region1", "current_region": false},
       {"region_id": "cn-north-77", "current_region": true},
       {"region_id": "r2", "current_region": false}

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "job_fixture.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(ChangeOutputTest, AllReadsEveryPageAndTheTableSaysWhenItShowsPart) {
   for (const auto& r : requestsTo("GET", jobsPath)) queries.push_back(r.query);
   EXPECT_THAT(queries, ElementsAre("limit=5&offset=0", "limit=5&offset=5", "limit=5&offset=10"));
 
-  const auto listed = json::parse(run({"get", "job", "--all", "-l", "4", "--output", "json"}).out);
+  const auto listed = plyx::util::parseJson(run({"get", "job", "--all", "-l", "4", "--output", "json"}).out);
   EXPECT_EQ(listed["count"], 13);
   ASSERT_THAT(listed["jobs"], SizeIs(13));
   for (int n = 0; n < 13; ++n) EXPECT_EQ(listed["jobs"][n]["name"], "run-" + std::to_string(13 - n));  // newest first

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform_fixture.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -36,7 +37,7 @@ class FamilyOutputTest : public PlatformTest {
         {"instance_events", {{"inst-1", {{{"reason", "Pulled"}, {"message", "pulled"}, {"count", 2}}}}}},
         {"pods", {{"inst-1", {{"kind", "Pod"}, {"spec", {{"node", "n1"}}}}}}}};
     document["jobs"] = {
-        job("job-1", "first", json::parse(kBigSize), runtime),
+        job("job-1", "first", plyx::util::parseJson(kBigSize), runtime),
         job("job-2", "second", 5, json::object())};
     document["notebooks"] = {{{"id", "nb-1"}, {"project_id", "p-1"}, {"name", "lab"},
                               {"status", "RUNNING"}, {"url", "https://nb.invalid/"},
@@ -46,7 +47,7 @@ class FamilyOutputTest : public PlatformTest {
                             {"type", "BACKUP"}, {"region", "r1"}, {"paths", {"data/x"}},
                             {"start_time", "2024-01-01T00:00:00Z"},
                             {"end_time", "2024-01-02T00:00:00Z"}, {"archive_days", 7},
-                            {"size", json::parse(kBigSize)}, {"description", ""},
+                            {"size", plyx::util::parseJson(kBigSize)}, {"description", ""},
                             {"operator_name", "alice"}, {"storage_type", "COLD"}}};
     document["data_jobs"] = {
         {{"id", "dj-1"}, {"project_id", "p-1"}, {"name", "copy"}, {"type", "IMPORT"},
@@ -86,7 +87,7 @@ class FamilyOutputTest : public PlatformTest {
   }
 
   static std::string jsonAt(const std::string& text, const std::string& pointer) {
-    const auto value = json::parse(text).at(json::json_pointer(pointer));
+    const auto value = plyx::util::parseJson(text).at(json::json_pointer(pointer));
     return value.is_string() ? value.get<std::string>() : value.dump();
   }
 };

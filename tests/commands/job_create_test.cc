@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "job_fixture.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -208,7 +209,7 @@ other: {ignored: true}
   ASSERT_EQ(run({"create", "job", "-y", path}).status, 0);
   const auto sent = sentBodies();
   ASSERT_EQ(sent.size(), 1u);
-  const auto second = nlohmann::json::parse(sent[0]);
+  const auto second = plyx::util::parseJson(sent[0]);
   EXPECT_EQ(second["io_acc_id"], "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF");
   EXPECT_EQ(second["priority"], 5);
   EXPECT_EQ(second["node_labels"], nlohmann::json({"a.b"}));

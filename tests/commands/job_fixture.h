@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform_fixture.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 
@@ -73,7 +74,7 @@ class JobCommandsTest : public PlatformTest {
   std::string jobStatus(const std::string& id) {
     const auto shown = run({"get", "job", id, "-d"});
     if (shown.status != 0) return "";
-    return nlohmann::json::parse(shown.out)["jobs"][0]["status"].get<std::string>();
+    return plyx::util::parseJson(shown.out)["jobs"][0]["status"].get<std::string>();
   }
 
   void settingsWithoutProject() {

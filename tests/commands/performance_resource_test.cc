@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "admin_fixture.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -14,7 +15,7 @@ using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 nlohmann::json resources() {
-  return nlohmann::json::parse(R"([
+  return plyx::util::parseJson(R"([
     {"id": "pr-1", "name": "fast-a", "spec": {"code": "perf.ssd.1", "name": "SSD"},
      "az": "az-1", "space": 100, "free_space": 25.5, "charge_mode": "1", "period_num": 1,
      "job_quota": 10, "create_time": "2024-03-05T06:07:08Z", "status": "available",
@@ -30,7 +31,7 @@ nlohmann::json resources() {
 
 nlohmann::json statistics() {
   // The later entry for pr-1 replaces the earlier one; pr-2 has none.
-  return nlohmann::json::parse(R"([
+  return plyx::util::parseJson(R"([
     {"id": "pr-1", "name": "fast-a", "running_job_count": 3},
     {"id": "pr-3", "name": "paid", "running_job_count": 12},
     {"id": "pr-1", "name": "fast-a", "running_job_count": 7}

@@ -11,6 +11,7 @@
 
 #include "admin_fixture.h"
 #include "commands/record_output.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -37,16 +38,16 @@ class ScriptOutputTest : public AdminTest {
   void SetUp() override {
     AdminTest::SetUp();
     auto document = platform->state().seed();
-    document["projects"][0]["size"] = nlohmann::json::parse(kBigProjectSize);
+    document["projects"][0]["size"] = plyx::util::parseJson(kBigProjectSize);
     document["labels"] = {labelRecord("label-1", "gpu"), labelRecord("label-2", "大 型")};
     document["archive_configs"] = {{{"region_id", "r1"}, {"current_region", false}},
                                    {{"region_id", "r2"}, {"current_region", true}}};
-    document["performance_resources"] = nlohmann::json::parse(R"([
+    document["performance_resources"] = plyx::util::parseJson(R"([
       {"id": "pr-1", "name": "fast", "spec": {"code": "perf.ssd.1", "name": "SSD"},
        "az": "az-1", "space": 100, "free_space": 25.5, "charge_mode": "1", "period_num": 1,
        "job_quota": 10, "create_time": "2024-03-05T06:07:08Z", "status": "available",
        "schedulable": true}])");
-    document["performance_statistics"] = nlohmann::json::parse(
+    document["performance_statistics"] = plyx::util::parseJson(
         R"([{"id": "pr-1", "name": "fast", "running_job_count": 3}])");
     document["vendor_config"] = {{"name", "acme"}, {"logo", "data:image/png;base64,iVBORw0K"}};
     document["apps"] = {{{"id", "app-1"},
@@ -79,7 +80,7 @@ class ScriptOutputTest : public AdminTest {
 
   /// The JSON value at `pointer`, written the way the expectations are (strings unquoted).
   static std::string jsonAt(const std::string& json, const std::string& pointer) {
-    const auto value = nlohmann::json::parse(json).at(nlohmann::json::json_pointer(pointer));
+    const auto value = plyx::util::parseJson(json).at(nlohmann::json::json_pointer(pointer));
     return value.is_string() ? value.get<std::string>() : value.dump();
   }
 };

@@ -10,6 +10,7 @@
 
 #include "platform_fixture.h"
 #include "support/connect_proxy.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(TokenTest, ARevokedCachedTokenIsReplacedOnce) {
   ASSERT_EQ(runProgram({"get", "project"}).status, 0);
   const auto cachedToken = [this] {
     const auto files = cacheFiles();
-    return files.size() == 1 ? nlohmann::json::parse(readFileText(files[0].string()))["content"]
+    return files.size() == 1 ? plyx::util::parseJson(readFileText(files[0].string()))["content"]
                                    .get<std::string>()
                              : std::string();
   };

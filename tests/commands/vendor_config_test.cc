@@ -14,6 +14,7 @@
 
 #include "admin_fixture.h"
 #include "emulator/http.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -84,7 +85,7 @@ class VendorConfigTest : public AdminTest {
     const auto answer = client.Get(systemPath("/vendor-config").c_str(),
                                    {{"X-Auth-Token", platform->issueToken("u-alice")}});
     EXPECT_TRUE(answer);
-    return answer ? nlohmann::json::parse(answer->body) : nlohmann::json();
+    return answer ? plyx::util::parseJson(answer->body) : nlohmann::json();
   }
 
   const std::string vendorPath = systemPath("/vendor-config");

@@ -12,6 +12,7 @@
 #include "local_services.h"
 #include "platform_fixture.h"
 #include "support/scoped_environment.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -71,7 +72,7 @@ class ImageEngineTest : public PlatformTest {
     EXPECT_EQ(status, 200) << manifest;
     if (status != 200) return 0;
     std::size_t bytes = 0;
-    const auto parsed = nlohmann::json::parse(manifest);
+    const auto parsed = plyx::util::parseJson(manifest);
     for (const auto& layer : parsed.at("layers")) {
       const std::string digest = layer.at("digest");
       const auto [blobStatus, blob] = services->registry("/v2/ns-genomics/" + name + "/blobs/" + digest);
@@ -148,7 +149,7 @@ TEST_F(ImageEngineTest, PullBringsThePushedBytesBackUnderTheTypedName) {
   }
   // The same image as the one pushed.
   const auto after = services->engine("GET", "/v1.41/images/" + local + "/json");
-  EXPECT_EQ(nlohmann::json::parse(after.second)["Id"], nlohmann::json::parse(before.second)["Id"]);
+  EXPECT_EQ(plyx::util::parseJson(after.second)["Id"], plyx::util::parseJson(before.second)["Id"]);
 }
 
 TEST_F(ImageEngineTest, TagNamesALocalImageAgain) {

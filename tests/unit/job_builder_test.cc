@@ -18,6 +18,7 @@
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "support/process.h"
+#include "util/json_text.h"
 
 namespace plyx::platform {
 namespace {
@@ -55,7 +56,7 @@ class JobBuilderTest : public ::testing::Test {
 
   /// The job as the create request sends it.
   nlohmann::json built(const JobFlags& flags) {
-    return nlohmann::json::parse(encodeRecord(buildJob(context, flags)).dump());
+    return plyx::util::parseJson(encodeRecord(buildJob(context, flags)).dump());
   }
 
   /// The message buildJob ends the command with, "" when it did not.
@@ -81,7 +82,7 @@ class JobBuilderTest : public ::testing::Test {
 };
 
 TEST_F(JobBuilderTest, AJobFileIsSentAsWritten) {
-  EXPECT_EQ(built({.yaml = file("job.yaml", kBuilderJobFile)}), nlohmann::json::parse(R"({
+  EXPECT_EQ(built({.yaml = file("job.yaml", kBuilderJobFile)}), plyx::util::parseJson(R"({
     "job_id": "", "name": "from-file", "description": "a file job", "priority": 5,
     "timeout": 100, "output_dir": "/file/out", "tool_id": "wf-7", "tool_name": "",
     "tool_version": "", "tool_type": "workflow",

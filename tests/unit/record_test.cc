@@ -16,6 +16,7 @@
 #include "platform/project/project_change_records.h"
 #include "platform/project/project_records.h"
 #include "platform/request_body.h"
+#include "util/json_text.h"
 
 namespace plyx::platform {
 namespace {
@@ -49,7 +50,7 @@ struct Sample {
 
 Sample decoded(const std::string& json) {
   Sample sample;
-  decodeRecord(nlohmann::json::parse(json), sample);
+  decodeRecord(plyx::util::parseJson(json), sample);
   return sample;
 }
 
@@ -168,7 +169,7 @@ TEST(PageReleasingReader, YieldsEveryByteAndGivesBackPagesAlreadyRead) {
 }
 
 TEST(DecodeRecord, PlatformRecordsDecodeThroughGet) {
-  const auto list = nlohmann::json::parse(R"({"count":2,"projects":[
+  const auto list = plyx::util::parseJson(R"({"count":2,"projects":[
       {"name":"p","id":"1","creator":"alice","size":12,"delete_time":"t"},{"role":"Viewer"}]})")
                         .get<ProjectListResponse>();
   EXPECT_EQ(list.Count, 2);
@@ -178,7 +179,7 @@ TEST(DecodeRecord, PlatformRecordsDecodeThroughGet) {
   EXPECT_EQ(list.List[0].Size, 12);
   EXPECT_EQ(list.List[0].ToBeDeletedTime, "t");
   EXPECT_EQ(list.List[1].Role, "Viewer");
-  EXPECT_THROW(nlohmann::json::parse(R"({"count":"2"})").get<ProjectListResponse>(),
+  EXPECT_THROW(plyx::util::parseJson(R"({"count":"2"})").get<ProjectListResponse>(),
                nlohmann::json::exception);
 }
 
