@@ -63,7 +63,9 @@ SecretPlace secretPlace(std::string_view word) {
     const auto letter = word.find_first_of(kSecretLetters, 1);
     if (letter == std::string_view::npos) return {};
     if (letter + 1 == word.size()) return {std::nullopt, true};
-    return {std::string(word.substr(0, letter + 1)) + kMask, false};
+    // A group that starts with a secret letter may be a long name typed with one dash
+    // ("-password V", "-wrong V"): the value the user meant is then the next word.
+    return {std::string(word.substr(0, letter + 1)) + kMask, letter == 1};
   }
   return {};
 }

@@ -143,8 +143,10 @@ workKey VokCrypt::GetWorkKey(const std::string& domain, int keyType) {
 }
 
 workKey VokCrypt::CreateWorkKey(const std::string& domain, int keyType) {
+  // The store is written whole: one whose keys do not all read back would go out with its
+  // damage for good, beside a new key that hides it.
+  RequireWholeStore(/*decrypt=*/true);
   auto existing = ksIns_->LoadAll();
-  if (!existing) throw Error("key store holds an unreadable work key");
   // A new component set is only safe while no work key depends on the current one.
   if (existing->empty() && !components_->NoneExists()) {
     try {
@@ -202,7 +204,16 @@ std::string VokCrypt::decryptByRootKey(std::string_view cipherText) {
   return plain;
 }
 
-std::string VokCrypt::DecryptByRootKeyNoRotate(std::string_view cipherText) const {
+namespace {
+
+// The parts of a work key protected by the root key, read without deriving any key.
+struct RootKeyEnvelope {
+  int iterations = 0;
+  std::string cipher;
+  std::string iv;
+};
+
+RootKeyEnvelope ReadRootKeyEnvelope(std::string_view cipherText) {
   auto fields = parseEnc(cipherText);
   if (!fields || FieldCount(*fields) < kRootKeyFields) throw InvalidText();
   const auto& f = *fields;
@@ -210,10 +221,42 @@ std::string VokCrypt::DecryptByRootKeyNoRotate(std::string_view cipherText) cons
   if (!iterations) throw Error("get iterCount failed, err:" + NumberError(f[3]));
   // The generation time is checked for form only; the current root key is always used.
   if (!ParseDecimal(f[2])) throw Error("get rootKeyTimestamp failed, err:" + NumberError(f[2]));
-  RootKey rootKey = BuildRootKey(components_->Read(), *iterations);
   auto cipher = HexDecode(f[1]);
   if (!cipher) throw Error("get cipherText failed, err:invalid hexadecimal text");
-  return AesCbcDecrypt(rootKey.key, f[4], *cipher);
+  return {*iterations, std::move(*cipher), f[4]};
+}
+
+}  // namespace
+
+std::string VokCrypt::DecryptByRootKeyNoRotate(std::string_view cipherText) const {
+  RootKeyEnvelope envelope = ReadRootKeyEnvelope(cipherText);
+  RootKey rootKey = BuildRootKey(components_->Read(), envelope.iterations);
+  return AesCbcDecrypt(rootKey.key, envelope.iv, envelope.cipher);
+}
+
+void VokCrypt::RequireWholeStore(bool decrypt) const {
+  const auto damaged = [&](const std::string& what) {
+    return Error("key store " + ksIns_->keystoreFile().string() + " is damaged (" + what +
+                 "); it is left as it is: restore it, or remove the key material to start "
+                 "afresh and store the secrets again");
+  };
+  auto keys = ksIns_->LoadAll();
+  if (!keys) throw damaged("a work key has unreadable attributes");
+  for (const auto& key : *keys) {
+    try {
+      RootKeyEnvelope envelope = ReadRootKeyEnvelope(key.value);
+      if (envelope.cipher.empty() || envelope.cipher.size() % kAesBlockSize != 0 ||
+          envelope.iv.size() != kAesBlockSize) {
+        throw InvalidText();
+      }
+      if (decrypt) DecryptByRootKeyNoRotate(key.value);
+    } catch (const MissingComponentError&) {
+      // Without the root key nothing can be checked; the first use reports the component.
+      return;
+    } catch (const Error& e) {
+      throw damaged("work key " + key.id + ": " + e.what());
+    }
+  }
 }
 
 }  // namespace vok
