@@ -20,20 +20,41 @@ void requireSingleLine(std::string_view text, const std::string& what) {
   }
 }
 
+// Blanks at either end of a key or value are trimmed when the line is read.
+bool blankAtAnEnd(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  return !text.empty() && (kSpace.find(text.front()) != std::string_view::npos ||
+                           kSpace.find(text.back()) != std::string_view::npos);
+}
+
+// Whether a key written bare would read back as something else: a separator inside it, a
+// first character that makes the line a comment, a section or a quoted key, a "-" (which
+// stands for a numbered key), or blanks that reading trims.
+bool keyNeedsQuotes(const std::string& key) {
+  return key.find_first_of("=:") != std::string::npos || key == "-" || blankAtAnEnd(key) ||
+         std::string_view("\"`#;[").find(key.front()) != std::string_view::npos;
+}
+
+bool isNumberedKey(const std::string& key) {
+  return key.size() > 1 && key.front() == '#' &&
+         key.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
 std::string keyText(const std::string& key) {
-  if (key.starts_with('#')) return "-";
-  if (key.find_first_of("=:") == std::string::npos) return key;
+  if (isNumberedKey(key)) return "-";
+  if (!keyNeedsQuotes(key)) return key;
   if (!contains(key, '`')) return "`" + key + "`";
   if (!contains(key, '"')) return "\"" + key + "\"";
   return std::string(kTripleQuote) + key + std::string(kTripleQuote);
 }
 
-// Three double quotes read back any single-line value unchanged; they are used for values
-// that would otherwise be taken for quoted text.
+// Backquotes or three double quotes read back any single-line value unchanged; they are used
+// for values that would otherwise be taken for quoted text or lose blanks at their ends.
 std::string valueText(const std::string& value) {
   if (contains(value, '`') || value.starts_with(kTripleQuote)) {
     return std::string(kTripleQuote) + value + std::string(kTripleQuote);
   }
+  if (blankAtAnEnd(value)) return "`" + value + "`";
   return value;
 }
 

@@ -1,6 +1,7 @@
 #include "vok/vok_crypt.h"
 
 #include <climits>
+#include <map>
 
 #include "vok/crypto.h"
 #include "vok/encoding.h"
@@ -242,19 +243,36 @@ void VokCrypt::RequireWholeStore(bool decrypt) const {
   };
   auto keys = ksIns_->LoadAll();
   if (!keys) throw damaged("a work key has unreadable attributes");
+  std::vector<RootKeyEnvelope> envelopes;
   for (const auto& key : *keys) {
     try {
-      RootKeyEnvelope envelope = ReadRootKeyEnvelope(key.value);
+      envelopes.push_back(ReadRootKeyEnvelope(key.value));
+      const auto& envelope = envelopes.back();
       if (envelope.cipher.empty() || envelope.cipher.size() % kAesBlockSize != 0 ||
           envelope.iv.size() != kAesBlockSize) {
         throw InvalidText();
       }
-      if (decrypt) DecryptByRootKeyNoRotate(key.value);
-    } catch (const MissingComponentError&) {
-      // Without the root key nothing can be checked; the first use reports the component.
-      return;
     } catch (const Error& e) {
       throw damaged("work key " + key.id + ": " + e.what());
+    }
+  }
+  if (!decrypt || envelopes.empty()) return;
+  std::vector<rootKeyComponents> components;
+  try {
+    components = components_->Read();
+  } catch (const MissingComponentError&) {
+    // Without the root key nothing can be checked; the first use reports the component.
+    return;
+  }
+  // The root key of each iteration count is derived once, however many keys share it.
+  std::map<int, RootKey> rootKeys;
+  for (size_t i = 0; i < envelopes.size(); ++i) {
+    auto [rootKey, fresh] = rootKeys.try_emplace(envelopes[i].iterations);
+    if (fresh) rootKey->second = BuildRootKey(components, envelopes[i].iterations);
+    try {
+      AesCbcDecrypt(rootKey->second.key, envelopes[i].iv, envelopes[i].cipher);
+    } catch (const Error& e) {
+      throw damaged("work key " + (*keys)[i].id + ": " + e.what());
     }
   }
 }
