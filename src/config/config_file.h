@@ -78,7 +78,8 @@ class ConfigFile {
   void ReadFile(const std::string& fileName);
 
   /// The whole file image, lines ended by CR LF. Throws std::invalid_argument when a section
-  /// name, key or value holds a line break, which would corrupt the file.
+  /// name, key or value holds a line break, which would corrupt the file, or a key holds a
+  /// backquote and three double quotes (or one at its end), which no quoting reads back.
   std::string Image() const;
 
   std::vector<std::string> SectionList() const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,10 @@ std::string keyText(const std::string& key) {
   if (!keyNeedsQuotes(key)) return key;
   if (!contains(key, '`')) return "`" + key + "`";
   if (!contains(key, '"')) return "\"" + key + "\"";
+  // Three double quotes end at the first three after the opening ones.
+  if (key.find(kTripleQuote) != std::string::npos || key.ends_with('"')) {
+    throw std::invalid_argument("key '" + key + "' holds both quote forms");
+  }
   return std::string(kTripleQuote) + key + std::string(kTripleQuote);
 }
 
@@ -67,7 +72,14 @@ std::string ConfigFile::Image() const {
   for (size_t i = 0; i < sections.size(); ++i) {
     // Keys of the default section need no header only at the top of the file; anywhere
     // else they would be read back into the section above them.
-    appendSection(image, sections[i], i > 0 || sections[i] != kDefaultSection);
+    const bool withHeader = i > 0 || sections[i] != kDefaultSection;
+    // Without a header or a key, an empty default section would read back as none at all.
+    const auto keys = contents_.keyList.find(sections[i]);
+    const bool empty = keys == contents_.keyList.end() ||
+                       std::all_of(keys->second.begin(), keys->second.end(),
+                                   [](const std::string& key) { return key == " "; });
+    if (!withHeader && empty && !contents_.sectionComments.contains(sections[i])) continue;
+    appendSection(image, sections[i], withHeader);
   }
   return image;
 }

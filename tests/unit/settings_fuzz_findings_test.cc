@@ -60,5 +60,19 @@ TEST(SettingsWriteBackTest, KeysAndValuesThatWouldReadBackOtherwiseAreQuoted) {
   }
 }
 
+TEST(SettingsWriteBackTest, AnEmptyDefaultSectionAtTheTopIsLeftOut) {
+  ConfigFile file;
+  file.Read("[DEFAULT]\n[common]\nk = v\n");
+  EXPECT_EQ(file.Image(), "[common]\r\nk = v\r\n\r\n");
+}
+
+TEST(SettingsWriteBackTest, AKeyNoQuotingReadsBackIsRefused) {
+  for (const std::string key : {"`a\"\"\"b", "`a\""}) {
+    ConfigFile file;
+    file.SetValue("s", key, "v");
+    EXPECT_THROW(file.Image(), std::invalid_argument) << key;
+  }
+}
+
 }  // namespace
 }  // namespace plyx::config
