@@ -21,6 +21,8 @@ inline constexpr std::string_view kDefaultSection = "DEFAULT";
 /// puts together (in comments it reads, and in the text it writes).
 inline constexpr std::string_view kTripleQuote = R"(""")";
 inline constexpr std::string_view kLineBreak = "\r\n";
+/// The UTF-8 byte order mark, skipped at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 /// Limits that keep a hostile or damaged settings file from hanging the program: the size of
 /// a file that is read at all, and how far "%(name)s" references may expand one value (how

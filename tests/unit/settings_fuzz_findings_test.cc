@@ -46,6 +46,7 @@ TEST(SettingsWriteBackTest, KeysAndValuesThatWouldReadBackOtherwiseAreQuoted) {
       {"-", "v", "`-` = v"},
       {"k", " padded ", "k = ` padded `"},
       {"k", " `x", "k = \"\"\" `x\"\"\""},
+      {"\xEF\xBB\xBFk", "v", "`\xEF\xBB\xBFk` = v"},
       {"plain key", "plain value", "plain key = plain value"},
   };
   for (const Case& c : cases) {
