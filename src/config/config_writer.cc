@@ -74,13 +74,18 @@ std::string ConfigFile::Image() const {
   for (size_t i = 0; i < sections.size(); ++i) {
     // Keys of the default section need no header only at the top of the file; anywhere
     // else they would be read back into the section above them.
-    const bool withHeader = i > 0 || sections[i] != kDefaultSection;
-    // Without a header or a key, an empty default section would read back as none at all.
+    bool withHeader = i > 0 || sections[i] != kDefaultSection;
+    // Without a header or a key, an empty default section would read back as none at all,
+    // and its comment as the next section's: it keeps its header, or without a comment it
+    // is left out.
     const auto keys = contents_.keyList.find(sections[i]);
     const bool empty = keys == contents_.keyList.end() ||
                        std::all_of(keys->second.begin(), keys->second.end(),
                                    [](const std::string& key) { return key == " "; });
-    if (!withHeader && empty && !contents_.sectionComments.contains(sections[i])) continue;
+    if (!withHeader && empty) {
+      if (!contents_.sectionComments.contains(sections[i])) continue;
+      withHeader = true;
+    }
     appendSection(image, sections[i], withHeader);
   }
   return image;

@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const std::string kSecret = "S3cr3t-value-0123456789abcdefghijKLMNOPQ";
+const std::string kMutatedSecret = "S3cr3t-value-0123456789abcdefghijKLMNOPQ";
 
 class MutatedFilesTest : public ::testing::Test {
  protected:
@@ -79,7 +79,7 @@ TEST_F(MutatedFilesTest, AKeyStoreThatDoesNotReadBackWholeIsNeverRewritten) {
   };
   for (const Case& c : cases) {
     PlyxRunner fresh;
-    ASSERT_EQ(fresh.run({"config", "add", "-s", kSecret}).status, 0);
+    ASSERT_EQ(fresh.run({"config", "add", "-s", kMutatedSecret}).status, 0);
     const std::string path = fresh.home() + "/.vok/config/rkc/keystore.xml";
     const std::string damaged = c.damage(readFileText(path));
     std::ofstream(path, std::ios::trunc) << damaged;
@@ -95,20 +95,20 @@ TEST_F(MutatedFilesTest, AKeyStoreThatDoesNotReadBackWholeIsNeverRewritten) {
 
 TEST_F(MutatedFilesTest, AGroupOfShortFlagsMeantAsALongNameKeepsTheNextWordOutOfTheLog) {
   for (const std::string group : {"-wrong", "-password", "-sk"}) {
-    const RunResult result = plyx.run({"config", "add", group, kSecret});
+    const RunResult result = plyx.run({"config", "add", group, kMutatedSecret});
     EXPECT_EQ(result.status, 1) << group;
     const std::string log = plyx.logText();
     EXPECT_THAT(log, HasSubstr("current command: [" + plyx.program() + " config add " +
                                group.substr(0, 2) + "************ ************]"))
         << group;
-    EXPECT_THAT(log + result.err, Not(HasSubstr(kSecret))) << group;
+    EXPECT_THAT(log + result.err, Not(HasSubstr(kMutatedSecret))) << group;
   }
 }
 
 // A stored secret whose prefix lost one bit is no cipher text: start-up takes it for a secret
 // written in the clear and protects it, so the text survives and decrypts to what was there.
 TEST_F(MutatedFilesTest, AValueThatOnlyLooksLikeACipherTextIsEncryptedAsPlainText) {
-  ASSERT_EQ(plyx.run({"config", "add", "-s", kSecret}).status, 0);
+  ASSERT_EQ(plyx.run({"config", "add", "-s", kMutatedSecret}).status, 0);
   std::string almost = setting("sk");
   ASSERT_THAT(almost, StartsWith(vok::kCipherTextPrefix));
   almost[6] = static_cast<char>(almost[6] ^ 0x01);

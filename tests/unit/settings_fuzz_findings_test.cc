@@ -65,6 +65,10 @@ TEST(SettingsWriteBackTest, AnEmptyDefaultSectionAtTheTopIsLeftOut) {
   ConfigFile file;
   file.Read("[DEFAULT]\n[common]\nk = v\n");
   EXPECT_EQ(file.Image(), "[common]\r\nk = v\r\n\r\n");
+  // With a comment it keeps its header, so the comment stays with it.
+  ConfigFile commented;
+  commented.Read("# about nothing\n[]\n[common]\nk = v\n");
+  EXPECT_EQ(commented.Image(), "# about nothing\r\n[DEFAULT]\r\n\r\n[common]\r\nk = v\r\n\r\n");
 }
 
 TEST(SettingsWriteBackTest, AKeyNoQuotingReadsBackIsRefused) {
