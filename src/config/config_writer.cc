@@ -29,11 +29,10 @@ bool blankAtAnEnd(std::string_view text) {
 }
 
 // Whether a key written bare would read back as something else: a separator inside it, a
-// first character that makes the line a comment, a section or a quoted key, a "-" (which
-// stands for a numbered key), blanks that reading trims, or a byte order mark (skipped at
-// the start of a file).
+// first character that makes the line a comment, a section or a quoted key, blanks that
+// reading trims, or a byte order mark (skipped at the start of a file).
 bool keyNeedsQuotes(const std::string& key) {
-  return key.find_first_of("=:") != std::string::npos || key == "-" || blankAtAnEnd(key) ||
+  return key.find_first_of("=:") != std::string::npos || blankAtAnEnd(key) ||
          key.starts_with(kByteOrderMark) ||
          std::string_view("\"`#;[").find(key.front()) != std::string_view::npos;
 }

@@ -54,7 +54,8 @@ TEST_F(MutatedFilesTest, AKeyStoreThatDoesNotReadBackWholeIsNeverRewritten) {
     return text.replace(text.find(from), from.size(), to);
   };
   const auto valueOf = [](const std::string& text) {
-    const auto start = text.find("active=\"true\">") + 15;
+    const std::string opening = "active=\"true\">";
+    const auto start = text.find(opening) + opening.size();
     return text.substr(start, text.find("</value>") - start);
   };
   struct Case {

@@ -43,7 +43,6 @@ TEST(SettingsWriteBackTest, KeysAndValuesThatWouldReadBackOtherwiseAreQuoted) {
       {";k", "v", "`;k` = v"},
       {"#k", "v", "`#k` = v"},
       {"[k", "v]", "`[k` = v]"},
-      {"-", "v", "`-` = v"},
       {"k", " padded ", "k = ` padded `"},
       {"k", " `x", "k = \"\"\" `x\"\"\""},
       {"\xEF\xBB\xBFk", "v", "`\xEF\xBB\xBFk` = v"},
