@@ -32,19 +32,18 @@ void proxy(const std::string& text) {
     const auto address = net::convertProxy(text);
     if (!address) return;
     (void)net::getHttpProxy("https", address);
-    // What messages and the log show of the setting carries no password, unless the text
-    // around the credentials (scheme, host and port) happens to hold the same letters.
-    if (!address->password || address->password->size() < 4) return;
+    // The masked text, which messages and the log show, carries no password: the masked
+    // form is the scheme, the mask and what follows the credentials, so a password found in
+    // it must be spelled by one of those (or hold the mask's asterisks).
+    const std::string& password = address->password.value_or("");
+    if (password.empty() || masked.find(password) == std::string::npos) return;
     const auto at = text.rfind('@');
     const auto slashes = text.find("//");
-    const std::string around =
-        (slashes == std::string::npos ? "" : text.substr(0, slashes + 2)) +
-        (at == std::string::npos ? "" : text.substr(at));
-    for (const std::string& part : {masked, address->url}) {
-      plyx::fuzz::require(part.find(*address->password) == std::string::npos ||
-                              around.find(*address->password) != std::string::npos,
-                          "a proxy setting as shown carries no password");
-    }
+    const std::string prefix = slashes == std::string::npos ? "" : text.substr(0, slashes + 2);
+    plyx::fuzz::require(prefix.find(password) != std::string::npos ||
+                            text.substr(at).find(password) != std::string::npos ||
+                            password.find('*') != std::string::npos,
+                        "a proxy setting as shown carries no password");
   } catch (const net::ProxyFormatError&) {
   }
 }
