@@ -1,5 +1,7 @@
 # Front door: `make demo`, `make test`, `make build`, `make install PREFIX=...`,
-# `make package` (the Debian packages plyx and plyx-emulator, into PACKAGE_DIR).
+# `make package` (the Debian packages plyx and plyx-emulator, into PACKAGE_DIR),
+# `make fuzz` (every fuzz target built with clang and libFuzzer in FUZZ_BUILD_DIR, each run
+# for FUZZ_SECONDS).
 # Each goal builds only the targets it needs. `make check-unity-off` proves that compiling in
 # batches changes nothing (a build file by file in build-unity-off, with every suite).
 BUILD_DIR ?= build
@@ -8,8 +10,14 @@ PACKAGE_DIR ?= $(BUILD_DIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 CMAKE_BUILD = cmake --build $(BUILD_DIR) -j $(JOBS) --target
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Debian's clang 16: older ones lack what std::source_location needs.
+FUZZ_CC ?= clang-16
+FUZZ_CXX ?= clang++-16
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps configure build test demo install package clean format check-unity-off
+.PHONY: all deps configure build test demo install package fuzz clean format check-unity-off
 
 all: build
 
@@ -37,6 +45,13 @@ install: configure
 package: configure
 	@$(CMAKE_BUILD) plyx plyx-emulator plyx_completions plyx_manual
 	@cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(PACKAGE_DIR))
+
+fuzz:
+	@bash scripts/install-deps fuzz
+	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD_DIR) -DPLYX_FUZZ=ON -DPLYX_TESTS=OFF \
+		-DPLYX_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target plyx_fuzz_targets
+	@bash fuzz/run-fuzz $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
 check-unity-off: configure
 	@JOBS=$(JOBS) bash scripts/check-unity-off $(BUILD_DIR) $(BUILD_DIR)-unity-off

@@ -47,6 +47,7 @@ bool isSecretLongName(std::string_view name) {
 struct SecretPlace {
   std::optional<std::string> masked;
   bool nextIsSecret = false;
+  bool nextValueIsSecret = false;  ///< the next word unless it is a flag
 };
 
 SecretPlace secretPlace(std::string_view word) {
@@ -63,7 +64,9 @@ SecretPlace secretPlace(std::string_view word) {
     const auto letter = word.find_first_of(kSecretLetters, 1);
     if (letter == std::string_view::npos) return {};
     if (letter + 1 == word.size()) return {std::nullopt, true};
-    return {std::string(word.substr(0, letter + 1)) + kMask, false};
+    // A group that starts with a secret letter may be a long name typed with one dash
+    // ("-password V", "-wrong V"): the value the user meant is then the next word.
+    return {std::string(word.substr(0, letter + 1)) + kMask, false, letter == 1};
   }
   return {};
 }
@@ -76,7 +79,8 @@ std::vector<std::string> maskArguments(const std::vector<std::string>& argv) {
   for (std::size_t i = 0; i < argv.size(); ++i) {
     if (i == 0) {
       masked.push_back(argv[0]);
-    } else if (secretPlace(argv[i - 1]).nextIsSecret) {
+    } else if (const SecretPlace before = secretPlace(argv[i - 1]);
+               before.nextIsSecret || (before.nextValueIsSecret && !argv[i].starts_with('-'))) {
       masked.emplace_back(kMask);
     } else {
       masked.push_back(secretPlace(argv[i]).masked.value_or(argv[i]));

@@ -13,7 +13,9 @@ namespace plyx::cli {
 /// carries such a flag's value inside it keeps the flag part ("--sk=***", "-s***").
 /// Spellings the parser rejects but a user may have meant for these flags count too: another
 /// case ("--SK"), an abbreviation ("--s", "--pass") or a misspelling of the long names
-/// ("--pasword"); in a group of short flags ("-dvsX") everything after the first of s, w, p.
+/// ("--pasword"); in a group of short flags ("-dvsX") everything after the first of s, w, p,
+/// and the next word too, unless it is a flag, when the group starts with one of them
+/// ("-wrong V", "-password V": a long name typed with one dash, its value following).
 /// The program path (element 0) is never masked.
 std::vector<std::string> maskArguments(const std::vector<std::string>& argv);
 

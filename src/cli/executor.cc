@@ -125,6 +125,11 @@ std::optional<std::string> checkArgRule(const Command& cmd, std::size_t count) {
   return std::nullopt;
 }
 
+ReadCommandLine readCommandLine(const Command& root, const std::vector<std::string>& args) {
+  Located found = locate(root, args);
+  return {found.cmd, parseFlags(*found.cmd, found.rest)};
+}
+
 const Command& namedCommand(const Command& root, const std::vector<std::string>& args) {
   return *locate(root, args).cmd;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/flag_parser.h"
+
 namespace plyx::runtime {
 struct Context;
 }
@@ -20,6 +22,16 @@ class Command;
 /// ExitRequest and unexpected exceptions pass through to the entry.
 std::optional<std::string> execute(const Command& root, const std::vector<std::string>& args,
                                    runtime::Context& context);
+
+/// A command line read as execute reads it before any step of the command runs: the command
+/// it names and that command's flags, parsed.
+struct ReadCommandLine {
+  const Command* command;
+  ParsedFlags flags;
+};
+
+/// Reads a command line as execute does. Throws CommandError for flags that do not parse.
+ReadCommandLine readCommandLine(const Command& root, const std::vector<std::string>& args);
 
 /// The command a command line names, found as execute finds it.
 const Command& namedCommand(const Command& root, const std::vector<std::string>& args);

@@ -123,11 +123,11 @@ std::string ConfigFile::expandReferences(const std::string& section, std::string
     std::optional<std::string> replacement;
     bool cyclic = std::find(state.expanding.begin(), state.expanding.end(),
                             defaultSection + '\0' + name) != state.expanding.end();
-    if (!cyclic) {
-      try {
-        replacement = lookup(defaultSection, name, state);
-      } catch (const GetError&) {
-      }
+    // A name the default section lacks is looked for without an exception: a file can make
+    // hundreds of thousands of such references, and each thrown one costs microseconds.
+    const auto defaults = contents_.data.find(defaultSection);
+    if (!cyclic && defaults != contents_.data.end() && defaults->second.contains(name)) {
+      replacement = lookup(defaultSection, name, state);
     }
     if (!replacement && section != defaultSection) {
       const KeyValues& own = contents_.data.find(section)->second;

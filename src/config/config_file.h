@@ -21,6 +21,8 @@ inline constexpr std::string_view kDefaultSection = "DEFAULT";
 /// puts together (in comments it reads, and in the text it writes).
 inline constexpr std::string_view kTripleQuote = R"(""")";
 inline constexpr std::string_view kLineBreak = "\r\n";
+/// The UTF-8 byte order mark, skipped at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 /// Limits that keep a hostile or damaged settings file from hanging the program: the size of
 /// a file that is read at all, and how far "%(name)s" references may expand one value (how
@@ -78,7 +80,8 @@ class ConfigFile {
   void ReadFile(const std::string& fileName);
 
   /// The whole file image, lines ended by CR LF. Throws std::invalid_argument when a section
-  /// name, key or value holds a line break, which would corrupt the file.
+  /// name, key or value holds a line break, which would corrupt the file, or a key holds a
+  /// backquote and three double quotes (or one at its end), which no quoting reads back.
   std::string Image() const;
 
   std::vector<std::string> SectionList() const;

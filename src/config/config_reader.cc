@@ -8,7 +8,6 @@ namespace plyx::config {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kSeparators = "=:";
 
 std::string_view trimSpace(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -35,6 +36,19 @@ struct PlatformDecoding {
   }
   template <class Member>
   static void decodeLeaf(const nlohmann::json& value, Member& out) {
+    if constexpr (std::is_integral_v<Member> && !std::is_same_v<Member, bool>) {
+      // A number past 64 bits arrives as a floating-point one, and converting one outside
+      // the member's range is undefined: it is refused instead.
+      if (value.is_number_float()) {
+        const double number = value.get<double>();
+        const double low = static_cast<double>(std::numeric_limits<Member>::min());
+        const double high = static_cast<double>(std::numeric_limits<Member>::max()) + 1.0;
+        if (!(number >= low && number < high)) {
+          throw nlohmann::json::out_of_range::create(406, "number out of range: " + value.dump(),
+                                                     nullptr);
+        }
+      }
+    }
     value.get_to(out);
   }
 };

@@ -47,7 +47,13 @@ TEST(ArgumentMaskTest, HidesValuesAfterRejectedSpellingsOfSecretFlags) {
       {{"plyx", "config", "add", "--passwrod=V"}, "[plyx config add --passwrod=************]"},
       {{"plyx", "config", "add", "-dsV"}, "[plyx config add -ds************]"},
       {{"plyx", "config", "add", "-ds", "V"}, "[plyx config add -ds ************]"},
-      {{"plyx", "config", "add", "-wrong", "V"}, "[plyx config add -w************ V]"},
+      // A long name typed with one dash: the parser reads "-w rong", the user meant V.
+      {{"plyx", "config", "add", "-wrong", "V"}, "[plyx config add -w************ ************]"},
+      {{"plyx", "config", "add", "-password", "V", "-r", "R"},
+       "[plyx config add -p************ ************ -r R]"},
+      {{"plyx", "config", "add", "-sk", "V"}, "[plyx config add -s************ ************]"},
+      // Only a group that starts with a secret letter: "-dsV" carries its value inside.
+      {{"plyx", "config", "add", "-dsV", "R"}, "[plyx config add -ds************ R]"},
       {{"plyx", "get", "x", "--skip", "1", "--ak", "A", "--help"},
        "[plyx get x --skip 1 --ak A --help]"},
   };

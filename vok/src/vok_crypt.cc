@@ -1,6 +1,7 @@
 #include "vok/vok_crypt.h"
 
 #include <climits>
+#include <map>
 
 #include "vok/crypto.h"
 #include "vok/encoding.h"
@@ -143,8 +144,10 @@ workKey VokCrypt::GetWorkKey(const std::string& domain, int keyType) {
 }
 
 workKey VokCrypt::CreateWorkKey(const std::string& domain, int keyType) {
+  // The store is written whole: one whose keys do not all read back would go out with its
+  // damage for good, beside a new key that hides it.
+  RequireWholeStore(/*decrypt=*/true);
   auto existing = ksIns_->LoadAll();
-  if (!existing) throw Error("key store holds an unreadable work key");
   // A new component set is only safe while no work key depends on the current one.
   if (existing->empty() && !components_->NoneExists()) {
     try {
@@ -202,7 +205,16 @@ std::string VokCrypt::decryptByRootKey(std::string_view cipherText) {
   return plain;
 }
 
-std::string VokCrypt::DecryptByRootKeyNoRotate(std::string_view cipherText) const {
+namespace {
+
+// The parts of a work key protected by the root key, read without deriving any key.
+struct RootKeyEnvelope {
+  int iterations = 0;
+  std::string cipher;
+  std::string iv;
+};
+
+RootKeyEnvelope ReadRootKeyEnvelope(std::string_view cipherText) {
   auto fields = parseEnc(cipherText);
   if (!fields || FieldCount(*fields) < kRootKeyFields) throw InvalidText();
   const auto& f = *fields;
@@ -210,10 +222,59 @@ std::string VokCrypt::DecryptByRootKeyNoRotate(std::string_view cipherText) cons
   if (!iterations) throw Error("get iterCount failed, err:" + NumberError(f[3]));
   // The generation time is checked for form only; the current root key is always used.
   if (!ParseDecimal(f[2])) throw Error("get rootKeyTimestamp failed, err:" + NumberError(f[2]));
-  RootKey rootKey = BuildRootKey(components_->Read(), *iterations);
   auto cipher = HexDecode(f[1]);
   if (!cipher) throw Error("get cipherText failed, err:invalid hexadecimal text");
-  return AesCbcDecrypt(rootKey.key, f[4], *cipher);
+  return {*iterations, std::move(*cipher), f[4]};
+}
+
+}  // namespace
+
+std::string VokCrypt::DecryptByRootKeyNoRotate(std::string_view cipherText) const {
+  RootKeyEnvelope envelope = ReadRootKeyEnvelope(cipherText);
+  RootKey rootKey = BuildRootKey(components_->Read(), envelope.iterations);
+  return AesCbcDecrypt(rootKey.key, envelope.iv, envelope.cipher);
+}
+
+void VokCrypt::RequireWholeStore(bool decrypt) const {
+  const auto damaged = [&](const std::string& what) {
+    return Error("key store " + ksIns_->keystoreFile().string() + " is damaged (" + what +
+                 "); it is left as it is: restore it, or remove the key material to start "
+                 "afresh and store the secrets again");
+  };
+  auto keys = ksIns_->LoadAll();
+  if (!keys) throw damaged("a work key has unreadable attributes");
+  std::vector<RootKeyEnvelope> envelopes;
+  for (const auto& key : *keys) {
+    try {
+      envelopes.push_back(ReadRootKeyEnvelope(key.value));
+      const auto& envelope = envelopes.back();
+      if (envelope.cipher.empty() || envelope.cipher.size() % kAesBlockSize != 0 ||
+          envelope.iv.size() != kAesBlockSize) {
+        throw InvalidText();
+      }
+    } catch (const Error& e) {
+      throw damaged("work key " + key.id + ": " + e.what());
+    }
+  }
+  if (!decrypt || envelopes.empty()) return;
+  std::vector<rootKeyComponents> components;
+  try {
+    components = components_->Read();
+  } catch (const MissingComponentError&) {
+    // Without the root key nothing can be checked; the first use reports the component.
+    return;
+  }
+  // The root key of each iteration count is derived once, however many keys share it.
+  std::map<int, RootKey> rootKeys;
+  for (size_t i = 0; i < envelopes.size(); ++i) {
+    auto [rootKey, fresh] = rootKeys.try_emplace(envelopes[i].iterations);
+    if (fresh) rootKey->second = BuildRootKey(components, envelopes[i].iterations);
+    try {
+      AesCbcDecrypt(rootKey->second.key, envelopes[i].iv, envelopes[i].cipher);
+    } catch (const Error& e) {
+      throw damaged("work key " + (*keys)[i].id + ": " + e.what());
+    }
+  }
 }
 
 }  // namespace vok

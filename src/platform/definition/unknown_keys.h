@@ -15,8 +15,17 @@ namespace plyx::platform {
 /// The keys a record declares, down through the records it holds (directly, in a list or
 /// as an optional), for telling the keys of a definition file that nothing reads.
 struct KeySchema {
+  struct Key;
   bool record = false;
-  std::vector<std::pair<std::string, KeySchema>> members;
+  // A struct rather than std::pair: the standard allows no pair of a type still being
+  // defined, and clang refuses it.
+  std::vector<Key> members;
+};
+
+/// One key of a record and the keys below it.
+struct KeySchema::Key {
+  std::string name;
+  KeySchema schema;
 };
 
 namespace key_schema_detail {
@@ -40,7 +49,7 @@ KeySchema keySchema() {
     schema.record = true;
     forEachField(Inner::fields, [&](const auto& entry) {
       using Member = std::remove_cvref_t<decltype(std::declval<Inner>().*(entry.member))>;
-      schema.members.emplace_back(std::string(entry.key), keySchema<Member>());
+      schema.members.push_back({std::string(entry.key), keySchema<Member>()});
     });
   }
   return schema;

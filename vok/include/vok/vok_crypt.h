@@ -64,6 +64,11 @@ class VokCrypt {
                                  long long iterations) const;
   bool MatchesCurrentRootKey(std::string_view value) const;
   std::string DecryptByRootKeyNoRotate(std::string_view cipherText) const;
+  /// Throws Error naming the key store unless every work key in it reads back whole: its
+  /// attributes read and its value is a cipher text of the root key (with `decrypt`, one
+  /// that decrypts with the current root key). A store is only ever rewritten whole, so one
+  /// that does not read back must not be.
+  void RequireWholeStore(bool decrypt) const;
   workKey CreateWorkKey(const std::string& domain, int keyType);
   int IterationCount() const;
 
