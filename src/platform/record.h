@@ -14,6 +14,7 @@
 #include "platform/record_codec.h"
 #include "platform/record_fields.h"
 #include "platform/top_list_counts.h"
+#include "util/json_text.h"
 #include "util/page_releasing_reader.h"
 
 namespace plyx::platform {
@@ -44,7 +45,7 @@ struct PlatformDecoding {
         const double low = static_cast<double>(std::numeric_limits<Member>::min());
         const double high = static_cast<double>(std::numeric_limits<Member>::max()) + 1.0;
         if (!(number >= low && number < high)) {
-          throw nlohmann::json::out_of_range::create(406, "number out of range: " + value.dump(),
+          throw nlohmann::json::out_of_range::create(406, "number out of range: " + util::dumpJson(value),
                                                      nullptr);
         }
       }

@@ -183,6 +183,18 @@ TEST(DecodeRecord, PlatformRecordsDecodeThroughGet) {
                nlohmann::json::exception);
 }
 
+// A number past 64 bits arrives as a floating-point one; converting it to an integer field
+// would be undefined, so it is refused as an undecodable answer. Whole numbers written with
+// a fraction part still decode as before.
+TEST(DecodeRecord, RefusesNumbersBeyondTheFieldsRange) {
+  for (const char* text : {R"({"count":1.8e20})", R"({"count":-1e300})",
+                           R"({"projects":[{"size":9.3e18}]})"}) {
+    EXPECT_THROW(plyx::util::parseJson(text).get<ProjectListResponse>(), nlohmann::json::exception)
+        << text;
+  }
+  EXPECT_EQ(plyx::util::parseJson(R"({"count":3.0})").get<ProjectListResponse>().Count, 3);
+}
+
 TEST(EncodeRecord, WritesEveryFieldInTableOrder) {
   const Sample sample{.Name = "n", .Parts = {{"a", 1}}, .Tags = {"t"}};
   EXPECT_EQ(encodeRecord(sample).dump(),
