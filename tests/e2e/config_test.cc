@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "config/config_file.h"
+#include "e2e/settings_fixture.h"
 #include "support/plyx_runner.h"
 #include "vok/vok_crypt.h"
 
@@ -24,21 +25,12 @@ using ::testing::StartsWith;
 
 const std::string kSecretKey40 = "0123456789abcdefghijABCDEFGHIJ0123456789";
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public SettingsFixture {
  protected:
-  std::string settingsPath() const { return plyx.home() + "/.plyx/config.ini"; }
   std::string settingsText() const { return readFileText(settingsPath()); }
-  std::string setting(const std::string& key) const {
-    return config::loadConfigFile(settingsPath()).GetValue("common", key);
-  }
-  std::string decrypt(const std::string& cipher) const {
-    return vok::InitVokCryptInHome(plyx.home())->Decrypt(cipher);
-  }
   std::string pathLine() const {
     return "plyx client config file url:\n  " + settingsPath() + " \n";
   }
-
-  PlyxRunner plyx;
 };
 
 mode_t modeOf(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "config/config_file.h"
+#include "e2e/settings_fixture.h"
 #include "support/plyx_runner.h"
 #include "vok/envelope.h"
 #include "vok/vok_crypt.h"
@@ -24,18 +25,7 @@ using ::testing::StartsWith;
 
 const std::string kMutatedSecret = "S3cr3t-value-0123456789abcdefghijKLMNOPQ";
 
-class MutatedFilesTest : public ::testing::Test {
- protected:
-  std::string settingsPath() const { return plyx.home() + "/.plyx/config.ini"; }
-  std::string setting(const std::string& key) const {
-    return config::loadConfigFile(settingsPath()).GetValue("common", key);
-  }
-  std::string decrypt(const std::string& cipher) const {
-    return vok::InitVokCryptInHome(plyx.home())->Decrypt(cipher);
-  }
-
-  PlyxRunner plyx;
-};
+class MutatedFilesTest : public SettingsFixture {};
 
 // A work key whose protected value was damaged in a way that still reads as an envelope: a
 // bit of its cipher text flipped, so that it no longer decrypts with the root key.
