@@ -53,6 +53,29 @@ endif()
 # tree builds and passes its tests without batches too (`make check-unity-off`).
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the files of each target in batches")
 
+# Batches made here instead of by CMake's count, for files whose rebuild must stay short:
+# `target` compiles its files in batches (UNITY_BUILD_MODE GROUP) of about `max_lines`
+# source lines each, in path order, and a file longer than that on its own.
+function(plyx_unity_batches_by_lines target max_lines)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  set(batch 0)
+  set(batch_lines 0)
+  foreach(source ${sources})
+    file(READ ${source} text)
+    string(REGEX MATCHALL "\n" newlines "${text}")
+    list(LENGTH newlines lines)
+    math(EXPR after "${batch_lines} + ${lines}")
+    if(batch_lines GREATER 0 AND after GREATER max_lines)
+      math(EXPR batch "${batch} + 1")
+      set(after ${lines})
+    endif()
+    set(batch_lines ${after})
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${target}_${batch})
+  endforeach()
+endfunction()
+
 # Precompiled headers. GCC only takes a precompiled header built with the same options, so
 # each set below is compiled once, by a target of its own with the options of its users,
 # and the users take it from there (REUSE_FROM). A set holds only headers whose meaning does

@@ -33,10 +33,12 @@ void require(bool holds, const char* what);
 }  // namespace plyx::fuzz
 
 #ifdef PLYX_FUZZ_REPLAY
+// Named after the target, so that the targets can share a batch of the replay program.
 #define PLYX_FUZZ_TARGET(name)                                                              \
-  static int fuzzOne(const std::uint8_t* data, std::size_t size);                           \
-  [[maybe_unused]] static const bool registered = plyx::fuzz::registerTarget(#name, fuzzOne); \
-  static int fuzzOne
+  static int fuzz_##name(const std::uint8_t* data, std::size_t size);                       \
+  [[maybe_unused]] static const bool registered_##name =                                    \
+      plyx::fuzz::registerTarget(#name, fuzz_##name);                                       \
+  static int fuzz_##name
 #else
 #define PLYX_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput
 #endif

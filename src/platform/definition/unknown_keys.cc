@@ -13,10 +13,10 @@ struct Report {
   std::string file;
 };
 std::mutex reportMutex;
-Report* current = nullptr;
+Report* currentReport = nullptr;
 
 // Deeper documents are refused by reading; the walk need not go further.
-constexpr int kMaxDepth = 64;
+constexpr int kMaxSchemaDepth = 64;
 
 bool sameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -39,7 +39,7 @@ const KeySchema* memberSchema(const KeySchema& schema, std::string_view key) {
 
 void walk(const YAML::Node& node, const KeySchema& schema, const std::string& path, int depth,
           std::vector<std::string>& found) {
-  if (!schema.record || depth > kMaxDepth) return;
+  if (!schema.record || depth > kMaxSchemaDepth) return;
   if (node.IsSequence()) {
     for (std::size_t i = 0; i < node.size(); ++i) {
       walk(node[i], schema, path + "[" + std::to_string(i) + "]", depth + 1, found);
@@ -88,32 +88,32 @@ std::vector<std::string> unknownKeys(std::string_view yaml, const KeySchema& sch
 
 UnknownKeyReport::UnknownKeyReport(std::ostream& remarks) {
   std::lock_guard lock(reportMutex);
-  current = new Report{&remarks, ""};
+  currentReport = new Report{&remarks, ""};
 }
 
 UnknownKeyReport::~UnknownKeyReport() {
   std::lock_guard lock(reportMutex);
-  delete current;
-  current = nullptr;
+  delete currentReport;
+  currentReport = nullptr;
 }
 
 bool UnknownKeyReport::active() {
   std::lock_guard lock(reportMutex);
-  return current != nullptr;
+  return currentReport != nullptr;
 }
 
 void UnknownKeyReport::readingFile(const std::string& path) {
   std::lock_guard lock(reportMutex);
-  if (current != nullptr) current->file = path;
+  if (currentReport != nullptr) currentReport->file = path;
 }
 
 void UnknownKeyReport::check(std::string_view yaml, const KeySchema& schema,
                              std::optional<std::string_view> wrapperKey) {
   std::lock_guard lock(reportMutex);
-  if (current == nullptr) return;
+  if (currentReport == nullptr) return;
   for (const std::string& key : unknownKeys(yaml, schema, wrapperKey)) {
     const auto colon = key.find(": ");
-    *current->remarks << current->file << ":" << key.substr(0, colon) << ": \""
+    *currentReport->remarks << currentReport->file << ":" << key.substr(0, colon) << ": \""
                       << key.substr(colon + 2) << "\" is a key no definition declares; it is not read\n";
   }
 }
