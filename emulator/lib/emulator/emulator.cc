@@ -2,26 +2,45 @@
 
 #include <stdexcept>
 
+#include "emulator/dispatcher.h"
+#include "emulator/https_server.h"
 #include "emulator/route_groups.h"
+#include "emulator/router.h"
 
 namespace emulator {
 
+struct Emulator::Serving {
+  Serving(Backend& backend, const CertificateFiles& certificates, int port)
+      : dispatcher(router, backend) {
+    registerRouteGroups(router, backend);
+    server = std::make_unique<HttpsServer>(
+        certificates, port, [this](const httplib::Request& request, httplib::Response& response) {
+          dispatcher.handle(request, response);
+        });
+  }
+
+  Router router;
+  Dispatcher dispatcher;
+  std::unique_ptr<HttpsServer> server;
+};
+
 Emulator::Emulator(const nlohmann::json& state, int port)
-    : certificates_(generateCertificates(folder_.path())), dispatcher_(router_, backend_) {
+    : certificates_(generateCertificates(folder_.path())) {
   backend_.state.reset(state);
-  registerRouteGroups(router_, backend_);
-  server_ = std::make_unique<HttpsServer>(
-      certificates_, port, [this](const httplib::Request& request, httplib::Response& response) {
-        dispatcher_.handle(request, response);
-      });
+  serving_ = std::make_unique<Serving>(backend_, certificates_, port);
 }
 
 std::unique_ptr<Emulator> Emulator::fromFile(const std::filesystem::path& stateFile, int port) {
   return std::make_unique<Emulator>(readStateFile(stateFile), port);
 }
 
+// The server stops before the routes and the state it serves from go.
 Emulator::~Emulator() {
-  server_.reset();
+  serving_.reset();
+}
+
+int Emulator::port() const {
+  return serving_->server->port();
 }
 
 std::string Emulator::address() const {

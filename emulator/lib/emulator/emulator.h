@@ -8,11 +8,8 @@
 
 #include "emulator/backend.h"
 #include "emulator/certificates.h"
-#include "emulator/dispatcher.h"
 #include "emulator/fault_injector.h"
-#include "emulator/https_server.h"
 #include "emulator/request_recorder.h"
-#include "emulator/router.h"
 #include "emulator/state.h"
 #include "emulator/temp_folder.h"
 
@@ -33,7 +30,7 @@ class Emulator {
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;
 
-  int port() const { return server_->port(); }
+  int port() const;
   /// "https://127.0.0.1:<port>".
   std::string address() const;
   /// "127.0.0.1:<port>", the form the endpoint settings take.
@@ -73,9 +70,10 @@ class Emulator {
   TempFolder folder_;
   CertificateFiles certificates_;
   Backend backend_;
-  Router router_;
-  Dispatcher dispatcher_;
-  std::unique_ptr<HttpsServer> server_;
+  // The routes and the HTTPS server, kept out of this header so that its users (every test
+  // of the commands) need not compile the HTTP library's.
+  struct Serving;
+  std::unique_ptr<Serving> serving_;
 };
 
 }  // namespace emulator
