@@ -13,7 +13,7 @@ struct Report {
   std::string file;
 };
 std::mutex reportMutex;
-Report* current = nullptr;
+Report* currentReport = nullptr;
 
 bool sameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -59,32 +59,32 @@ std::vector<std::string> unknownKeys(std::string_view yaml, const KeySchema& sch
 
 UnknownKeyReport::UnknownKeyReport(std::ostream& remarks) {
   std::lock_guard lock(reportMutex);
-  current = new Report{&remarks, ""};
+  currentReport = new Report{&remarks, ""};
 }
 
 UnknownKeyReport::~UnknownKeyReport() {
   std::lock_guard lock(reportMutex);
-  delete current;
-  current = nullptr;
+  delete currentReport;
+  currentReport = nullptr;
 }
 
 bool UnknownKeyReport::active() {
   std::lock_guard lock(reportMutex);
-  return current != nullptr;
+  return currentReport != nullptr;
 }
 
 void UnknownKeyReport::readingFile(const std::string& path) {
   std::lock_guard lock(reportMutex);
-  if (current != nullptr) current->file = path;
+  if (currentReport != nullptr) currentReport->file = path;
 }
 
 void UnknownKeyReport::check(std::string_view yaml, const KeySchema& schema,
                              std::optional<std::string_view> wrapperKey) {
   std::lock_guard lock(reportMutex);
-  if (current == nullptr) return;
+  if (currentReport == nullptr) return;
   for (const std::string& key : unknownKeys(yaml, schema, wrapperKey)) {
     const auto colon = key.find(": ");
-    *current->remarks << current->file << ":" << key.substr(0, colon) << ": \""
+    *currentReport->remarks << currentReport->file << ":" << key.substr(0, colon) << ": \""
                       << key.substr(colon + 2) << "\" is a key no definition declares; it is not read\n";
   }
 }
