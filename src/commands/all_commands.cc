@@ -8,13 +8,12 @@ std::vector<cli::CommandSpec> allCommands() {
   // every run, before anything else.
   using Family = std::vector<cli::CommandSpec> (*)();
   constexpr Family kFamilies[] = {
-      groupCommands,       configCommands,      projectCommands,      memberCommands,
-      appCommands,         workflowCommands,    jobCommands,          taskCommands,
-      imageCommands,       notebookCommands,    dataJobCommands,      dataImportCommands,
-      archiveCommands,     archiveConfigCommands, labelCommands,      performanceResourceCommands,
+      groupCommands,        configCommands,        projectCommands, memberCommands,
+      appCommands,          workflowCommands,      jobCommands,     taskCommands,
+      imageCommands,        notebookCommands,      dataJobCommands, dataImportCommands,
+      archiveCommands,      archiveConfigCommands, labelCommands,   performanceResourceCommands,
       vendorConfigCommands, versionCommands};
   std::vector<cli::CommandSpec> all;
-  all.reserve(96);
   for (const Family family : kFamilies) {
     for (auto& spec : family()) {
       if (changesPlatform(spec)) {

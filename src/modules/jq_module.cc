@@ -45,7 +45,8 @@ class JqProgram {
     if (!jq_compile(state_, expression)) {
       std::string text;
       for (const auto& message : messages_) text += (text.empty() ? "" : "\n") + message;
-      throw JqFailure("invalid jq expression: " + (text.empty() ? std::string("compile error") : text));
+      throw JqFailure("invalid jq expression: " +
+                      (text.empty() ? std::string("compile error") : text));
     }
   }
   ~JqProgram() { jq_teardown(&state_); }
@@ -56,7 +57,7 @@ class JqProgram {
   // to drop what it was given.
   void run(jv input, PlyxText out) {
     jq_start(state_, input, 0);
-    for (jv result = jq_next(state_); ; result = jq_next(state_)) {
+    for (jv result = jq_next(state_);; result = jq_next(state_)) {
       if (!jv_is_valid(result)) {
         if (!jv_invalid_has_msg(jv_copy(result))) {
           jv_free(result);
@@ -85,11 +86,13 @@ int check(const char* expression, PlyxText error) {
   return plyx::modules::reporting(error, [&] { JqProgram program(expression); });
 }
 
-int apply(const char* expression, const char* json, std::size_t size, PlyxText out, PlyxText error) {
+int apply(const char* expression, const char* json, std::size_t size, PlyxText out,
+          PlyxText error) {
   return plyx::modules::reporting(error, [&] {
     JqProgram program(expression);
     jv input = jv_parse_sized(json, static_cast<int>(size));
-    if (!jv_is_valid(input)) throw JqFailure("jq: error: " + messageText(jv_invalid_get_msg(input)));
+    if (!jv_is_valid(input))
+      throw JqFailure("jq: error: " + messageText(jv_invalid_get_msg(input)));
     program.run(input, out);
   });
 }
@@ -98,6 +101,7 @@ constexpr PlyxJqFunctions kFunctions{check, apply};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const PlyxJqFunctions* plyx_jq_module(unsigned version) {
+extern "C" __attribute__((visibility("default"))) const PlyxJqFunctions* plyx_jq_module(
+    unsigned version) {
   return version == plyx::modules::kInterfaceVersion ? &kFunctions : nullptr;
 }

@@ -7,10 +7,16 @@
 
 namespace plyx::modules {
 
-const PlyxJqFunctions& jq() { return *plyx_jq_module(kInterfaceVersion); }
+const PlyxJqFunctions& jq() {
+  return *plyx_jq_module(kInterfaceVersion);
+}
 
-const PlyxZipFunctions& zip() { return *plyx_zip_module(kInterfaceVersion); }
+const PlyxZipFunctions& zip() {
+  return *plyx_zip_module(kInterfaceVersion);
+}
 
-const PlyxYamlFunctions& yaml() { return *plyx_yaml_module(kInterfaceVersion); }
+const PlyxYamlFunctions& yaml() {
+  return *plyx_yaml_module(kInterfaceVersion);
+}
 
 }  // namespace plyx::modules

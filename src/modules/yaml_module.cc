@@ -40,7 +40,7 @@ class Walk {
       case YAML::NodeType::Scalar:
         // yaml-cpp tags plain scalars "?" and quoted or block scalars "!".
         scalar(node.Tag() == "!" || node.Tag() == "tag:yaml.org,2002:str" ? kPlyxYamlText
-                                                                            : kPlyxYamlPlain,
+                                                                          : kPlyxYamlPlain,
                node.Scalar());
         return;
       case YAML::NodeType::Sequence:
@@ -85,7 +85,9 @@ class Walk {
   std::size_t values_ = 0;
 };
 
-YAML::Node load(const char* yaml, std::size_t size) { return YAML::Load(std::string(yaml, size)); }
+YAML::Node load(const char* yaml, std::size_t size) {
+  return YAML::Load(std::string(yaml, size));
+}
 
 int read(const char* yaml, std::size_t size, PlyxYamlEvents events, PlyxText error) {
   return plyx::modules::reporting(error, [&] {
@@ -100,7 +102,9 @@ int read(const char* yaml, std::size_t size, PlyxYamlEvents events, PlyxText err
   });
 }
 
-std::string keyText(const YAML::Node& node) { return node.IsScalar() ? node.Scalar() : std::string(); }
+std::string keyText(const YAML::Node& node) {
+  return node.IsScalar() ? node.Scalar() : std::string();
+}
 
 const void* memberOf(const PlyxKeySchemaView& view, const void* schema, const std::string& key) {
   return view.member(schema, key.data(), key.size());
@@ -152,6 +156,7 @@ constexpr PlyxYamlFunctions kFunctions{read, unknownKeys};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const PlyxYamlFunctions* plyx_yaml_module(unsigned version) {
+extern "C" __attribute__((visibility("default"))) const PlyxYamlFunctions* plyx_yaml_module(
+    unsigned version) {
   return version == plyx::modules::kInterfaceVersion ? &kFunctions : nullptr;
 }

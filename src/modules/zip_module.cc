@@ -54,7 +54,8 @@ void buildArchive(const PlyxZipEntry* entries, std::size_t count, PlyxBuffer out
       zip_discard(archive);
       throw std::runtime_error("add " + std::string(entry.name) + ": " + reason);
     }
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) !=
+        0) {
       const std::string reason = zip_strerror(archive);
       zip_discard(archive);
       throw std::runtime_error("compress " + std::string(entry.name) + ": " + reason);
@@ -76,6 +77,7 @@ constexpr PlyxZipFunctions kFunctions{archive};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const PlyxZipFunctions* plyx_zip_module(unsigned version) {
+extern "C" __attribute__((visibility("default"))) const PlyxZipFunctions* plyx_zip_module(
+    unsigned version) {
   return version == plyx::modules::kInterfaceVersion ? &kFunctions : nullptr;
 }

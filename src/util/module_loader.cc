@@ -16,7 +16,8 @@ std::string moduleFolder(const std::string& program) {
 
 const void* loadModule(const std::string& file, const char* entry, unsigned version) {
   const std::string program = executablePath();
-  if (program.empty()) throw MissingModule("cannot load " + file + ": the program's own path is unknown");
+  if (program.empty())
+    throw MissingModule("cannot load " + file + ": the program's own path is unknown");
   const std::string path = moduleFolder(program) + "/" + file;
   const auto fail = [&](const std::string& reason) -> MissingModule {
     return MissingModule("cannot load " + path + ": " + reason);

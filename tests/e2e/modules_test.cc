@@ -18,8 +18,8 @@ using ::testing::StartsWith;
 
 // The loader's record of every file it maps (ld.so(8)).
 const RunOptions kLoaderTrace{.env = {{"LD_DEBUG", "files"}}};
-const char* const kModuleLibraries[] = {"libjq.so", "libonig.so", "libzip.so", "libbz2.so",
-                                        "libyaml-cpp.so", "/lib/plyx/"};
+const char* const kModuleLibraries[] = {"libjq.so",  "libonig.so",     "libzip.so",
+                                        "libbz2.so", "libyaml-cpp.so", "/lib/plyx/"};
 
 TEST(ModulesTest, CommandsThatNeedNoModuleMapNoneOfTheirLibraries) {
   PlyxRunner plyx;

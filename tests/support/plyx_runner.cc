@@ -16,7 +16,9 @@ PlyxRunner::PlyxRunner() {
   fs::create_directory_symlink(PLYX_MODULE_DIR, modules());
 }
 
-std::string PlyxRunner::modules() const { return (fs::path(home_.path()) / "lib" / "plyx").string(); }
+std::string PlyxRunner::modules() const {
+  return (fs::path(home_.path()) / "lib" / "plyx").string();
+}
 
 RunResult PlyxRunner::run(const std::vector<std::string>& args, RunOptions options) const {
   std::vector<std::string> argv{program_};

@@ -109,7 +109,8 @@ class JsonBuilder {
     return {this,
             [](void* state, int mapping) {
               auto& self = *static_cast<JsonBuilder*>(state);
-              self.open_.push_back(&self.add(mapping ? nlohmann::json::object() : nlohmann::json::array()));
+              self.open_.push_back(
+                  &self.add(mapping ? nlohmann::json::object() : nlohmann::json::array()));
             },
             [](void* state) { static_cast<JsonBuilder*>(state)->open_.pop_back(); },
             [](void* state, int kind, const char* text, std::size_t size) {
@@ -173,7 +174,8 @@ std::string readDefinitionText(const std::string& path) {
 nlohmann::json definitionJson(std::string_view yaml) {
   JsonBuilder builder;
   std::string error;
-  if (modules::yaml().read(yaml.data(), yaml.size(), builder.events(), modules::appendTo(error)) != 0) {
+  if (modules::yaml().read(yaml.data(), yaml.size(), builder.events(), modules::appendTo(error)) !=
+      0) {
     throw DefinitionError(DefinitionError::Stage::Decode, error);
   }
   return builder.take();

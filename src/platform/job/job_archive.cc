@@ -10,7 +10,8 @@ std::string zipArchive(const std::vector<ZipEntry>& entries) {
   if (entries.empty()) return std::string("PK\x05\x06", 4) + std::string(18, '\0');
   std::vector<PlyxZipEntry> files;
   files.reserve(entries.size());
-  for (const auto& entry : entries) files.push_back({entry.name.c_str(), entry.bytes.data(), entry.bytes.size()});
+  for (const auto& entry : entries)
+    files.push_back({entry.name.c_str(), entry.bytes.data(), entry.bytes.size()});
   std::string archive;
   const PlyxBuffer into{&archive, [](void* state, std::size_t size) {
                           auto& bytes = *static_cast<std::string*>(state);
