@@ -65,7 +65,11 @@ int runEntry(int argc, char** argv) {
   const std::vector<std::string> args(argvList.begin() + 1, argvList.end());
   // The tree is built before the settings are read: only the default shown for --project
   // depends on them, and the command line must be read first, for the profile.
-  const auto root = commands::newMainCommand(config::UserConfig{});
+  // The tree serves the run until the process ends, so it is left to the exit rather than
+  // freed block by block (a tenth of the program's own work in a short run); a pointer of
+  // static duration keeps it reachable, so leak checkers see no leak.
+  static cli::Command* root = nullptr;
+  root = commands::newMainCommand(config::UserConfig{}).release();
   // `plyx completion ...` prints scripts made from the command tree alone. Packagers run it
   // at build and install time, under a HOME that is not a user's, so it must not create the
   // settings file, key material, log or token cache that start-up would.

@@ -75,9 +75,10 @@ const FlagSpec* Command::findShorthand(char c) const {
   return nullptr;
 }
 
-const std::vector<FlagSpec>& Command::globalFlags() const {
-  static const std::vector<FlagSpec> none;
-  return isRoot() ? none : root().spec().flags;
+std::span<const FlagSpec> Command::globalFlags() const {
+  if (isRoot()) return {};
+  const Command& top = root();
+  return {top.flags_.data(), top.declaredFlags_};
 }
 
 void Command::setProjectDefault(const std::string& value) {
@@ -87,7 +88,11 @@ void Command::setProjectDefault(const std::string& value) {
 }
 
 void Command::rebuildFlags() {
-  flags_ = spec_.flags;
+  // The declared flags move, not copy: the tree is built on every run.
+  flags_ = std::move(spec_.flags);
+  spec_.flags.clear();
+  declaredFlags_ = flags_.size();
+  flags_.reserve(declaredFlags_ + 2);
   if (spec_.projectFlag) {
     flags_.push_back(stringFlag("project", 0, "", kProjectFlagHelp));
     flags_.back().values = namesOf(kProjectNames);

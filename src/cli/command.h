@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ class Command {
   Command* findPath(std::string_view path);
 
   /// Every flag the node accepts: its own, then --project where marked, then -h/--help.
+  /// (The spec's own list is moved here when the node is built, and is empty afterwards.)
   const std::vector<FlagSpec>& flags() const { return flags_; }
   /// A flag of this node, or else one of the root's global flags.
   const FlagSpec* findFlag(std::string_view name) const;
@@ -44,7 +46,7 @@ class Command {
 
   /// The flags every node below the root accepts besides its own: the root's declared flags
   /// (--debug). Listed in the root's help only, so the usage of each command stays short.
-  const std::vector<FlagSpec>& globalFlags() const;
+  std::span<const FlagSpec> globalFlags() const;
 
   /// Supplies the default shown for the shared --project flag (the current project name).
   void setProjectDefault(const std::string& value);
@@ -62,6 +64,7 @@ class Command {
   Command* parent_ = nullptr;
   std::vector<std::unique_ptr<Command>> children_;
   std::vector<FlagSpec> flags_;
+  std::size_t declaredFlags_ = 0;  ///< the first flags_, those the spec declared
   Requirements requirements_;
 };
 

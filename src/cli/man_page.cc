@@ -86,7 +86,7 @@ std::string flagTerm(const FlagSpec& flag) {
   return term;
 }
 
-std::string flagEntries(const std::vector<FlagSpec>& flags) {
+std::string flagEntries(std::span<const FlagSpec> flags) {
   std::string out;
   for (const auto& flag : flags) {
     out += ".TP\n" + flagTerm(flag) + "\n" + roffText(flag.help + defaultSuffix(flag));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -115,14 +116,6 @@ Option<O> completing(Option<O> option, ValueCompletion values) {
   return option;
 }
 
-/// The flag declarations of a list of options, in order.
-template <class O>
-std::vector<FlagSpec> flagsOf(const Options<O>& options) {
-  std::vector<FlagSpec> flags;
-  for (const auto& option : options) flags.push_back(option.flag);
-  return flags;
-}
-
 /// The options struct filled from an invocation.
 template <class O>
 O readOptions(const Options<O>& options, const Invocation& inv) {
@@ -140,14 +133,19 @@ using TypedHandler = std::function<void(Invocation&, const O&)>;
 template <class O>
 CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run,
                         TypedHandler<O> check = {}) {
-  spec.flags = flagsOf(options);
+  // The declarations move into the spec and the two steps share what remains of the options,
+  // their readers: the tree is built on every run, so nothing here is copied.
+  spec.flags.clear();
+  spec.flags.reserve(options.size());
+  for (auto& option : options) spec.flags.push_back(std::move(option.flag));
+  const auto readers = std::make_shared<const Options<O>>(std::move(options));
   if (check) {
-    spec.check = [options, check = std::move(check)](Invocation& inv) {
-      check(inv, readOptions(options, inv));
+    spec.check = [readers, check = std::move(check)](Invocation& inv) {
+      check(inv, readOptions(*readers, inv));
     };
   }
-  spec.run = [options = std::move(options), run = std::move(run)](Invocation& inv) {
-    run(inv, readOptions(options, inv));
+  spec.run = [readers, run = std::move(run)](Invocation& inv) {
+    run(inv, readOptions(*readers, inv));
   };
   return spec;
 }

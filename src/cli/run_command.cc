@@ -9,6 +9,7 @@
 #include "config/user_config.h"
 #include "runtime/context.h"
 #include "util/logger.h"
+#include "util/module_loader.h"
 
 namespace plyx::cli {
 
@@ -16,6 +17,12 @@ int runCommand(const Command& root, const std::vector<std::string>& args,
                runtime::Context& context) {
   std::ostream& out = context.out;
   std::ostream& err = context.err;
+  const auto lateStartupFailure = [&](const char* message) {
+    out.flush();
+    log::error(message);
+    err << "Error: " << message << "\n";
+    return 2;
+  };
   try {
     if (const auto error = execute(root, args, context)) {
       log::error(*error);
@@ -30,10 +37,11 @@ int runCommand(const Command& root, const std::vector<std::string>& args,
   } catch (const config::KeyMaterialError& e) {
     // Opening the key material is the part of start-up that waits for the first secret; its
     // failure ends the run as start-up failures do.
-    out.flush();
-    log::error(e.what());
-    err << "Error: " << e.what() << "\n";
-    return 2;
+    return lateStartupFailure(e.what());
+  } catch (const util::MissingModule& e) {
+    // So does loading a module, the part of start-up that waits for the first command
+    // that needs it.
+    return lateStartupFailure(e.what());
   } catch (const std::exception& e) {
     out.flush();
     err << usageText(root);

@@ -4,12 +4,18 @@
 namespace plyx::commands {
 
 std::vector<cli::CommandSpec> allCommands() {
+  // Each family's declarations are made once and moved into place: the tree is built on
+  // every run, before anything else.
+  using Family = std::vector<cli::CommandSpec> (*)();
+  constexpr Family kFamilies[] = {
+      groupCommands,        configCommands,        projectCommands, memberCommands,
+      appCommands,          workflowCommands,      jobCommands,     taskCommands,
+      imageCommands,        notebookCommands,      dataJobCommands, dataImportCommands,
+      archiveCommands,      archiveConfigCommands, labelCommands,   performanceResourceCommands,
+      vendorConfigCommands, versionCommands};
   std::vector<cli::CommandSpec> all;
-  for (auto part : {groupCommands(), configCommands(), projectCommands(), memberCommands(),
-                    appCommands(), workflowCommands(), jobCommands(), taskCommands(),
-                    imageCommands(), notebookCommands(), dataJobCommands(), dataImportCommands(), archiveCommands(),
-                    archiveConfigCommands(), labelCommands(), performanceResourceCommands(), vendorConfigCommands(), versionCommands()}) {
-    for (auto& spec : part) {
+  for (const Family family : kFamilies) {
+    for (auto& spec : family()) {
       if (changesPlatform(spec)) {
         all.push_back(withChangeOutput(std::move(spec)));
       } else if (spec.parent == "docker" && spec.use.starts_with("pull ")) {

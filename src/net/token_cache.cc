@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 struct Manager {
-  util::ExpiringCache store{60s, 1s};
+  // No sweeper thread: a run holds a token or two, and Get never hands out an expired one,
+  // so a thread that would only free their memory would cost every run a thread's start,
+  // stack and wake-ups for nothing.
+  util::ExpiringCache store{60s, 0s};
   std::string folder;
   bool leaveFolderAlone = false;  ///< opened with Open: expired entries stay for the sweep
 };

@@ -11,6 +11,13 @@ PlyxRunner::PlyxRunner() {
   fs::create_directories(bin);
   program_ = (bin / "plyx").string();
   fs::copy_file(PLYX_BINARY, program_);
+  // The copy looks for its modules where an installed program does, in ../lib/plyx.
+  fs::create_directories(fs::path(home_.path()) / "lib");
+  fs::create_directory_symlink(PLYX_MODULE_DIR, modules());
+}
+
+std::string PlyxRunner::modules() const {
+  return (fs::path(home_.path()) / "lib" / "plyx").string();
 }
 
 RunResult PlyxRunner::run(const std::vector<std::string>& args, RunOptions options) const {

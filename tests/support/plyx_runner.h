@@ -9,7 +9,8 @@ namespace plyx::test {
 
 /// Runs the built plyx binary in a private HOME, as a user would from a terminal. The binary
 /// is copied into the temporary folder so that its default log file (beside the program)
-/// belongs to this test alone.
+/// belongs to this test alone; its modules are reached through a link in the place an
+/// installed program finds them.
 class PlyxRunner {
  public:
   PlyxRunner();
@@ -17,6 +18,8 @@ class PlyxRunner {
   RunResult run(const std::vector<std::string>& args, RunOptions options = {}) const;
   const std::string& home() const { return home_.path(); }
   const std::string& program() const { return program_; }
+  /// The link to the folder of the program's modules.
+  std::string modules() const;
   std::string logPath() const;
   std::string logText() const { return readFileText(logPath()); }
 

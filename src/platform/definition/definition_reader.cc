@@ -1,22 +1,17 @@
 #include "platform/definition/definition_reader.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <vector>
 
+#include "modules/yaml_module.h"
 #include "platform/definition/unknown_keys.h"
 #include "util/files.h"
 
 namespace plyx::platform {
 namespace {
-
-// Limits that no real definition comes near. Aliases let a small file expand without
-// bound (or refer to themselves), which must end in an error, not in a crash.
-constexpr int kMaxNesting = 100;
-constexpr std::size_t kMaxValues = 1'000'000;
 
 bool isDecimalDigit(char c) {
   return c >= '0' && c <= '9';
@@ -107,54 +102,53 @@ nlohmann::json plainScalar(const std::string& text) {
   return text;  // beyond the range of a double
 }
 
-std::string position(const YAML::Mark& mark) {
-  return "line " + std::to_string(mark.line + 1) + ", column " + std::to_string(mark.column + 1);
-}
-
-class Converter {
+// Builds the JSON document from the YAML module's events, typing plain scalars on the way.
+class JsonBuilder {
  public:
-  nlohmann::json convert(const YAML::Node& node, int depth) {
-    if (depth > kMaxNesting) {
-      fail("the document nests deeper than " + std::to_string(kMaxNesting) + " levels at " +
-           position(node.Mark()));
-    }
-    if (++values_ > kMaxValues) {
-      fail("the document holds more than " + std::to_string(kMaxValues) + " values");
-    }
-    switch (node.Type()) {
-      case YAML::NodeType::Scalar:
-        // yaml-cpp tags plain scalars "?" and quoted or block scalars "!".
-        if (node.Tag() == "!" || node.Tag() == "tag:yaml.org,2002:str") return node.Scalar();
-        return plainScalar(node.Scalar());
-      case YAML::NodeType::Sequence: {
-        auto array = nlohmann::json::array();
-        for (const auto& item : node) array.push_back(convert(item, depth + 1));
-        return array;
-      }
-      case YAML::NodeType::Map: {
-        auto object = nlohmann::json::object();
-        for (const auto& entry : node) {
-          object[key(entry.first)] = convert(entry.second, depth + 1);
-        }
-        return object;
-      }
-      default:
-        return nullptr;
-    }
+  PlyxYamlEvents events() {
+    return {this,
+            [](void* state, int mapping) {
+              auto& self = *static_cast<JsonBuilder*>(state);
+              self.open_.push_back(
+                  &self.add(mapping ? nlohmann::json::object() : nlohmann::json::array()));
+            },
+            [](void* state) { static_cast<JsonBuilder*>(state)->open_.pop_back(); },
+            [](void* state, int kind, const char* text, std::size_t size) {
+              static_cast<JsonBuilder*>(state)->scalar(kind, std::string(text, size));
+            }};
   }
+  nlohmann::json take() { return std::move(document_); }
 
  private:
-  [[noreturn]] static void fail(const std::string& message) {
-    throw DefinitionError(DefinitionError::Stage::Decode, message);
+  void scalar(int kind, std::string text) {
+    switch (kind) {
+      case kPlyxYamlKey:
+        key_ = std::move(text);
+        return;
+      case kPlyxYamlPlain:
+        add(plainScalar(text));
+        return;
+      case kPlyxYamlText:
+        add(std::move(text));
+        return;
+      default:
+        add(nullptr);
+    }
   }
 
-  static std::string key(const YAML::Node& node) {
-    if (node.IsScalar()) return node.Scalar();
-    if (node.IsNull()) return "null";
-    fail("a mapping key must be a scalar at " + position(node.Mark()));
+  // Only the innermost open container grows, so the pointers to those around it stay good.
+  nlohmann::json& add(nlohmann::json value) {
+    if (open_.empty()) return document_ = std::move(value);
+    nlohmann::json& container = *open_.back();
+    // A repeated key keeps its last value.
+    if (container.is_object()) return container[key_] = std::move(value);
+    container.push_back(std::move(value));
+    return container.back();
   }
 
-  std::size_t values_ = 0;
+  nlohmann::json document_;
+  std::vector<nlohmann::json*> open_;
+  std::string key_;
 };
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -178,14 +172,13 @@ std::string readDefinitionText(const std::string& path) {
 }
 
 nlohmann::json definitionJson(std::string_view yaml) {
-  YAML::Node document;
-  try {
-    document = YAML::Load(std::string(yaml));
-  } catch (const YAML::Exception& e) {
-    throw DefinitionError(DefinitionError::Stage::Decode,
-                          e.mark.is_null() ? e.msg : position(e.mark) + ": " + e.msg);
+  JsonBuilder builder;
+  std::string error;
+  if (modules::yaml().read(yaml.data(), yaml.size(), builder.events(), modules::appendTo(error)) !=
+      0) {
+    throw DefinitionError(DefinitionError::Stage::Decode, error);
   }
-  return Converter().convert(document, 0);
+  return builder.take();
 }
 
 std::string definitionText(const nlohmann::json& value) {

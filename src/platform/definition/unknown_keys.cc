@@ -1,9 +1,9 @@
 #include "platform/definition/unknown_keys.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <mutex>
 #include <ostream>
+
+#include "modules/yaml_module.h"
 
 namespace plyx::platform {
 namespace {
@@ -14,9 +14,6 @@ struct Report {
 };
 std::mutex reportMutex;
 Report* currentReport = nullptr;
-
-// Deeper documents are refused by reading; the walk need not go further.
-constexpr int kMaxSchemaDepth = 64;
 
 bool sameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -37,52 +34,26 @@ const KeySchema* memberSchema(const KeySchema& schema, std::string_view key) {
   return nullptr;
 }
 
-void walk(const YAML::Node& node, const KeySchema& schema, const std::string& path, int depth,
-          std::vector<std::string>& found) {
-  if (!schema.record || depth > kMaxSchemaDepth) return;
-  if (node.IsSequence()) {
-    for (std::size_t i = 0; i < node.size(); ++i) {
-      walk(node[i], schema, path + "[" + std::to_string(i) + "]", depth + 1, found);
-    }
-    return;
-  }
-  if (!node.IsMap()) return;
-  for (const auto& entry : node) {
-    const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
-    const std::string where = path.empty() ? key : path + "." + key;
-    if (const KeySchema* member = memberSchema(schema, key)) {
-      walk(entry.second, *member, where, depth + 1, found);
-    } else {
-      const YAML::Mark mark = entry.first.Mark();
-      found.push_back(std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) +
-                      ": " + where);
-    }
-  }
+const void* memberOfView(const void* schema, const char* key, std::size_t size) {
+  return memberSchema(*static_cast<const KeySchema*>(schema), std::string_view(key, size));
 }
+
+int isRecordView(const void* schema) { return static_cast<const KeySchema*>(schema)->record ? 1 : 0; }
 
 }  // namespace
 
 std::vector<std::string> unknownKeys(std::string_view yaml, const KeySchema& schema,
                                      std::optional<std::string_view> wrapperKey) {
   std::vector<std::string> found;
-  YAML::Node document;
-  try {
-    document = YAML::Load(std::string(yaml));
-  } catch (const YAML::Exception&) {
-    return found;
-  }
-  if (!wrapperKey) {
-    walk(document, schema, "", 0, found);
-    return found;
-  }
-  if (!document.IsMap()) return found;
-  for (const auto& entry : document) {
-    const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
-    // Other top-level keys are not read either, but they are the file's own business.
-    if (key == *wrapperKey || sameKey(key, *wrapperKey)) {
-      walk(entry.second, schema, key, 1, found);
-    }
-  }
+  // A wrapped record is found under its key as a field is: the key is the one member of a
+  // schema around the record's.
+  KeySchema wrapper;
+  if (wrapperKey) wrapper = {true, {{std::string(*wrapperKey), schema}}};
+  const PlyxKeySchemaView view{wrapperKey ? &wrapper : &schema, memberOfView, isRecordView};
+  const PlyxText collect{&found, [](void* state, const char* text, std::size_t size) {
+                           static_cast<std::vector<std::string>*>(state)->emplace_back(text, size);
+                         }};
+  modules::yaml().unknownKeys(yaml.data(), yaml.size(), view, wrapperKey ? 1 : 0, collect);
   return found;
 }
 
