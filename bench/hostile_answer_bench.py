@@ -55,6 +55,9 @@ def main():
         env = dict(os.environ, HOME=home, SSL_CERT_FILE=ca)
         # A copy of its own, so its log (beside the program) is the bench's alone.
         plyx = shutil.copy(os.path.join(BUILD, "plyx"), os.path.join(home, "plyx"))
+        # The modules it loads when first used are found beside it, as in the build folder.
+        os.makedirs(os.path.join(home, "lib"))
+        os.symlink(os.path.join(BUILD, "lib", "plyx"), os.path.join(home, "lib", "plyx"))
         subprocess.run([plyx, "config", "add", "-a", AK, "-s", SK, "-r", REGION, "-i", PLATFORM,
                         "-e", host, "-m", host], env=env, check=True, stdout=subprocess.DEVNULL)
         context = ssl.create_default_context(cafile=ca)

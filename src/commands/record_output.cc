@@ -119,15 +119,12 @@ void printAnswerText(cli::Invocation& inv, const std::string& answer,
           out << answer;
           return;
         }
-        std::string shown;
         try {
-          shown = platform::indentJson(answer, std::string(static_cast<std::size_t>(indent), ' '));
+          platform::writeIndentedJson(out, answer,
+                                      std::string(static_cast<std::size_t>(indent), ' '));
         } catch (const platform::JsonIndentError& e) {
           throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
         }
-        // Written in place: a copy without the trailing blanks would double a long answer.
-        out.write(shown.data(),
-                  static_cast<std::streamsize>(shown.find_last_not_of(" \t\r\n") + 1));
       },
       table);
 }

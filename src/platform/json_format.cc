@@ -1,6 +1,7 @@
 #include "platform/json_format.h"
 
 #include <cstdio>
+#include <ostream>
 #include <vector>
 
 namespace plyx::platform {
@@ -8,6 +9,8 @@ namespace {
 
 // Deeper text is refused as not JSON: the output grows with the square of the depth.
 constexpr size_t kMaxDepth = 10000;
+// What a writing re-indenter holds before handing it to its stream.
+constexpr size_t kWrittenPiece = 64 * 1024;
 
 bool isJsonSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -47,6 +50,10 @@ class Reindenter {
   Reindenter(std::string_view in, std::string_view indent, bool emit)
       : in_(in), indent_(indent), emit_(emit) {}
 
+  // The output goes to `sink` a piece at a time instead of being returned, without the
+  // trailing white space.
+  void writeTo(std::ostream& sink) { sink_ = &sink; }
+
   std::string run() {
     skipSpace();
     readValue();
@@ -67,6 +74,10 @@ class Reindenter {
       } else {
         fail(c, open == '{' ? "after object key:value pair" : "after array element");
       }
+    }
+    if (sink_ != nullptr) {
+      flush();
+      return {};
     }
     for (; pos_ < in_.size(); ++pos_) {
       if (!isJsonSpace(in_[pos_])) fail(in_[pos_], "after top-level value");
@@ -93,10 +104,18 @@ class Reindenter {
     while (pos_ < in_.size() && isJsonSpace(in_[pos_])) ++pos_;
   }
   void put(char c) {
-    if (emit_) out_.push_back(c);
+    if (!emit_) return;
+    out_.push_back(c);
+    if (sink_ != nullptr && out_.size() >= kWrittenPiece) flush();
   }
   void put(std::string_view text) {
-    if (emit_) out_.append(text);
+    if (!emit_) return;
+    out_.append(text);
+    if (sink_ != nullptr && out_.size() >= kWrittenPiece) flush();
+  }
+  void flush() {
+    sink_->write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    out_.clear();
   }
   void newline(size_t depth) {
     put('\n');
@@ -209,6 +228,7 @@ class Reindenter {
   bool emit_;
   size_t pos_ = 0;
   std::string out_;
+  std::ostream* sink_ = nullptr;
   std::vector<char> stack_;
 };
 
@@ -217,6 +237,13 @@ class Reindenter {
 std::string indentJson(std::string_view json, std::string_view indent) {
   Reindenter(json, indent, false).run();
   return Reindenter(json, indent, true).run();
+}
+
+void writeIndentedJson(std::ostream& out, std::string_view json, std::string_view indent) {
+  Reindenter(json, indent, false).run();
+  Reindenter writer(json, indent, true);
+  writer.writeTo(out);
+  writer.run();
 }
 
 void checkJson(std::string_view json) { Reindenter(json, "", false).run(); }

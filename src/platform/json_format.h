@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ class JsonIndentError : public std::runtime_error {
 /// lost as a parse and re-serialisation would lose it. Leading white space is dropped and
 /// trailing white space kept. Throws JsonIndentError.
 std::string indentJson(std::string_view json, std::string_view indent);
+
+/// Writes what indentJson returns, less its trailing white space, to `out` a piece at a time,
+/// so that a long answer is never held a second time; nothing is written for text that is
+/// not JSON. Throws JsonIndentError.
+void writeIndentedJson(std::ostream& out, std::string_view json, std::string_view indent);
 
 /// Throws JsonIndentError exactly when indentJson would, without building its result: for
 /// answers that are decoded rather than shown.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,26 @@ TEST(indentJson, ReportsWhyTextIsNotJson) {
     }
   }
   EXPECT_EQ(indentJson(R"({"a":[1]})", "  "), "{\n  \"a\": [\n    1\n  ]\n}");
+}
+
+TEST(WriteIndentedJson, WritesTheIndentedTextInPiecesWithoutTrailingBlanksOrNothing) {
+  // Longer than a written piece, so that the text crosses several writes.
+  std::string longList = "[";
+  for (int i = 0; i < 20000; ++i) longList += (i ? ",\"item-" : "\"item-") + std::to_string(i) + "\"";
+  longList += "] \n";
+  for (const std::string& body : {std::string(" {\"a\":[1,{}],\"b\":\"x\"}\n\t "),
+                                  std::string("null "), std::string("[]"), longList}) {
+    std::ostringstream out;
+    writeIndentedJson(out, body, "  ");
+    std::string whole = indentJson(body, "  ");
+    whole.erase(whole.find_last_not_of(" \t\r\n") + 1);
+    EXPECT_TRUE(out.str() == whole) << body.substr(0, 40);
+  }
+  for (const std::string& body : {longList + "x", std::string("{\"a\":1,}")}) {
+    std::ostringstream out;
+    EXPECT_THROW(writeIndentedJson(out, body, "  "), JsonIndentError);
+    EXPECT_EQ(out.str().size(), 0u) << body.substr(0, 40);
+  }
 }
 
 TEST(indentJson, RefusesExcessiveNesting) {
