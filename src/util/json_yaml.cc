@@ -1,6 +1,7 @@
 #include "util/json_yaml.h"
 
 #include "util/json_text.h"
+#include "util/large_stack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +22,7 @@ struct Node {
   std::vector<Node> children;     // object values or array items
 };
 
-// Deeper documents are refused rather than risking the call stack while writing them.
+// Deeper documents are refused: building, writing and freeing a tree recurse once per level.
 constexpr size_t kMaxDepth = 10000;
 
 // Builds the document tree from parser events, keeping the text of every number.
@@ -533,6 +534,12 @@ class Checker : public nlohmann::json_sax<nlohmann::json> {
 // deeper documents are written from a tree, whose cost does not grow with the depth.
 constexpr size_t kDeepestWrittenInPlace = 32;
 
+// Building, writing and freeing a tree recurse once per level. Text with no more opening
+// brackets than this is handled on the caller's stack; other text (nested up to kMaxDepth)
+// on a stack sized for the deepest.
+constexpr size_t kDeepestOnCallersStack = 256;
+constexpr size_t kDeepTreeStackBytes = size_t{256} << 20;
+
 Node parseTree(std::string_view json) {
   TreeBuilder builder;
   if (!nlohmann::json::sax_parse(json, &builder)) {
@@ -545,10 +552,21 @@ Node parseTree(std::string_view json) {
 
 std::string jsonToYaml(std::string_view json) {
   if (json.empty()) return "";
-  const Node root = parseTree(json);
-  Writer<TreeValue> writer;
-  writer.document(TreeValue(root));
-  return std::move(writer.out);
+  std::string yaml;
+  const auto convert = [&] {
+    const Node root = parseTree(json);
+    Writer<TreeValue> writer;
+    writer.document(TreeValue(root));
+    yaml = std::move(writer.out);
+  };
+  const auto opening = std::count_if(json.begin(), json.end(),
+                                     [](char c) { return c == '[' || c == '{'; });
+  if (static_cast<size_t>(opening) > kDeepestOnCallersStack) {
+    runOnLargeStack(kDeepTreeStackBytes, convert);
+  } else {
+    convert();
+  }
+  return yaml;
 }
 
 void writeJsonAsYaml(std::ostream& out, std::string_view json) {

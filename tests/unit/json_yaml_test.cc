@@ -1,4 +1,5 @@
 #include "util/json_yaml.h"
+#include "util/large_stack.h"
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
@@ -153,6 +154,25 @@ TEST(jsonToYaml, RejectsTextThatIsNotOneJsonValue) {
   }
   std::string deepest = std::string(10000, '[') + std::string(10000, ']');
   EXPECT_NO_THROW(yaml(deepest));
+}
+
+// Nesting up to the limit must not depend on the stack of the thread that converts: here one
+// of 256 KiB, which a document 10 000 levels deep overflows many times over.
+TEST(jsonToYaml, DeepDocumentsNeedNoLargeStackOfTheCaller) {
+  const std::string deepest = std::string(10000, '[') + std::string(10000, ']');
+  const std::string tooDeep = "[" + deepest + "]";
+  std::string written;
+  bool refused = false;
+  runOnLargeStack(256 * 1024, [&] {
+    written = jsonToYaml(deepest);
+    try {
+      jsonToYaml(tooDeep);
+    } catch (const JsonToYamlError& e) {
+      refused = std::string(e.what()) == "exceeded max depth";
+    }
+  });
+  EXPECT_EQ(written.substr(0, 6), "- - - ");
+  EXPECT_TRUE(refused);
 }
 
 // What the writer reading in place must find for itself: escapes in keys and values
