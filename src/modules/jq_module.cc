@@ -45,6 +45,8 @@ class JqProgram {
     if (!jq_compile(state_, expression)) {
       std::string text;
       for (const auto& message : messages_) text += (text.empty() ? "" : "\n") + message;
+      // No destructor runs for a constructor that throws.
+      jq_teardown(&state_);
       throw JqFailure("invalid jq expression: " +
                       (text.empty() ? std::string("compile error") : text));
     }
