@@ -24,7 +24,7 @@ net::HttpClientOptions trusting(const std::string& caFile) {
 
 }  // namespace
 
-InProcessPlyx::InProcessPlyx(const std::string& caFile) : http_(trusting(caFile)) {}
+InProcessPlyx::InProcessPlyx(const std::string& caFile) : caFile_(caFile) {}
 
 RunResult InProcessPlyx::run(const std::vector<std::string>& args, const std::string& input) {
   setenv("HOME", home_.path().c_str(), 1);
@@ -42,8 +42,9 @@ RunResult InProcessPlyx::run(const std::vector<std::string>& args, const std::st
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
+  net::HttpClient http(trusting(caFile_));
   runtime::Context context{runSettings,
-                           http_,
+                           http,
                            in,
                            out,
                            err,

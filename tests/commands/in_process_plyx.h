@@ -14,9 +14,11 @@ namespace plyx::test {
 /// Runs command lines through the command tree inside the test process, as the program would
 /// after start-up: a fresh tree, the settings below (copied, so a run cannot change the next
 /// one's), a client that trusts `caFile`, captured standard streams and a working folder.
-/// Each run asks for its own token, as a new process would. Nothing is read from or written
-/// to a settings file: commands that change the settings file need the real program (HOME
-/// points at a private folder while a run lasts, so a stray write cannot reach the real one).
+/// Each run asks for its own token and has a client of its own, whose connections close when
+/// it ends, as a new process would (kept open, they would hold the emulator's workers).
+/// Nothing is read from or written to a settings file: commands that change the settings file
+/// need the real program (HOME points at a private folder while a run lasts, so a stray write
+/// cannot reach the real one).
 /// The interface language is English and the time zone UTC, as the program tests pin them.
 class InProcessPlyx {
  public:
@@ -34,7 +36,7 @@ class InProcessPlyx {
 
  private:
   TempDir home_;
-  net::HttpClient http_;
+  std::string caFile_;
 };
 
 }  // namespace plyx::test
