@@ -38,7 +38,7 @@ class Command {
   Command* findPath(std::string_view path);
 
   /// Every flag the node accepts: its own, then --project where marked, then -h/--help.
-  /// (The spec's own list is moved here when the node is built, and is empty afterwards.)
+  /// (The CommandSpec's own list is moved here when the node is built, and is empty afterwards.)
   const std::vector<FlagSpec>& flags() const { return flags_; }
   /// A flag of this node, or else one of the root's global flags.
   const FlagSpec* findFlag(std::string_view name) const;
@@ -64,7 +64,7 @@ class Command {
   Command* parent_ = nullptr;
   std::vector<std::unique_ptr<Command>> children_;
   std::vector<FlagSpec> flags_;
-  std::size_t declaredFlags_ = 0;  ///< the first flags_, those the spec declared
+  std::size_t declaredFlags_ = 0;  ///< the first flags_, those the CommandSpec declared
   Requirements requirements_;
 };
 

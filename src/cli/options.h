@@ -133,8 +133,8 @@ using TypedHandler = std::function<void(Invocation&, const O&)>;
 template <class O>
 CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run,
                         TypedHandler<O> check = {}) {
-  // The declarations move into the spec and the two steps share what remains of the options,
-  // their readers: the tree is built on every run, so nothing here is copied.
+  // The declarations move into the CommandSpec and the two steps share what remains of the
+  // options, their readers: the tree is built on every run, so nothing here is copied.
   spec.flags.clear();
   spec.flags.reserve(options.size());
   for (auto& option : options) spec.flags.push_back(std::move(option.flag));
