@@ -34,8 +34,8 @@ std::mutex cryptMutex;
 bool initialised = false;  // init has run: the key material may be opened
 std::vector<std::string> startupWarnings;
 
-// Before the log is open the warning waits for start-up to hand it over; the key material is
-// opened later, when a secret is first needed, and its warnings go to the log at once.
+// Before the log is open the warning waits for start-up to hand it over; after it (key
+// material opened by a run that skipped start-up's log) it goes to the log at once.
 void warnTightened(const std::string& path) {
   std::string warning = path + " was open to other users; made owner-only";
   if (log::detail::isActive()) {
@@ -265,8 +265,11 @@ void init(const std::optional<ProfileChoice>& profile) {
   protectSettingsFolder();
   initialised = true;
   const std::optional<ConfigFile> file = initUserConfigContent(profile);
-  // The key material is opened only when a plain secret must be encrypted; every other run
-  // opens it when it first needs a secret (see vokCrypt), so most commands never touch it.
+  // Every run sets the protection library up: its folders, key-manager file and key store
+  // exist from the first run on, and damaged key material stops any command, not only the one
+  // that first needs a secret. Set-up reads files only; the root key is derived by the first
+  // encryption or decryption.
+  vokCrypt();
   if (file) encryptPlainSecrets(*file);
 }
 

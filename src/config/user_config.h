@@ -87,8 +87,9 @@ const ConfigPaths& paths();
 
 /// Creates the settings file from its template when it is missing, reads it into
 /// UserConfigIns (section "common", and over it the section of `profile` when the file has
-/// one) and encrypts secrets found in plain text (only then opening the key material). Throws
-/// when the program cannot go on; start-up then ends with status 2.
+/// one), sets the protection library up (folders, key-manager file, key store; no root key)
+/// and encrypts secrets found in plain text. Throws when the program cannot go on; start-up
+/// then ends with status 2.
 void init(const std::optional<ProfileChoice>& profile = std::nullopt);
 
 /// Reads the settings into UserConfigIns as init does, but changes nothing on disk: no
@@ -107,15 +108,14 @@ std::vector<std::string> takeStartupWarnings();
 std::string secretErrorText(const std::exception& error);
 
 /// The key material could not be opened (a damaged, missing or refused file): a start-up
-/// failure found late, since the key material is opened when a secret is first needed.
+/// failure, which ends the run with status 2 wherever it is found.
 class KeyMaterialError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-/// The process-wide protection handle. The key material is opened on the first call after
-/// Init (commands that need no secret never open it); throws KeyMaterialError when it cannot
-/// be, with the protection library's message.
+/// The process-wide protection handle, set up by Init; throws KeyMaterialError when the key
+/// material cannot be opened, with the protection library's message.
 vok::VokCrypt& vokCrypt();
 
 /// One value from the settings file, read afresh. Throws ConfigError (from the INI layer) or

@@ -172,9 +172,9 @@ TEST_F(TokenTest, NoCacheFileIsNamedFromAPlainSecret) {
   EXPECT_EQ(cacheFiles(), files);
 }
 
-// A run with a cached token decrypts nothing, so it never opens the key material: damaged
-// key material stops only the run that must decrypt the secret for a token request.
-TEST_F(TokenTest, ACachedTokenNeedsNoKeyMaterial) {
+// A run with a cached token decrypts nothing, but it still sets the key material up: damaged
+// key material stops it before any request, as it stops every command.
+TEST_F(TokenTest, DamagedKeyMaterialStopsARunWithACachedToken) {
   configureAccessKey();
   ASSERT_EQ(runProgram({"get", "project"}).status, 0);
   ASSERT_THAT(cacheFiles(), SizeIs(1));
@@ -182,20 +182,11 @@ TEST_F(TokenTest, ACachedTokenNeedsNoKeyMaterial) {
   platform->clearRequests();
 
   const auto cached = runProgram({"get", "project"});
-  EXPECT_EQ(cached.status, 0) << cached.err;
-  EXPECT_EQ(cached.err, "");
-  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
-
-  fs::remove_all(cacheDir());
-  const auto cold = runProgram({"get", "project"});
-  EXPECT_EQ(cold.status, 2);
-  EXPECT_THAT(cold.err, StartsWith("Error: file parse failed"));
-  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(0));
+  EXPECT_EQ(cached.status, 2);
+  EXPECT_THAT(cached.err, StartsWith("Error: file parse failed, file err:"));
+  EXPECT_EQ(platform->requests().size(), 0u);
 }
 
-// Every case runs behind a recording proxy, which sees each connection the program opens
-// (and tunnels only to loopback): a case refused before any request opens none, and the
-// others reach the emulator and nothing else.
 TEST_F(TokenTest, TokenFailuresEndTheCommand) {
   struct Case {
     std::vector<std::string> settings;

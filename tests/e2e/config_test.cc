@@ -49,6 +49,18 @@ TEST_F(ConfigTest, FirstRunCreatesTheOwnerOnlyTemplate) {
   EXPECT_EQ(modeOf(settingsPath()), 0600);
   // With no log path set, the log lies beside the program.
   EXPECT_THAT(plyx.logText(), HasSubstr("welcome to plyx cli"));
+  // The protection library is set up too, before any secret: its folders, the key-manager file
+  // with its four members and the key store, but no root key component yet.
+  const std::string vok = plyx.home() + "/.vok";
+  EXPECT_EQ(readFileText(vok + "/config/key_manager.json"),
+            "{\n\t\"root_key_components\": \"rkc/rkc1;rkc/rkc2;rkc/rkc3\",\n"
+            "\t\"keystore\": \"rkc/keystore.xml\",\n\t\"root_key_update\": false,\n"
+            "\t\"root_key_update_period_secs\": 60\n}");
+  EXPECT_TRUE(fs::is_regular_file(vok + "/config/rkc/keystore.xml"));
+  for (const char* folder : {"", "/config", "/config/rkc", "/rkc"}) {
+    EXPECT_EQ(modeOf(vok + folder), 0700) << folder;
+  }
+  EXPECT_TRUE(fs::is_empty(vok + "/rkc"));
 }
 
 TEST_F(ConfigTest, PlainSecretsWrittenByHandAreEncryptedInPlace) {
@@ -163,17 +175,38 @@ TEST_F(ConfigTest, StartUpFailuresEndWithStatusTwo) {
   EXPECT_THAT(result.err, StartsWith("Error: "));
 }
 
+// Any command stops at damaged key material, one that needs no secret too, and leaves it as it
+// is: the messages of the protection library, status 2, nothing run.
 TEST_F(ConfigTest, DamagedKeyMaterialStopsStartUpAndIsLeftAsItIs) {
+  struct Case {
+    std::string keyManager;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"{ not json", "file parse failed, file err:", "Error: file parse failed, file err:"},
+      {R"({"root_key_components": "rkc/rkc1", "keystore": "rkc/keystore.xml"})", "",
+       "Error: rkc path less than 2.\n"},
+  };
   ASSERT_EQ(plyx.run({"config", "add", "-s", "S"}).status, 0);
   const std::string keyManager = plyx.home() + "/.vok/config/key_manager.json";
-  ASSERT_TRUE(fs::exists(keyManager));
-  std::ofstream(keyManager) << "{ not json";
-  // Opened only by a command that needs a secret.
-  EXPECT_EQ(plyx.run({"version"}).status, 0);
-  const auto result = plyx.run({"config", "add", "-s", "S2"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.err, StartsWith("Error: "));
-  EXPECT_EQ(readFileText(keyManager), "{ not json");
+  const std::string original = readFileText(keyManager);
+  for (const Case& c : cases) {
+    std::ofstream(keyManager, std::ios::trunc) << c.keyManager;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"version"}, {"config", "add", "-s", "S2"}}) {
+      const auto result = plyx.run(args);
+      EXPECT_EQ(result.status, 2) << c.keyManager << " " << args.front();
+      EXPECT_THAT(result.out, StartsWith(c.out)) << c.keyManager;
+      if (c.out.empty()) EXPECT_EQ(result.out, "") << c.keyManager;
+      EXPECT_THAT(result.err, StartsWith(c.err)) << c.keyManager;
+      if (c.err.ends_with("\n")) EXPECT_EQ(result.err, c.err) << c.keyManager;
+      EXPECT_THAT(result.out + result.err, Not(HasSubstr("plyx version")));
+    }
+    EXPECT_EQ(readFileText(keyManager), c.keyManager);
+  }
+  std::ofstream(keyManager, std::ios::trunc) << original;
+  EXPECT_EQ(decrypt(setting("sk")), "S");
 }
 
 TEST_F(ConfigTest, ConcurrentAddsOnAFreshHomeKeepOneDecryptableSecret) {

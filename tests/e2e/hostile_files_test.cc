@@ -111,13 +111,12 @@ TEST_F(HostileFilesTest, DamagedKeyManagerFileDoesNotOrphanStoredSecrets) {
   const std::string settingsBefore = readFileText(settingsPath());
   std::ofstream(managerPath()) << R"({"root_key_components": "rkc/rkc1;rkc/rkc2;rkc/rkc3",
     "keystore": "rkc/keystorf.xml", "root_key_update": false})";
-  // A command that needs no secret never opens the key material; one that does stops there.
-  const RunResult version = plyx.run({"version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.err, "");
-  const RunResult result = plyx.run({"config", "add", "-s", "other-secret-value"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.err, HasSubstr("keystorf.xml does not exist, but root key component"));
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"version"}, {"config", "add", "-s", "other-secret-value"}}) {
+    const RunResult result = plyx.run(args);
+    EXPECT_EQ(result.status, 2) << args.front();
+    EXPECT_THAT(result.err, HasSubstr("keystorf.xml does not exist, but root key component"));
+  }
   EXPECT_FALSE(fs::exists(home(".vok/config/rkc/keystorf.xml")));
   EXPECT_EQ(readFileText(settingsPath()), settingsBefore);
 }
@@ -129,7 +128,7 @@ TEST_F(HostileFilesTest, DamagedKeyMaterialIsNamedOnStandardError) {
     const std::string component = home(".vok/rkc/rkc2");
     const std::string saved = readFileText(component);
     std::ofstream(component) << "dm9rX3JrYwF6ejsxNzE0MDAwMDAwMDAw";  // "vok_rkc\1zz;1714000000000"
-    const RunResult result = plyx.run({"config", "add", "-s", "other-secret-value"});
+    const RunResult result = plyx.run({"version"});
     EXPECT_EQ(result.status, 2);
     EXPECT_THAT(result.err, HasSubstr(component + " is not hexadecimal"));
     std::ofstream(component) << saved;
@@ -177,18 +176,13 @@ TEST_F(HostileFilesTest, LooseModesAreTightenedAndLoggedOnce) {
       {settingsPath(), 0644},
   };
   for (const auto& [path, mode] : loose) ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
-  // Settings at every start-up; key material when a command first needs it.
-  const std::vector<std::string> needsKeys = {"config", "add", "-s", kSecret};
   ASSERT_EQ(plyx.run({"version"}).status, 0);
-  EXPECT_EQ(linkModeOf(settingsPath()), 0600u);
-  EXPECT_EQ(linkModeOf(home(".vok/rkc/rkc1")), 0644u) << "key material opened by version";
-  ASSERT_EQ(plyx.run(needsKeys).status, 0);
   for (const auto& [path, mode] : loose) {
     EXPECT_EQ(linkModeOf(path), fs::is_directory(path) ? 0700u : 0600u) << path;
   }
   const std::string warning = home(".vok/rkc/rkc1") + " was open to other users; made owner-only";
   EXPECT_THAT(plyx.logText(), HasSubstr(warning));
-  ASSERT_EQ(plyx.run(needsKeys).status, 0);
+  ASSERT_EQ(plyx.run({"version"}).status, 0);
   const std::string log = plyx.logText();
   EXPECT_EQ(log.find(warning), log.rfind(warning)) << "warned twice";
 }

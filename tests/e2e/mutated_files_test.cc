@@ -48,25 +48,31 @@ TEST_F(MutatedFilesTest, AKeyStoreThatDoesNotReadBackWholeIsNeverRewritten) {
     const auto start = text.find(opening) + opening.size();
     return text.substr(start, text.find("</value>") - start);
   };
+  // A store that does not read stops start-up; one that reads but whose keys do not all
+  // decrypt fails the secret that would add a key to it (set-up derives no root key).
   struct Case {
     const char* name;
     std::function<std::string(const std::string&)> damage;
+    int status;
   };
   const std::vector<Case> cases = {
       {"a character of the work key that is no Base64",
        [&](const std::string& text) {
          const std::string value = valueOf(text);
          return replaced(text, value, std::string(value).replace(20, 1, "!"));
-       }},
+       },
+       2},
       {"an unreadable creation time",
-       [&](const std::string& text) { return replaced(text, "createTime=\"", "createTime=\"x"); }},
+       [&](const std::string& text) { return replaced(text, "createTime=\"", "createTime=\"x"); },
+       2},
       // The next secret would make a new key in the default domain and write the store.
       {"a flipped domain name and a work key that no longer decrypts",
        [&](const std::string& text) {
          const std::string value = valueOf(text);
          return replaced(replaced(text, value, undecryptable(value)), "DEFAULT_DOMAIN",
                          "DEFAULT_DOMAIM");
-       }},
+       },
+       1},
   };
   for (const Case& c : cases) {
     PlyxRunner fresh;
@@ -77,7 +83,7 @@ TEST_F(MutatedFilesTest, AKeyStoreThatDoesNotReadBackWholeIsNeverRewritten) {
     const std::string settings = readFileText(fresh.home() + "/.plyx/config.ini");
 
     const RunResult result = fresh.run({"config", "add", "-s", "another-secret-value"});
-    EXPECT_EQ(result.status, 2) << c.name;
+    EXPECT_EQ(result.status, c.status) << c.name;
     EXPECT_THAT(result.err, HasSubstr("key store " + path + " is damaged (")) << c.name;
     EXPECT_EQ(readFileText(path), damaged) << c.name;
     EXPECT_EQ(readFileText(fresh.home() + "/.plyx/config.ini"), settings) << c.name;

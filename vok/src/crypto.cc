@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <chrono>
 #include <memory>
@@ -92,12 +93,19 @@ std::string AesCbcDecrypt(std::string_view key, std::string_view iv, std::string
 }
 
 std::string Sha256Hex(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr) != 1) {
-    throw Error("sha256 failed");
-  }
-  return HexEncode(std::string_view(reinterpret_cast<char*>(digest), len));
+  // Set-up's one digest (of a file name) uses the plain SHA-256 functions: the EVP route
+  // loads OpenSSL's configuration and providers first, a quarter of a `plyx version` run's
+  // work. They are deprecated, not removed, in OpenSSL 3.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256_CTX context;
+  const bool digested = SHA256_Init(&context) == 1 &&
+                        SHA256_Update(&context, text.data(), text.size()) == 1 &&
+                        SHA256_Final(digest, &context) == 1;
+#pragma GCC diagnostic pop
+  if (!digested) throw Error("sha256 failed");
+  return HexEncode(std::string_view(reinterpret_cast<char*>(digest), sizeof digest));
 }
 
 std::string NewUuidV4() {

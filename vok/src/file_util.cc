@@ -1,6 +1,7 @@
 #include "vok/file_util.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "vok/crypto.h"
 #include "vok/encoding.h"
 #include "vok/error.h"
 
@@ -54,10 +54,14 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// The kernel's random source, not OpenSSL's: a name only has to be hard to guess, and the
+// first run would otherwise set OpenSSL's generator up just to name the files it creates.
 fs::path TemporaryName(const fs::path& path) {
-  auto suffix = GenRandomBytes(6);
-  if (!suffix) throw Error("random source failed");
-  return path.parent_path() / ("." + path.filename().string() + "." + HexEncode(*suffix) + ".tmp");
+  std::string suffix(6, '\0');
+  if (::getrandom(suffix.data(), suffix.size(), 0) != static_cast<ssize_t>(suffix.size())) {
+    throw Error("random source failed");
+  }
+  return path.parent_path() / ("." + path.filename().string() + "." + HexEncode(suffix) + ".tmp");
 }
 
 }  // namespace

@@ -92,15 +92,6 @@ void CheckComponentsOfWorkKeys(const KeyStore& store, const RootKeyComponentFile
   }
 }
 
-// Whether the next secret of the default domain makes a new work key, rewriting the store.
-bool FirstKeyAhead(const KeyStore& store) {
-  try {
-    return !store.FindActive(std::string(kDefaultDomain), 0);
-  } catch (const Error&) {
-    return true;
-  }
-}
-
 bool InsideFolder(const fs::path& path, const fs::path& folder) {
   auto rel = path.lexically_normal().lexically_relative(folder.lexically_normal());
   return !rel.empty() && *rel.begin() != "..";
@@ -175,14 +166,13 @@ std::unique_ptr<VokCrypt> InitVokCrypt(const fs::path& workDir, const fs::path& 
     if (InsideFolder(each, paths.workDir) || each == paths.workDir) RemoveStaleTemporaries(each);
   }
   auto tightened = TightenKeyMaterial(paths.workDir, keyFiles);
-  const bool firstKeyAhead = FirstKeyAhead(*store);
   auto crypt = std::make_unique<VokCrypt>(std::move(settings), std::move(store),
                                           std::move(components), std::move(paths), lifeTime);
   // A damaged store is named now, as damaged components are, rather than rewritten by the
-  // first secret stored. The work keys are decrypted only when that secret would rewrite it:
-  // every other start-up keeps to the cheap reading.
+  // first secret stored. Set-up only reads: whether every work key decrypts is checked when a
+  // new key is about to rewrite the store, so no start-up derives a root key.
   try {
-    crypt->RequireWholeStore(firstKeyAhead);
+    crypt->RequireWholeStore(/*decrypt=*/false);
   } catch (const Error& e) {
     throw Error(std::string("init keystore fail, cause:") + e.what());
   }

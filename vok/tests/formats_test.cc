@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "test_support.h"
+#include "vok/crypto.h"
 #include "vok/envelope.h"
 #include "vok/root_key.h"
 
@@ -48,6 +49,10 @@ TEST(FormatsTest, FreshHomeGetsDefaultFilesOwnerOnly) {
   }
   EXPECT_EQ(Mode(t.managerFile()), 0600u);
   EXPECT_EQ(Mode(t.storeFile()), 0600u);
+  // The key store's lock is named by the SHA-256 of the store's path.
+  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  t.Open()->Encrypt("pw");
+  EXPECT_TRUE(fs::exists(t.work() / (Sha256Hex(t.storeFile().string()) + ".plock")));
 }
 
 TEST(FormatsTest, EnvelopeAndComponentEncodingsAreExact) {

@@ -1,5 +1,6 @@
 // A key store is always rewritten whole, so one whose work keys do not all read back must
-// never be rewritten: set-up names it instead, as it names damaged components.
+// never be rewritten: set-up names one it cannot read, as it names damaged components, and the
+// first new key names one whose keys do not decrypt.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,12 +43,6 @@ TEST(WholeStoreTest, ADamagedStoreFailsSetUpByNameAndIsLeftAsItIs) {
        ": invalid encrypt text)"},
       {"creation time", [](const std::string& s) { return Replaced(s, "createTime=\"", "createTime=\"x"); },
        "(a work key has unreadable attributes)"},
-      {"domain and key",
-       [](const std::string& s) {
-         return Replaced(Replaced(s, ValueOf(s), Undecryptable(ValueOf(s))), "DEFAULT_DOMAIN",
-                         "DEFAULT_DOMAIM");
-       },
-       ": invalid encrypt text)"},
   };
   for (const Case& c : cases) {
     TempHome t;
@@ -68,17 +63,36 @@ TEST(WholeStoreTest, ADamagedStoreFailsSetUpByNameAndIsLeftAsItIs) {
   }
 }
 
-// Only a store about to get a new key is decrypted at set-up; otherwise the damage shows when
-// the key is used, and nothing is written either.
+// Set-up never derives a root key, so a work key that does not decrypt shows when a key is
+// used, or when a new key would rewrite the store beside it (another domain's key, below);
+// nothing is written either way.
 TEST(WholeStoreTest, AWorkKeyThatDoesNotDecryptIsNeverWrittenOver) {
-  TempHome t;
-  t.Open()->Encrypt("pw");
-  Spit(t.storeFile(), Replaced(Slurp(t.storeFile()), ValueOf(Slurp(t.storeFile())),
-                               Undecryptable(ValueOf(Slurp(t.storeFile())))));
-  const auto before = Snapshot(t.work());
-  auto vok = t.Open();
-  EXPECT_THROW(vok->Encrypt("other"), Error);
-  EXPECT_EQ(Snapshot(t.work()), before);
+  struct Case {
+    const char* name;
+    const char* domain;
+  };
+  for (const Case& c : {Case{"key of the domain", "DEFAULT_DOMAIN"},
+                        Case{"key of another domain", "DEFAULT_DOMAIM"}}) {
+    TempHome t;
+    t.Open()->Encrypt("pw");
+    const std::string store = Slurp(t.storeFile());
+    Spit(t.storeFile(), Replaced(Replaced(store, ValueOf(store), Undecryptable(ValueOf(store))),
+                                 "DEFAULT_DOMAIN", c.domain));
+    const auto before = Snapshot(t.work());
+    auto vok = t.Open();
+    try {
+      vok->Encrypt("other");
+      ADD_FAILURE() << c.name;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "encrypt fail") << c.name;
+      if (std::string(c.domain) != "DEFAULT_DOMAIN") {
+        EXPECT_NE(e.cause().find("key store " + t.storeFile().string() + " is damaged (work key "),
+                  std::string::npos)
+            << c.name << ": " << e.cause();
+      }
+    }
+    EXPECT_EQ(Snapshot(t.work()), before) << c.name;
+  }
 }
 
 }  // namespace
