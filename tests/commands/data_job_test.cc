@@ -151,10 +151,12 @@ TEST_F(DataJobCommandsTest, CancelRetryDeleteAcceptOnly202) {
   runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
+    // Exactly one request, and none of them carries a body: the address says it all.
     const auto sent = requestsTo(c.method, dataJobsPath + "/.*");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].path + (sent[0].query.empty() ? "" : "?" + sent[0].query),
               dataJobsPath + c.target);
+    EXPECT_EQ(sent[0].body, "");
   });
   platform->failRoute("POST", dataJobsPath + "/dj-1/retry", 200, "{}", 1);
   EXPECT_EQ(run({"retry", "data-job", "dj-1"}).err,

@@ -26,6 +26,8 @@ using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 const char* const kTokenPath = "/v3/auth/tokens";
+// A password as a user would choose one, refused by the identity service.
+const char* const kWrongPassword = "Wr0ng-Passw0rd-2024";
 
 class TokenTest : public PlatformTest {};
 
@@ -190,27 +192,31 @@ TEST_F(TokenTest, DamagedKeyMaterialStopsARunWithACachedToken) {
 TEST_F(TokenTest, TokenFailuresEndTheCommand) {
   struct Case {
     std::vector<std::string> settings;
-    std::string err;  // exact, or the start of it when `errIsPrefix`
-    bool errIsPrefix = false;
+    std::string err;
     bool sendsTokenRequest = false;
     std::map<std::string, std::string> env;
   };
   const std::string host = platform->hostAndPort();
+  // The identity service's answer as it came, then the line break of the message and the one
+  // that ends every error.
+  const auto refusal = [](const std::string& why) {
+    const std::string body =
+        R"({"error":{"code":401,"message":")" + why + R"(","title":"Unauthorized"}})";
+    return "Error: unauthorized IAM user information, statusCode is 401, body is " + body + "\n\n";
+  };
   const Case cases[] = {
       {{"-a", kAccessKey, "-s", "wrong-secret", "-r", kRegion, "-i", kPlatformId, "-e", host, "-m",
         host},
-       "Error: unauthorized IAM user information, statusCode is 401, body is ",
-       true,
+       refusal("the signature does not match"),
        true},
       {{"-a", kAccessKey, "-s", kSecretKey, "-i", kPlatformId, "-e", host, "-m", host},
        "Error: please check config and make sure \"region\" or \"platform-id\" is not empty\n"},
       {{"-a", kAccessKey, "-r", kRegion, "-i", kPlatformId, "-e", host, "-m", host},
        "Error: unauthorized IAM user information, please check config and make sure "
        "\"domain-name\", \"user-name\", \"region\" or \"password\" is not empty \n\n"},
-      {{"-u", "bob", "-w", "bad", "-d", "test-domain", "-r", kRegion, "-i", kPlatformId, "-e", host,
-        "-m", host},
-       "Error: unauthorized IAM user information, statusCode is 401, body is ",
-       true,
+      {{"-u", "bob", "-w", kWrongPassword, "-d", "test-domain", "-r", kRegion, "-i", kPlatformId,
+        "-e", host, "-m", host},
+       refusal("the user name, domain or password is wrong"),
        true},
       // `config add` refuses such addresses; the environment still brings them to a request,
       // which must refuse them before the signed token request goes anywhere.
@@ -219,12 +225,10 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
        "Error: the \"iam-endpoint\" setting is not a valid endpoint, it must be a host name or "
        "address with an optional \":port\"\n",
        false,
-       false,
        {{"PLYX_IAM_ENDPOINT", "evil.example/steal?x="}}},
       {{"-a", kAccessKey, "-s", kSecretKey, "-r", kRegion, "-i", kPlatformId},
        "Error: the \"region\" setting is not a valid region, it may hold only lower-case "
        "letters, digits and \"-\"\n",
-       false,
        false,
        {{"PLYX_REGION", "Region/../x"}}},
   };
@@ -241,11 +245,8 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
     const size_t connectionsBefore = proxy.requestLines().size();
     const auto result = runProgram({"get", "project"}, {.env = c.env});
     EXPECT_EQ(result.status, 1);
-    if (c.errIsPrefix) {
-      EXPECT_THAT(result.err, StartsWith(c.err));
-    } else {
-      EXPECT_EQ(result.err, c.err);
-    }
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
     EXPECT_THAT(requestsTo("GET", ".*kestrune-projects.*"), SizeIs(0));
     EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(c.sendsTokenRequest ? 1 : 0));
     const auto lines = proxy.requestLines();
@@ -257,13 +258,15 @@ TEST_F(TokenTest, TokenFailuresEndTheCommand) {
       EXPECT_THAT(opened, IsEmpty());
     }
   }
-  // The log holds the command line the secret was typed on, masked, and the refusals; the
-  // secret itself never.
+  // The log holds the command lines the secret and the password were typed on, masked, and
+  // the refusals; the secret and the password themselves never.
   const std::string log = plyx.logText();
   EXPECT_THAT(log, HasSubstr(" -s ************ -r " + std::string(kRegion)));
+  EXPECT_THAT(log, HasSubstr(" -u bob -w ************ -d test-domain "));
   EXPECT_THAT(log, HasSubstr("get token failed, error is  statusCode is 401"));
   EXPECT_THAT(log, HasSubstr("setting is not a valid endpoint"));
   EXPECT_THAT(log, Not(HasSubstr("wrong-secret")));
+  EXPECT_THAT(log, Not(HasSubstr(kWrongPassword)));
 }
 
 TEST_F(TokenTest, AnUntrustedCertificateIsRefused) {

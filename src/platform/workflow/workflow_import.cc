@@ -5,6 +5,7 @@
 #include "platform/json_format.h"
 #include "platform/workflow/workflow_calls.h"
 #include "platform/workflow/workflow_reference.h"
+#include "runtime/change_journal.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/logger.h"
@@ -32,13 +33,16 @@ std::string importWorkflow(const runtime::Context& ctx, const std::string& sourc
       .DestinationWorkflowVersion = workflow.Version,
       .SourceWorkflowId = workflowId};
   const net::HttpResponse answer = importWorkflows(ctx, request);
-  if (answer.body.empty()) {
+  // A dry run showed the import instead of sending it, so no answer is missing.
+  if (answer.body.empty() && !runtime::isDryRun(ctx)) {
     throw runtime::CommandError("status code is " + std::to_string(answer.status) +
                                 ", no information returned");
   }
   return answer.body;
 }
 
-std::string renderWorkflowImport(const std::string& answer) { return formatJsonLine(answer); }
+std::string renderWorkflowImport(const std::string& answer) {
+  return formatJsonLine(answer);
+}
 
 }  // namespace plyx::platform
