@@ -198,9 +198,13 @@ TEST_F(ConfigTest, DamagedKeyMaterialStopsStartUpAndIsLeftAsItIs) {
       const auto result = plyx.run(args);
       EXPECT_EQ(result.status, 2) << c.keyManager << " " << args.front();
       EXPECT_THAT(result.out, StartsWith(c.out)) << c.keyManager;
-      if (c.out.empty()) EXPECT_EQ(result.out, "") << c.keyManager;
+      if (c.out.empty()) {
+        EXPECT_EQ(result.out, "") << c.keyManager;
+      }
       EXPECT_THAT(result.err, StartsWith(c.err)) << c.keyManager;
-      if (c.err.ends_with("\n")) EXPECT_EQ(result.err, c.err) << c.keyManager;
+      if (c.err.ends_with("\n")) {
+        EXPECT_EQ(result.err, c.err) << c.keyManager;
+      }
       EXPECT_THAT(result.out + result.err, Not(HasSubstr("plyx version")));
     }
     EXPECT_EQ(readFileText(keyManager), c.keyManager);
