@@ -96,12 +96,14 @@ TEST_F(ControlTest, TrickledRouteSendsItsBodyAByteAtATime) {
   std::string received;
   int pieces = 0;
   const auto start = std::chrono::steady_clock::now();
-  auto result = client->Get(kProjectsPath, {{"X-Auth-Token", token}},
-                            [&](const char* data, std::size_t size) {
-                              received.append(data, size);
-                              ++pieces;
-                              return true;
-                            });
+  // Sent as written even to a client that takes compressed answers.
+  auto result =
+      client->Get(kProjectsPath, {{"X-Auth-Token", token}, {"Accept-Encoding", "gzip, br"}},
+                  [&](const char* data, std::size_t size) {
+                    received.append(data, size);
+                    ++pieces;
+                    return true;
+                  });
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
   ASSERT_TRUE(result);

@@ -328,7 +328,7 @@ TEST_F(CompletionTest, TheFirstTabAfterConfigAddOffersNames) {
         const RunResult result = complete(shell, "plyx switch project ", c.env);
         EXPECT_EQ(valuesOf(shell, result.out), kAliceProjects);
         EXPECT_EQ(result.err, "");
-        EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(tab == 1 || !c.cached ? 1 : 0));
+        EXPECT_EQ(requestsTo("POST", kTokenPath).size(), tab == 1 || !c.cached ? 1u : 0u);
         EXPECT_THAT(cacheFiles(), SizeIs(c.cached ? 1 : 0));
         EXPECT_EQ(proxy.requestLines().size() > tunnels, c.proxied);
       }
@@ -354,10 +354,44 @@ TEST_F(CompletionTest, AFailedTokenRequestIsMadeOnceAndShowsNothing) {
       const RunResult result = complete(shell, "plyx switch project ");
       EXPECT_THAT(valuesOf(shell, result.out), IsEmpty());
       EXPECT_EQ(result.err, "");
-      EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
-      EXPECT_THAT(requestsTo("GET", ".*"), IsEmpty());
+      EXPECT_EQ(requestsTo("POST", kTokenPath).size(), 1u);
+      EXPECT_EQ(requestsTo("GET", ".*").size(), 0u);
       EXPECT_THAT(cacheFiles(), IsEmpty());
     }
+  }
+}
+
+// Completion opens the key material a command set up, and only that: key material that is
+// gone is not made afresh, a key-manager file that does not read stays as it is and its
+// complaint does not reach the shell as a candidate. No token request goes out without the
+// secret.
+TEST_F(CompletionTest, KeyMaterialThatCannotBeOpenedMeansNoNamesAndNoChange) {
+  const std::string vok = plyx.home() + "/.vok";
+  const auto contents = [&] {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(vok, error), end; !error && it != end;
+         it.increment(error)) {
+      found.push_back(it->path().string() + " " + readFileText(it->path().string()));
+    }
+    return found;
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+      {"removed", [&] { std::filesystem::remove_all(vok); }},
+      {"key-manager file not JSON",
+       [&] { std::ofstream(vok + "/config/key_manager.json") << "not json"; }},
+  };
+  for (const auto& [about, damage] : damages) {
+    SCOPED_TRACE(about);
+    configureAfresh({"-a", kAccessKey, "-s", kSecretKey});
+    damage();
+    const auto before = contents();
+    platform->clearRequests();
+    const RunResult result = complete(Shell::Bash, "plyx switch project ");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(platform->requests().size(), 0u);
   }
 }
 
@@ -370,8 +404,8 @@ TEST_F(CompletionTest, ARefusedCachedTokenIsRenewedOnce) {
   const RunResult result = complete(Shell::Bash, "plyx switch project ");
   EXPECT_EQ(valuesOf(Shell::Bash, result.out), kAliceProjects);
   EXPECT_EQ(result.err, "");
-  EXPECT_THAT(requestsTo("POST", kTokenPath), SizeIs(1));
-  EXPECT_THAT(requestsTo("GET", kProjectsPath), SizeIs(2));
+  EXPECT_EQ(requestsTo("POST", kTokenPath).size(), 1u);
+  EXPECT_EQ(requestsTo("GET", kProjectsPath).size(), 2u);
   ASSERT_THAT(cacheFiles(), SizeIs(1));
   EXPECT_NE(readFileText(cacheFiles().front().string()), stale);
 }
@@ -425,7 +459,7 @@ TEST_F(CompletionTest, ASlowOrBusyPlatformCostsTheShellLittleTimeAndOneRequest) 
       EXPECT_THAT(valuesOf(shell, result.out), IsEmpty());
       EXPECT_EQ(result.err, "");
       if (drag.listRequests > 0) {
-        EXPECT_THAT(requestsTo("GET", kProjectsPath), SizeIs(drag.listRequests));
+        EXPECT_EQ(requestsTo("GET", kProjectsPath).size(), drag.listRequests);
       }
     }
   }

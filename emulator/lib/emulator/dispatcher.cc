@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "emulator/answer_compression.h"
 #include "emulator/replies.h"
 
 namespace emulator {
@@ -40,9 +41,11 @@ void dropConnection(const httplib::Request& request) {
   if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
 }
 
-// The headers go out at once and the body a byte at a time: an answer that keeps coming
-// without ever stalling long enough to be given up as stalled.
-void trickle(httplib::Response& response, const Fault& fault) {
+// The headers go out at once and the body a byte at a time, uncompressed, so that each byte
+// reaches the client as it is written: an answer that keeps coming without ever stalling
+// long enough to be given up as stalled.
+void trickle(const httplib::Request& request, httplib::Response& response, const Fault& fault) {
+  sendAsWritten(request);
   auto body = std::make_shared<const std::string>(fault.body);
   const auto pause = std::chrono::milliseconds(fault.delayMs);
   auto nextByte = [body, pause](std::size_t offset, httplib::DataSink& sink) {
@@ -101,7 +104,7 @@ bool Dispatcher::applyFaults(const httplib::Request& request, httplib::Response&
   }
   response.status = plan.outcome->status;
   if (plan.outcome->action == FaultAction::Trickle) {
-    trickle(response, *plan.outcome);
+    trickle(request, response, *plan.outcome);
   } else {
     response.set_content(plan.outcome->body, plan.outcome->contentType.c_str());
   }
