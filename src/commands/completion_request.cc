@@ -83,8 +83,8 @@ class LookupSession {
         runtime::Context{config::UserConfigIns, *client_, input_, sink_, sink_, "",
                          [] { return std::chrono::system_clock::now(); }});
     // The token a command would use: the cached one, else one token request, whose token is
-    // cached for later runs as a command caches it. A key press asks no more than that: a
-    // token request that fails is not repeated, and a refusal stands.
+    // cached for later runs as a command caches it. A key press makes that one request at
+    // most: one that fails is not repeated, and a token refused after it stays refused.
     platform::askIdentityServiceAtMostOnce();
     platform::getToken(*context);
     context_ = std::move(context);
