@@ -77,6 +77,43 @@ TEST_F(ControlTest, DelayedRouteIsHeldBackThenServed) {
   EXPECT_EQ(plyx::util::parseJson(client->Get("/__control/faults")->body).size(), 0u);
 }
 
+// As for the hold, only lower bounds of time: the body cannot come whole before a pause per
+// byte, and it comes in more than one piece.
+TEST_F(ControlTest, TrickledRouteSendsItsBodyAByteAtATime) {
+  constexpr int kPauseMs = 40;
+  const std::string body = R"({"total":0,"projects":[]})";
+  server.addFault({.method = "GET",
+                   .pathPattern = ".*/kestrune-projects",
+                   .action = FaultAction::Trickle,
+                   .status = 200,
+                   .body = body,
+                   .delayMs = kPauseMs,
+                   .times = 1});
+  const json installed = plyx::util::parseJson(client->Get("/__control/faults")->body);
+  ASSERT_EQ(installed.size(), 1u);
+  EXPECT_EQ(installed[0]["action"], "trickle");
+
+  std::string received;
+  int pieces = 0;
+  const auto start = std::chrono::steady_clock::now();
+  // Sent as written even to a client that takes compressed answers.
+  auto result =
+      client->Get(kProjectsPath, {{"X-Auth-Token", token}, {"Accept-Encoding", "gzip, br"}},
+                  [&](const char* data, std::size_t size) {
+                    received.append(data, size);
+                    ++pieces;
+                    return true;
+                  });
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(received, body);
+  EXPECT_GT(pieces, 1);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(kPauseMs) * body.size());
+  EXPECT_EQ(listProjects()->status, 200);
+}
+
 TEST_F(ControlTest, RecorderKeepsMethodPathQueryHeadersAndBodyButNotControlCalls) {
   client->Get(kProjectsPath + std::string("?offset=0&limit=5"), {{"X-Auth-Token", token}});
   client->Post("/v3/auth/tokens", R"({"a":1})", "application/json");

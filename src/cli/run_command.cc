@@ -35,8 +35,7 @@ int runCommand(const Command& root, const std::vector<std::string>& args,
     err << exit.text();
     return exit.status();
   } catch (const config::KeyMaterialError& e) {
-    // Opening the key material is the part of start-up that waits for the first secret; its
-    // failure ends the run as start-up failures do.
+    // Key material that cannot be opened is a start-up failure wherever it is found.
     return lateStartupFailure(e.what());
   } catch (const util::MissingModule& e) {
     // So does loading a module, the part of start-up that waits for the first command

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,7 @@
 #include "runtime/context.h"
 #include "util/control_characters.h"
 #include "vok/envelope.h"
+#include "vok/vok_crypt.h"
 
 namespace plyx::commands {
 namespace {
@@ -44,15 +46,22 @@ net::HttpClientOptions quickClientOptions() {
   return options;
 }
 
+// A proxy stored encrypted is decrypted as a command decrypts it; one that does not decrypt
+// means no names rather than a request that goes elsewhere.
+std::string proxySetting(const std::string& stored) {
+  if (!stored.starts_with(vok::kCipherTextPrefix)) return stored;
+  return config::vokCrypt().Decrypt(stored);
+}
+
 // What a name lookup runs in: the settings of the line's profile, read without changing
-// anything, a client of its own and streams nobody reads. Made on the first lookup, so that
-// completing a command word or a flag reads nothing at all.
+// anything, a client of its own, a token and streams nobody reads. Made on the first lookup,
+// so that completing a command word or a flag reads nothing at all.
 class LookupSession {
  public:
   explicit LookupSession(std::optional<config::ProfileChoice> profile)
       : profile_(std::move(profile)) {}
 
-  // The context, when the settings name a platform and an earlier run cached a token for it.
+  // The context, when the settings name a platform and a token could be had for it.
   runtime::Context* context() {
     if (!prepared_) {
       prepared_ = true;
@@ -65,17 +74,19 @@ class LookupSession {
   void prepare() {
     config::readWithoutChanges(profile_);
     config::applyProcessEnvironment(config::UserConfigIns);
-    // A proxy stored encrypted would need the key material opened to reach the platform.
-    if (config::UserConfigIns.HttpProxy.starts_with(vok::kCipherTextPrefix)) return;
+    const std::string proxy = proxySetting(config::UserConfigIns.HttpProxy);
     net::TokenCache::Open(config::paths().tokenCacheDir);
-    const std::string proxy = config::UserConfigIns.HttpProxy;
     net::HttpClientOptions options = quickClientOptions();
     options.proxyText = [proxy] { return proxy; };
     client_ = std::make_unique<net::HttpClient>(std::move(options));
     auto context = std::make_unique<runtime::Context>(
         runtime::Context{config::UserConfigIns, *client_, input_, sink_, sink_, "",
                          [] { return std::chrono::system_clock::now(); }});
-    if (!platform::useCachedTokenOnly(*context)) return;
+    // The token a command would use: the cached one, else one token request, whose token is
+    // cached for later runs as a command caches it. A key press makes that one request at
+    // most: one that fails is not repeated, and a token refused after it stays refused.
+    platform::askIdentityServiceAtMostOnce();
+    platform::getToken(*context);
     context_ = std::move(context);
   }
 
@@ -199,12 +210,36 @@ cli::LineCompletion completeWords(const std::vector<std::string>& words) {
                            });
 }
 
+// Standard output carries the answer alone, so what code below prints on its own while the
+// answer is worked out (the protection library reports a key-manager file it cannot read on
+// standard output) is dropped, as is anything meant for standard error.
+class SilencedStreams {
+ public:
+  SilencedStreams()
+      : out_(std::cout.rdbuf(nullptr)),
+        err_(std::cerr.rdbuf(nullptr)),
+        log_(std::clog.rdbuf(nullptr)) {}
+  ~SilencedStreams() {
+    std::cout.rdbuf(out_);
+    std::cerr.rdbuf(err_);
+    std::clog.rdbuf(log_);
+  }
+  SilencedStreams(const SilencedStreams&) = delete;
+  SilencedStreams& operator=(const SilencedStreams&) = delete;
+
+ private:
+  std::streambuf* out_;
+  std::streambuf* err_;
+  std::streambuf* log_;
+};
+
 }  // namespace
 
 int answerCompletion(const std::vector<std::string>& words, std::ostream& out) {
   // The answer is worked out beside a watch: a platform that is slow to answer ends the
   // process without a word, as if it had nothing to offer.
   auto answer = std::async(std::launch::async, [&words] {
+    const SilencedStreams silenced;
     try {
       return completeWords(words);
     } catch (...) {

@@ -32,6 +32,8 @@ std::optional<ConfigPaths> pathsOfUser;
 std::unique_ptr<vok::VokCrypt> crypt;
 std::mutex cryptMutex;
 bool initialised = false;  // init has run: the key material may be opened
+// readWithoutChanges has run: the key material may be opened only where it exists already.
+bool readOnly = false;
 std::vector<std::string> startupWarnings;
 
 // Before the log is open the warning waits for start-up to hand it over; after it (key
@@ -142,7 +144,9 @@ std::optional<ConfigFile> initUserConfigContent(const std::optional<ProfileChoic
   return file;
 }
 
-bool isCipherText(const std::string& value) { return value.starts_with(vok::kCipherTextPrefix); }
+bool isCipherText(const std::string& value) {
+  return value.starts_with(vok::kCipherTextPrefix);
+}
 
 // Whether the run's value of `key` was read from `section`.
 bool suppliesTheRun(const std::string& section, std::string_view key) {
@@ -212,7 +216,6 @@ void encryptPlainSecrets(const ConfigFile& file) {
   }
 }
 
-
 // Settings, their lock and the token cache are the user's alone; modes an earlier version,
 // a copy or a hand edit left open are closed again. Temporary files of killed writers go.
 void protectSettingsFolder() {
@@ -250,10 +253,12 @@ const ConfigPaths& paths() {
   if (!pathsOfUser) {
     const std::filesystem::path home = util::getHomeDir();
     const auto vokDir = home / ".vok";
-    pathsOfUser = ConfigPaths{(home / ".plyx").string(), (home / ".plyx" / "config.ini").string(),
-                        (home / ".plyx" / "config.ini.lock").string(), vokDir.string(),
-                        (vokDir / "config" / "key_manager.json").string(),
-                        (home / ".plyx" / "cache").string()};
+    pathsOfUser = ConfigPaths{(home / ".plyx").string(),
+                              (home / ".plyx" / "config.ini").string(),
+                              (home / ".plyx" / "config.ini.lock").string(),
+                              vokDir.string(),
+                              (vokDir / "config" / "key_manager.json").string(),
+                              (home / ".plyx" / "cache").string()};
   }
   return *pathsOfUser;
 }
@@ -274,6 +279,11 @@ void init(const std::optional<ProfileChoice>& profile) {
 }
 
 void readWithoutChanges(const std::optional<ProfileChoice>& profile) {
+  // The token cache may still gain an entry and the key material may be opened, and neither
+  // may lie where other users can read or plant files.
+  refuseLinkToSharedFolder(paths().settingsDir);
+  refuseLinkToSharedFolder(paths().vokWorkDir);
+  readOnly = true;
   initUserConfigContent(profile);
 }
 
@@ -290,8 +300,13 @@ std::string secretErrorText(const std::exception& error) {
 vok::VokCrypt& vokCrypt() {
   std::lock_guard lock(cryptMutex);
   if (!crypt) {
-    if (!initialised) {
+    if (!initialised && !readOnly) {
       throw std::logic_error("the protection library is not set up");
+    }
+    // Without a key-manager file no secret was ever stored encrypted, and a run that changes
+    // nothing must not set key material up.
+    if (!initialised && !util::fileExists(paths().keyManagerFile)) {
+      throw KeyMaterialError("there is no key material in " + paths().vokWorkDir);
     }
     try {
       crypt = vok::InitVokCrypt(paths().vokWorkDir, paths().keyManagerFile);
@@ -338,6 +353,7 @@ void resetForTesting() {
   pathsOfUser.reset();
   crypt.reset();
   initialised = false;
+  readOnly = false;
   UserConfigIns = {};
   startupWarnings.clear();
 }

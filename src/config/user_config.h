@@ -94,9 +94,10 @@ void init(const std::optional<ProfileChoice>& profile = std::nullopt);
 
 /// Reads the settings into UserConfigIns as init does, but changes nothing on disk: no
 /// settings file is created, no mode tightened, no secret encrypted, and the protection
-/// library is not set up, so secrets stay in the form they are stored in. For shell
-/// completion, which runs on every key press. Throws as init does for a file that cannot be
-/// read.
+/// library is not set up, so secrets stay in the form they are stored in. vokCrypt then opens
+/// the key material only when it exists, to decrypt a stored secret, and never creates it.
+/// For shell completion, which runs on every key press. Throws as init does for a file that
+/// cannot be read or a settings or key folder linked to a shared one.
 void readWithoutChanges(const std::optional<ProfileChoice>& profile);
 
 /// What Init found and mended that the log should record (modes made owner-only); each
@@ -114,8 +115,9 @@ class KeyMaterialError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The process-wide protection handle, set up by Init; throws KeyMaterialError when the key
-/// material cannot be opened, with the protection library's message.
+/// The process-wide protection handle, set up by Init, or opened on the first call after
+/// readWithoutChanges when the key material exists; throws KeyMaterialError when it cannot be,
+/// with the protection library's message.
 vok::VokCrypt& vokCrypt();
 
 /// One value from the settings file, read afresh. Throws ConfigError (from the INI layer) or

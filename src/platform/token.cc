@@ -30,8 +30,8 @@ std::string revealed(const std::string& stored, const char* key) {
   } catch (const config::KeyMaterialError&) {
     throw;
   } catch (const std::exception& e) {
-    runtime::failLogged("could not decrypt \"" + std::string(key) + "\" of the settings file: " +
-                        config::secretErrorText(e) +
+    runtime::failLogged("could not decrypt \"" + std::string(key) +
+                        "\" of the settings file: " + config::secretErrorText(e) +
                         "; store it again with config add if the key material was replaced");
   }
 }
@@ -74,8 +74,9 @@ struct HeldToken {
 };
 std::mutex tokenMutex;
 std::optional<HeldToken> processToken;
-// Set by useCachedTokenOnly: the identity service is not to be asked in this process.
-bool issuingForbidden = false;
+// Set by askIdentityServiceAtMostOnce: how many more token requests this process may make;
+// no limit when empty.
+std::optional<int> tokenRequestsLeft;
 
 void checkTokenSettings(const config::UserConfig& c) {
   if (c.Region.empty() || c.PlatformId.empty()) {
@@ -93,8 +94,12 @@ std::optional<std::string> cacheEntry(const config::UserConfig& c) {
 }
 
 // Asks the identity service; the answer becomes the process's token and the cached one.
-const std::string& issueToken(const runtime::Context& ctx, const std::optional<std::string>& entry) {
-  if (issuingForbidden) throw runtime::CommandError("no cached token");
+const std::string& issueToken(const runtime::Context& ctx,
+                              const std::optional<std::string>& entry) {
+  if (tokenRequestsLeft) {
+    if (*tokenRequestsLeft == 0) throw runtime::CommandError("the identity service was asked once");
+    --*tokenRequestsLeft;
+  }
   const config::UserConfig& c = ctx.settings;
   const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
   net::IamCredentials credentials{net::tokenUrl(identityHost(c)),
@@ -142,7 +147,7 @@ std::string getToken(const runtime::Context& ctx) {
 
 std::optional<std::string> renewToken(const runtime::Context& ctx, const std::string& refused) {
   std::lock_guard lock(tokenMutex);
-  if (issuingForbidden) return std::nullopt;
+  if (tokenRequestsLeft == 0) return std::nullopt;
   // Another request of this process met the same refusal and has renewed it already.
   if (processToken && processToken->value != refused) return processToken->value;
   if (processToken && processToken->issuedHere) return std::nullopt;
@@ -153,24 +158,15 @@ std::optional<std::string> renewToken(const runtime::Context& ctx, const std::st
   return issueToken(ctx, entry);
 }
 
-bool useCachedTokenOnly(const runtime::Context& ctx) {
-  const config::UserConfig& c = ctx.settings;
-  if (c.Region.empty() || c.PlatformId.empty()) return false;
+void askIdentityServiceAtMostOnce() {
   std::lock_guard lock(tokenMutex);
-  issuingForbidden = true;
-  if (processToken) return true;
-  const std::optional<std::string> entry = cacheEntry(c);
-  if (!entry) return false;
-  auto cached = net::TokenCache::Get(*entry);
-  if (!cached) return false;
-  processToken = HeldToken{std::move(*cached), false};
-  return true;
+  tokenRequestsLeft = 1;
 }
 
 void forgetProcessTokenForTesting() {
   std::lock_guard lock(tokenMutex);
   processToken.reset();
-  issuingForbidden = false;
+  tokenRequestsLeft.reset();
 }
 
 }  // namespace plyx::platform

@@ -24,11 +24,11 @@ std::string getToken(const runtime::Context& ctx);
 /// the command as getToken does when no token can be had.
 std::optional<std::string> renewToken(const runtime::Context& ctx, const std::string& refused);
 
-/// For shell completion: makes the token an earlier run cached this process's token, and
-/// forbids asking the identity service for any other, so a refused token stays refused. No
-/// secret is decrypted: the cache entry is named by the stored cipher texts. False, with
-/// nothing changed, when the settings name no cache entry or it holds no live token.
-bool useCachedTokenOnly(const runtime::Context& ctx);
+/// For shell completion, before its first request: from now on this process asks the
+/// identity service at most once, for a first token when no live one is cached or in place of
+/// a cached one the platform refused. A token request that fails or is refused is not made
+/// again, and a token refused after that one request stays refused.
+void askIdentityServiceAtMostOnce();
 
 /// How long before the identity service's stated expiry a cached token is given up.
 inline constexpr int kTokenSafetyMarginSeconds = 300;

@@ -5,18 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform_fixture.h"
+#include "support/connect_proxy.h"
 
 namespace plyx::test {
 namespace {
 
 using ::testing::IsEmpty;
+using ::testing::Lt;
+using ::testing::SizeIs;
+
+using namespace std::chrono_literals;
 
 enum class Shell { Bash, Zsh, Fish };
+constexpr Shell kShells[] = {Shell::Bash, Shell::Zsh, Shell::Fish};
+
+const char* const kTokenPath = "/v3/auth/tokens";
+const std::string kProjectsPath = std::string("/v1/") + kPlatformId + "/kestrune-projects";
 
 std::string shellName(Shell shell) {
   switch (shell) {
@@ -149,7 +161,7 @@ class CompletionTest : public PlatformTest {
                           {{"id", "label-cpu"}, {"name", "cpu"}, {"description", "CPU nodes"}}};
     platform->state().reset(document);
     ASSERT_EQ(runProgram({"get", "project"}).status, 0);
-    for (Shell shell : {Shell::Bash, Shell::Zsh, Shell::Fish}) {
+    for (Shell shell : kShells) {
       std::ofstream(scriptOf(shell)) << runProgram({"completion", shellName(shell)}).out;
     }
     std::filesystem::create_directories(workFolder());
@@ -166,8 +178,9 @@ class CompletionTest : public PlatformTest {
   std::string caCert_ = platform->caCertPath().string();
 
   // The shell's answer for `line`, with the script `plyx completion <shell>` printed and the
-  // built program first on the PATH; the shell's standard error must stay empty.
-  RunResult complete(Shell shell, const std::string& line) {
+  // built program first on the PATH, in the environment `env` adds to.
+  RunResult complete(Shell shell, const std::string& line,
+                     const std::map<std::string, std::string>& env = {}) {
     const std::string name = shellName(shell);
     const std::string script = scriptOf(shell);
     const std::string program = completionProgram(shell, script, line);
@@ -175,15 +188,35 @@ class CompletionTest : public PlatformTest {
     if (shell == Shell::Bash) argv = {"/bin/bash", "--norc", "-c", program};
     if (shell == Shell::Zsh) argv = {"/usr/bin/zsh", "-f", "-c", program};
     if (shell == Shell::Fish) argv = {"/usr/bin/fish", "--no-config", "-c", program};
-    return runProcess(argv, {.env = {{"HOME", plyx.home()},
-                                     {"PATH", plyx.home() + "/bin:/usr/bin:/bin"},
-                                     {"SSL_CERT_FILE", caCert_},
-                                     {"LANG", "C.UTF-8"}},
-                             .cwd = workFolder()});
+    RunOptions options{.env = {{"HOME", plyx.home()},
+                               {"PATH", plyx.home() + "/bin:/usr/bin:/bin"},
+                               {"SSL_CERT_FILE", caCert_},
+                               {"LANG", "C.UTF-8"}},
+                       .cwd = workFolder()};
+    options.env.insert(env.begin(), env.end());
+    return runProcess(argv, options);
+  }
+
+  // The home as a newcomer's is right after `config add` with `settings` (and the emulator's
+  // region, platform and addresses): settings and key material of that run alone, no current
+  // project, no cached token.
+  void configureAfresh(const std::vector<std::string>& settings) {
+    std::filesystem::remove_all(plyx.home() + "/.plyx");
+    std::filesystem::remove_all(plyx.home() + "/.vok");
+    std::vector<std::string> args = {"config", "add"};
+    args.insert(args.end(), settings.begin(), settings.end());
+    for (const std::string& extra :
+         {std::string("-r"), std::string(kRegion), std::string("-i"), std::string(kPlatformId),
+          std::string("-e"), platform->hostAndPort(), std::string("-m"), platform->hostAndPort()}) {
+      args.push_back(extra);
+    }
+    const RunResult added = runProgram(args);
+    ASSERT_EQ(added.status, 0) << added.err;
+    ASSERT_THAT(cacheFiles(), IsEmpty());
   }
 
   void expectOffers(const std::vector<NameCase>& cases) {
-    for (Shell shell : {Shell::Bash, Shell::Zsh, Shell::Fish}) {
+    for (Shell shell : kShells) {
       for (const auto& c : cases) {
         SCOPED_TRACE(shellName(shell) + ": " + c.line);
         const RunResult result = complete(shell, c.line);
@@ -253,7 +286,7 @@ TEST_F(CompletionTest, AnUnreachableOrSlowPlatformLeavesTheShellQuiet) {
     EXPECT_EQ(slow.err, "") << shellName(shell);
   }
   platform.reset();
-  for (Shell shell : {Shell::Bash, Shell::Zsh, Shell::Fish}) {
+  for (Shell shell : kShells) {
     const RunResult unreachable = complete(shell, "plyx get job ");
     EXPECT_THAT(valuesOf(shell, unreachable.out), IsEmpty()) << shellName(shell);
     EXPECT_EQ(unreachable.err, "") << shellName(shell);
@@ -263,12 +296,173 @@ TEST_F(CompletionTest, AnUnreachableOrSlowPlatformLeavesTheShellQuiet) {
   }
 }
 
-// Completion uses the token an earlier run cached and never asks for one: without it, no
-// names, and no request to the identity service.
-TEST_F(CompletionTest, WithoutACachedTokenNothingIsAsked) {
-  for (const auto& entry : cacheFiles()) std::filesystem::remove(entry);
-  EXPECT_THAT(complete(Shell::Bash, "plyx switch project ").out, IsEmpty());
-  EXPECT_THAT(platform->requests(), IsEmpty());
+const std::vector<std::string> kAliceProjects = sorted({"genomics", "基因组", "old-data", "twin"});
+
+// A newcomer's first TAB after `config add`: no run has cached a token yet, so completion asks
+// for one as a command would, once, and caches it for the next TAB, wherever the secret is
+// kept; a secret from the environment leaves no token on disk, so every TAB asks again.
+TEST_F(CompletionTest, TheFirstTabAfterConfigAddOffersNames) {
+  ConnectProxy proxy;
+  const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.port());
+  const std::vector<std::string> accessKey = {"-a", kAccessKey, "-s", kSecretKey};
+  struct FirstTab {
+    std::string about;
+    std::vector<std::string> settings;
+    std::map<std::string, std::string> env;
+    bool cached;
+    bool proxied;
+  };
+  const std::vector<FirstTab> cases = {
+      {"access key pair", accessKey, {}, true, false},
+      {"password", {"-u", "bob", "-w", "Test-Passw0rd", "-d", "test-domain"}, {}, true, false},
+      {"secret key from the environment", accessKey, {{"PLYX_SK", kSecretKey}}, false, false},
+      {"encrypted proxy", {"-a", kAccessKey, "-s", kSecretKey, "-p", proxyAddress}, {}, true, true},
+  };
+  for (const auto& c : cases) {
+    for (Shell shell : kShells) {
+      configureAfresh(c.settings);
+      for (int tab = 1; tab <= 2; ++tab) {
+        SCOPED_TRACE(shellName(shell) + ", " + c.about + ", TAB " + std::to_string(tab));
+        platform->clearRequests();
+        const std::size_t tunnels = proxy.requestLines().size();
+        const RunResult result = complete(shell, "plyx switch project ", c.env);
+        EXPECT_EQ(valuesOf(shell, result.out), kAliceProjects);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(requestsTo("POST", kTokenPath).size(), tab == 1 || !c.cached ? 1u : 0u);
+        EXPECT_THAT(cacheFiles(), SizeIs(c.cached ? 1 : 0));
+        EXPECT_EQ(proxy.requestLines().size() > tunnels, c.proxied);
+      }
+    }
+  }
+}
+
+// A token request that fails is not made again on the same key press (a command would try a
+// busy or dropped one three times), nothing is cached and nothing shows.
+TEST_F(CompletionTest, AFailedTokenRequestIsMadeOnceAndShowsNothing) {
+  const std::vector<std::pair<std::string, std::function<void()>>> failures = {
+      {"refused", [&] { platform->failRoute("POST", kTokenPath, 401, R"({"error":"denied"})"); }},
+      {"busy", [&] { platform->failRoute("POST", kTokenPath, 503, ""); }},
+      {"dropped", [&] { platform->dropRoute("POST", kTokenPath); }},
+  };
+  for (const auto& [about, fail] : failures) {
+    platform->resetFaults();
+    fail();
+    for (Shell shell : kShells) {
+      SCOPED_TRACE(shellName(shell) + ", " + about);
+      for (const auto& entry : cacheFiles()) std::filesystem::remove(entry);
+      platform->clearRequests();
+      const RunResult result = complete(shell, "plyx switch project ");
+      EXPECT_THAT(valuesOf(shell, result.out), IsEmpty());
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(requestsTo("POST", kTokenPath).size(), 1u);
+      EXPECT_EQ(requestsTo("GET", ".*").size(), 0u);
+      EXPECT_THAT(cacheFiles(), IsEmpty());
+    }
+  }
+}
+
+// Completion opens the key material a command set up, and only that: key material that is
+// gone is not made afresh, a key-manager file that does not read stays as it is and its
+// complaint does not reach the shell as a candidate. No token request goes out without the
+// secret.
+TEST_F(CompletionTest, KeyMaterialThatCannotBeOpenedMeansNoNamesAndNoChange) {
+  const std::string vok = plyx.home() + "/.vok";
+  const auto contents = [&] {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(vok, error), end; !error && it != end;
+         it.increment(error)) {
+      found.push_back(it->path().string() + " " + readFileText(it->path().string()));
+    }
+    return found;
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+      {"removed", [&] { std::filesystem::remove_all(vok); }},
+      {"key-manager file not JSON",
+       [&] { std::ofstream(vok + "/config/key_manager.json") << "not json"; }},
+  };
+  for (const auto& [about, damage] : damages) {
+    SCOPED_TRACE(about);
+    configureAfresh({"-a", kAccessKey, "-s", kSecretKey});
+    damage();
+    const auto before = contents();
+    platform->clearRequests();
+    const RunResult result = complete(Shell::Bash, "plyx switch project ");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(platform->requests().size(), 0u);
+  }
+}
+
+// A cached token the platform refuses is renewed as a command renews it, with the one token
+// request of the key press, and the fresh token replaces it in the cache.
+TEST_F(CompletionTest, ARefusedCachedTokenIsRenewedOnce) {
+  ASSERT_THAT(cacheFiles(), SizeIs(1));
+  const std::string stale = readFileText(cacheFiles().front().string());
+  platform->revokeTokens();
+  const RunResult result = complete(Shell::Bash, "plyx switch project ");
+  EXPECT_EQ(valuesOf(Shell::Bash, result.out), kAliceProjects);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(requestsTo("POST", kTokenPath).size(), 1u);
+  EXPECT_EQ(requestsTo("GET", kProjectsPath).size(), 2u);
+  ASSERT_THAT(cacheFiles(), SizeIs(1));
+  EXPECT_NE(readFileText(cacheFiles().front().string()), stale);
+}
+
+// The shell waits with the user at the keyboard: however the platform drags, the answer comes
+// within completion's patience (1.5 s), empty and without a word, and a busy platform is
+// asked once. The bound leaves room for a loaded machine, not for the 3.2 s of four lists
+// each 0.8 s late, nor for the 4 s of a body that comes a byte every 0.1 s.
+TEST_F(CompletionTest, ASlowOrBusyPlatformCostsTheShellLittleTimeAndOneRequest) {
+  // A third active project besides the current one: `import app` reads the project list and
+  // the apps of each other active project, four lists one after the other.
+  auto document = platform->state().seed();
+  auto extra = document["projects"][0];
+  extra["id"] = "p-6";
+  extra["name"] = "proteomics";
+  document["projects"].push_back(extra);
+  platform->state().reset(document);
+  struct Drag {
+    std::string about;
+    std::string line;
+    std::function<void()> fault;
+    std::size_t listRequests;  // 0: as many as the time allows
+  };
+  const std::vector<Drag> drags = {
+      {"every list 0.8 s late", "plyx import app ", [&] { platform->delayRoute("GET", ".*", 800); },
+       0},
+      {"a body that trickles", "plyx switch project ",
+       [&] {
+         platform->addFault({.method = "GET",
+                             .pathPattern = kProjectsPath,
+                             .action = emulator::FaultAction::Trickle,
+                             .status = 200,
+                             .body = R"({"total":1,"projects":[{"name":"late"}]})",
+                             .delayMs = 100});
+       },
+       0},
+      {"busy", "plyx switch project ",
+       [&] { platform->failRoute("GET", kProjectsPath, 503, R"({"error_msg":"busy"})"); }, 1},
+  };
+  // zsh's first run in a home writes its completion dump, which takes seconds of its own.
+  for (Shell shell : kShells) complete(shell, "plyx ge");
+  for (const auto& drag : drags) {
+    platform->resetFaults();
+    drag.fault();
+    for (Shell shell : kShells) {
+      SCOPED_TRACE(shellName(shell) + ", " + drag.about);
+      platform->clearRequests();
+      const auto start = std::chrono::steady_clock::now();
+      const RunResult result = complete(shell, drag.line);
+      EXPECT_THAT(std::chrono::steady_clock::now() - start, Lt(2500ms));
+      EXPECT_THAT(valuesOf(shell, result.out), IsEmpty());
+      EXPECT_EQ(result.err, "");
+      if (drag.listRequests > 0) {
+        EXPECT_EQ(requestsTo("GET", kProjectsPath).size(), drag.listRequests);
+      }
+    }
+  }
 }
 
 }  // namespace

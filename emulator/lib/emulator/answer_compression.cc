@@ -20,10 +20,9 @@ bool compressible(std::string_view type) {
 bool brotli(const std::string& body, std::string& out) {
   out.resize(BrotliEncoderMaxCompressedSize(body.size()));
   size_t size = out.size();
-  if (out.empty() ||
-      BrotliEncoderCompress(1, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, body.size(),
-                            reinterpret_cast<const uint8_t*>(body.data()), &size,
-                            reinterpret_cast<uint8_t*>(out.data())) != BROTLI_TRUE) {
+  if (out.empty() || BrotliEncoderCompress(1, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, body.size(),
+                                           reinterpret_cast<const uint8_t*>(body.data()), &size,
+                                           reinterpret_cast<uint8_t*>(out.data())) != BROTLI_TRUE) {
     return false;
   }
   out.resize(size);
@@ -64,8 +63,12 @@ void compressAnswer(const httplib::Request& request, httplib::Response& response
   if (encoding == nullptr) return;
   response.body = std::move(encoded);
   response.set_header("Content-Encoding", encoding);
-  // The server library decides from the request's Accept-Encoding alone whether to compress
-  // again; the request object is the library's own, handed to us as const.
+  sendAsWritten(request);
+}
+
+void sendAsWritten(const httplib::Request& request) {
+  // The server library decides from the request's Accept-Encoding alone whether to compress;
+  // the request object is the library's own, handed to us as const.
   const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
 }
 

@@ -11,4 +11,9 @@ namespace emulator {
 /// Bodies of types the server library would leave alone stay as they are.
 void compressAnswer(const httplib::Request& request, httplib::Response& response);
 
+/// Keeps the server library from compressing the answer to `request` itself: a body written
+/// piece by piece then reaches the client piece by piece, and one compressed already is not
+/// compressed twice.
+void sendAsWritten(const httplib::Request& request);
+
 }  // namespace emulator

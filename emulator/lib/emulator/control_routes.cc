@@ -13,8 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-const std::map<std::string, FaultAction> kActions = {
-    {"fail", FaultAction::Fail}, {"delay", FaultAction::Delay}, {"drop", FaultAction::Drop}};
+const std::map<std::string, FaultAction> kActions = {{"fail", FaultAction::Fail},
+                                                     {"delay", FaultAction::Delay},
+                                                     {"drop", FaultAction::Drop},
+                                                     {"trickle", FaultAction::Trickle}};
 
 void replyControlError(httplib::Response& response, int status, const std::string& message) {
   replyJson(response, status, {{"error", message}});
@@ -101,7 +103,7 @@ Fault faultFromJson(const json& value) {
   std::string action = value.value("action", std::string("fail"));
   auto found = kActions.find(action);
   if (found == kActions.end()) {
-    throw std::invalid_argument("\"action\" must be \"fail\", \"delay\" or \"drop\"");
+    throw std::invalid_argument("\"action\" must be \"fail\", \"delay\", \"drop\" or \"trickle\"");
   }
   fault.action = found->second;
   fault.status = integerMember(value, "status", fault.status);
@@ -144,11 +146,11 @@ json faultToJson(const Fault& fault) {
   }
   json headers = json::object();
   for (const auto& [name, value] : fault.headers) headers[name] = value;
-  return {{"method", fault.method},    {"path", fault.pathPattern},
-          {"action", action},          {"status", fault.status},
-          {"body", fault.body},        {"content_type", fault.contentType},
-          {"headers", headers},        {"delay_ms", fault.delayMs},
-          {"times", fault.times},      {"every", fault.every}};
+  return {{"method", fault.method}, {"path", fault.pathPattern},
+          {"action", action},       {"status", fault.status},
+          {"body", fault.body},     {"content_type", fault.contentType},
+          {"headers", headers},     {"delay_ms", fault.delayMs},
+          {"times", fault.times},   {"every", fault.every}};
 }
 
 json requestToJson(const RecordedRequest& request) {

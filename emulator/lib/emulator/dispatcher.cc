@@ -4,8 +4,12 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
+#include "emulator/answer_compression.h"
 #include "emulator/replies.h"
 
 namespace emulator {
@@ -35,6 +39,24 @@ void dropConnection(const httplib::Request& request) {
   if (request.ssl == nullptr) return;
   int socket = SSL_get_fd(request.ssl);
   if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+}
+
+// The headers go out at once and the body a byte at a time, uncompressed, so that each byte
+// reaches the client as it is written: an answer that keeps coming without ever stalling
+// long enough to be given up as stalled.
+void trickle(const httplib::Request& request, httplib::Response& response, const Fault& fault) {
+  sendAsWritten(request);
+  auto body = std::make_shared<const std::string>(fault.body);
+  const auto pause = std::chrono::milliseconds(fault.delayMs);
+  auto nextByte = [body, pause](std::size_t offset, httplib::DataSink& sink) {
+    if (offset >= body->size()) {
+      sink.done();
+      return true;
+    }
+    std::this_thread::sleep_for(pause);
+    return sink.write(body->data() + offset, 1);
+  };
+  response.set_chunked_content_provider(fault.contentType, std::move(nextByte));
 }
 
 }  // namespace
@@ -81,7 +103,11 @@ bool Dispatcher::applyFaults(const httplib::Request& request, httplib::Response&
     return false;
   }
   response.status = plan.outcome->status;
-  response.set_content(plan.outcome->body, plan.outcome->contentType.c_str());
+  if (plan.outcome->action == FaultAction::Trickle) {
+    trickle(request, response, *plan.outcome);
+  } else {
+    response.set_content(plan.outcome->body, plan.outcome->contentType.c_str());
+  }
   for (const auto& [name, value] : plan.outcome->headers) response.set_header(name, value);
   return false;
 }

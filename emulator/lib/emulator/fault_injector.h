@@ -16,6 +16,9 @@ enum class FaultAction {
   Delay,
   /// Close the connection without answering.
   Drop,
+  /// Answer with the fault's status and body, the headers at once and the body a byte at a
+  /// time, `delayMs` before each byte.
+  Trickle,
 };
 
 /// A planned misbehaviour of the routes whose method and path match.
@@ -38,7 +41,7 @@ struct Fault {
   int times = 0;
 };
 
-/// What to do with one request: an added delay and at most one fail or drop.
+/// What to do with one request: an added delay and at most one fail, drop or trickle.
 struct FaultPlan {
   int delayMs = 0;
   std::optional<Fault> outcome;
@@ -53,7 +56,7 @@ class FaultInjector {
   /// The installed faults; `times` shows what is left of each limited one.
   std::vector<Fault> list() const;
   /// Applies the matching faults to one request, using up one of each limited fault that
-  /// takes effect. Delays add up; the first matching fail or drop decides the outcome.
+  /// takes effect. Delays add up; the first matching fail, drop or trickle decides the outcome.
   FaultPlan take(const std::string& method, const std::string& path);
 
  private:
