@@ -25,7 +25,7 @@ std::string memberPath(const std::string& userId) {
   return std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/members/" + userId;
 }
 
-struct Case {
+struct MemberCase {
   std::string name;
   std::vector<std::string> args;
   Fault fault;
@@ -40,8 +40,8 @@ struct Case {
 class MemberCommandsTest : public ProjectChangeTest {
  protected:
   /// Runs the cases in order against one platform; `method` is the member request's method.
-  void runMemberCases(const std::vector<Case>& cases, const std::string& method) {
-    runFaultCases(cases, [&](const Case& c) {
+  void runMemberCases(const std::vector<MemberCase>& cases, const std::string& method) {
+    runFaultCases(cases, [&](const MemberCase& c) {
       const auto userLists = requestsTo("GET", usersPath()).size();
       if (c.dropped) {
         EXPECT_GE(userLists, c.userListsFetched);
