@@ -52,9 +52,10 @@ std::string environmentTopic() {
       "\nPLYX_DEBUG=1 (or true) turns on the request trace as --debug does; --debug=false turns\n"
       "it off again.\n"
       "\nPLYX_MAX_ATTEMPTS (1 to 10, default 3) is how often a read or the token request is\n"
-      "sent in all when it meets transient trouble (429, 502, 503, 504, or no answer at all),\n"
-      "with a growing random pause between attempts; 1 turns retries off. Changes are never\n"
-      "sent twice.\n"
+      "sent in all when it meets transient trouble (429, 502, 503, 504, or a connection lost\n"
+      "before any answer), with a growing random pause between attempts; 1 turns retries off.\n"
+      "The attempts share the time limits of the first, and a limit that ran out is not\n"
+      "waited again. Changes are never sent twice.\n"
       "\nFurther variables plyx reads: SSL_CERT_FILE and SSL_CERT_DIR (trusted\n"
       "roots), LANGUAGE, LC_ALL, LC_MESSAGES and LANG (interface language), HOME, and NO_COLOR,\n"
       "which like an output that is not a terminal keeps escape sequences away.\n";

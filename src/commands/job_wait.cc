@@ -63,43 +63,53 @@ void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
   std::map<std::string, std::string> lastSeen;
   std::string problems;
   bool allSucceeded = true;
+  // Every pause of the wait ends by the timeout, the client's pauses before another attempt
+  // (a Retry-After) as well as the polls' own: one that would end later ends the wait there.
+  std::optional<util::PauseDeadline> deadline;
+  if (timeout) deadline.emplace(start + *timeout, ctx.now);
+  const auto timedOut = [&] {
+    std::string waiting;
+    for (const auto& id : pending) waiting += (waiting.empty() ? "" : ", ") + id;
+    return runtime::ExitRequest(kTimedOutStatus, problems + "Error: waited " +
+                                                     util::durationText(*timeout) +
+                                                     ", job(s) not ended: " + waiting + "\n");
+  };
   platform::PollBackoff backoff;
-  while (true) {
-    for (auto it = pending.begin(); it != pending.end();) {
-      const auto status = platform::readJobStatus(ctx, *it);
-      if (!status) {
-        problems += "Error: job " + *it + " does not exist\n";
-        allSucceeded = false;
+  try {
+    while (true) {
+      for (auto it = pending.begin(); it != pending.end();) {
+        const auto status = platform::readJobStatus(ctx, *it);
+        if (!status) {
+          problems += "Error: job " + *it + " does not exist\n";
+          allSucceeded = false;
+          it = pending.erase(it);
+          continue;
+        }
+        if (ctx.errTerminal && lastSeen[*it] != *status) {
+          *ctx.errTerminal << "job " << *it << ": " << *status << " ("
+                           << util::durationText(elapsedSince(ctx, start)) << ")" << std::endl;
+        }
+        lastSeen[*it] = *status;
+        if (!platform::isFinalJobStatus(*status)) {
+          ++it;
+          continue;
+        }
+        inv.out() << *it << " " << *status << std::endl;
+        allSucceeded = allSucceeded && platform::isSucceededJobStatus(*status);
         it = pending.erase(it);
-        continue;
       }
-      if (ctx.errTerminal && lastSeen[*it] != *status) {
-        *ctx.errTerminal << "job " << *it << ": " << *status << " ("
-                         << util::durationText(elapsedSince(ctx, start)) << ")" << std::endl;
+      if (pending.empty()) break;
+      auto pauseFor = backoff.next();
+      if (deadline) {
+        // The last pause ends at the timeout itself, and one more read follows it.
+        const std::chrono::milliseconds left = deadline->timeLeft();
+        if (left.count() <= 0) throw timedOut();
+        pauseFor = std::min(pauseFor, left);
       }
-      lastSeen[*it] = *status;
-      if (!platform::isFinalJobStatus(*status)) {
-        ++it;
-        continue;
-      }
-      inv.out() << *it << " " << *status << std::endl;
-      allSucceeded = allSucceeded && platform::isSucceededJobStatus(*status);
-      it = pending.erase(it);
+      util::pause(pauseFor);
     }
-    if (pending.empty()) break;
-    const auto elapsed = elapsedSince(ctx, start);
-    if (timeout && elapsed >= *timeout) {
-      std::string waiting;
-      for (const auto& id : pending) waiting += (waiting.empty() ? "" : ", ") + id;
-      throw runtime::ExitRequest(kTimedOutStatus, problems + "Error: waited " +
-                                                      util::durationText(*timeout) +
-                                                      ", job(s) not ended: " + waiting + "\n");
-    }
-    auto pauseFor = backoff.next();
-    if (timeout) {
-      pauseFor = std::min<std::chrono::milliseconds>(pauseFor, *timeout - elapsed);
-    }
-    util::pause(pauseFor);
+  } catch (const util::DeadlineReached&) {
+    throw timedOut();
   }
   if (!allSucceeded) throw runtime::ExitRequest(1, problems);
 }

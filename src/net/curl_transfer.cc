@@ -32,6 +32,8 @@ using HeaderLines = std::unique_ptr<curl_slist, ListDeleter>;
 struct TransferState {
   CURL* handle = nullptr;
   const TransportLimits* limits = nullptr;
+  RequestDeadlines* deadlines = nullptr;
+  const std::atomic<bool>* abandoned = nullptr;
   bool https = false;
   Clock::time_point start = Clock::now();
   std::optional<Clock::time_point> requestSentAt;
@@ -47,6 +49,9 @@ struct TransferState {
   HeaderList headers;
   std::string body;
   std::string abortReason;
+  // Why the progress check ended the transfer, when it did.
+  bool limitReached = false;
+  bool wasAbandoned = false;
 };
 
 std::string trim(std::string_view text) {
@@ -123,6 +128,13 @@ curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
   return fd;
 }
 
+// Ends the transfer from the progress check because a time limit ran out.
+int stopAtLimit(TransferState& state, std::string reason) {
+  state.abortReason = std::move(reason);
+  state.limitReached = true;
+  return 1;
+}
+
 // A body that delivers a byte now and then restarts curl's own stall check on every byte; the
 // average over each whole window is what shows it is not really moving.
 int checkBodyRate(TransferState& state, curl_off_t received, Clock::time_point now) {
@@ -137,11 +149,11 @@ int checkBodyRate(TransferState& state, curl_off_t received, Clock::time_point n
   if (static_cast<double>(received - state.windowStartBytes) < seconds * state.limits->minBodyRate) {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%g", state.limits->minBodyRate);
-    state.abortReason = std::string("transfer too slow: less than ") + rate +
-                        " bytes per second over the last " +
-                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(window).count()) +
-                        " seconds";
-    return 1;
+    return stopAtLimit(
+        state,
+        std::string("transfer too slow: less than ") + rate + " bytes per second over the last " +
+            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(window).count()) +
+            " seconds");
   }
   state.windowStart = now;
   state.windowStartBytes = received;
@@ -151,9 +163,14 @@ int checkBodyRate(TransferState& state, curl_off_t received, Clock::time_point n
 int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t uploadTotal,
                curl_off_t uploaded) {
   auto& state = *static_cast<TransferState*>(user);
+  if (state.abandoned != nullptr && state.abandoned->load()) {
+    state.abortReason = "abandoned";
+    state.wasAbandoned = true;
+    return 1;
+  }
   const Clock::time_point now = Clock::now();
   if (state.headersComplete) return checkBodyRate(state, received, now);
-  const auto elapsed = now - state.start;
+  RequestDeadlines& deadlines = *state.deadlines;
   const auto connected = timing(state.handle, CURLINFO_CONNECT_TIME_T);
   const auto secured = timing(state.handle, CURLINFO_APPCONNECT_TIME_T);
   const auto ready = timing(state.handle, CURLINFO_PRETRANSFER_TIME_T);
@@ -161,18 +178,19 @@ int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t uploadTot
     if (!state.https || secured.count() != 0) return 0;
     if (!state.tcpConnectedAt && connected.count() > 0) state.tcpConnectedAt = state.start + connected;
     if (!state.tcpConnectedAt && anyConnected(state.sockets)) state.tcpConnectedAt = now;
-    if (state.tcpConnectedAt && now - *state.tcpConnectedAt > state.limits->tlsHandshake) {
-      state.abortReason = "TLS handshake timeout";
-      return 1;
+    if (!state.tcpConnectedAt) return 0;
+    if (!deadlines.handshakeBy) {
+      deadlines.handshakeBy = *state.tcpConnectedAt + state.limits->tlsHandshake;
     }
+    if (now > *deadlines.handshakeBy) return stopAtLimit(state, "TLS handshake timeout");
     return 0;
   }
   if (!state.requestSentAt && (uploadTotal == 0 || uploaded >= uploadTotal)) {
     state.requestSentAt = now;
+    if (!deadlines.headersBy) deadlines.headersBy = now + state.limits->responseHeaders;
   }
-  if (state.requestSentAt && now - *state.requestSentAt > state.limits->responseHeaders) {
-    state.abortReason = "timeout awaiting response headers";
-    return 1;
+  if (state.requestSentAt && now > *deadlines.headersBy) {
+    return stopAtLimit(state, "timeout awaiting response headers");
   }
   return 0;
 }
@@ -231,8 +249,6 @@ void setTransport(CURL* handle, const TransferSettings& settings) {
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>((limits.connect + limits.tlsHandshake).count()));
   curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(handle, CURLOPT_TCP_KEEPIDLE, static_cast<long>(limits.keepAlive.count()));
   curl_easy_setopt(handle, CURLOPT_TCP_KEEPINTVL, static_cast<long>(limits.keepAlive.count()));
@@ -290,7 +306,7 @@ bool failsBeforeAnswer(CURLcode code, const TransferState& state) {
     case CURLE_RECV_ERROR:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_ABORTED_BY_CALLBACK:  // the handshake and header limits of onProgress
-      return true;
+      return !state.wasAbandoned;
     default:
       return false;
   }
@@ -318,11 +334,18 @@ HttpResponse performTransfer(const HttpRequest& request, const TransferSettings&
   TransferState state;
   state.handle = handle.get();
   state.limits = &settings.limits;
+  RequestDeadlines ownDeadlines = RequestDeadlines::startingAt(Clock::now(), settings.limits);
+  state.deadlines = settings.deadlines != nullptr ? settings.deadlines : &ownDeadlines;
+  state.abandoned = settings.abandoned;
   state.https = url->scheme == "https";
   char errorText[CURL_ERROR_SIZE] = {};
 
   CURL* easy = handle.get();
   setTransport(easy, settings);
+  // What is left of the request's connection limit; 0 would mean curl's own default.
+  const auto connectLeft =
+      std::chrono::ceil<std::chrono::milliseconds>(state.deadlines->connectBy - Clock::now());
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max<long>(1, connectLeft.count()));
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerLines.get());
   setMethodAndBody(easy, request);
@@ -345,6 +368,7 @@ HttpResponse performTransfer(const HttpRequest& request, const TransferSettings&
                  : errorText[0] != '\0'     ? std::string(errorText)
                                              : std::string(curl_easy_strerror(code)));
     failed.unanswered = failsBeforeAnswer(code, state);
+    failed.timedOut = code == CURLE_OPERATION_TIMEDOUT || state.limitReached;
     return failed;
   }
   long status = 0;

@@ -156,7 +156,9 @@ const std::optional<ProxyAddress>& HttpClient::configuredProxy() {
 }
 
 HttpResponse HttpClient::Send(HttpRequest request) {
+  if (abandoned_) return {500, {}, {}, "abandoned"};
   TransferSettings settings{options_.limits, options_.caFile, options_.caDir, {}, share().handle};
+  settings.abandoned = &abandoned_;
   const std::optional<ProxyAddress>& proxy = configuredProxy();
   for (int redirects = 0;; ++redirects) {
     const std::optional<UrlParts> url = parseUrl(request.url);
@@ -186,11 +188,16 @@ HttpResponse HttpClient::Send(HttpRequest request) {
 HttpResponse HttpClient::exchangeWithRetries(const HttpRequest& request,
                                              const TransferSettings& settings) {
   const RetryPolicy& policy = options_.retry;
+  RequestDeadlines deadlines =
+      RequestDeadlines::startingAt(RequestDeadlines::Clock::now(), options_.limits);
+  TransferSettings attempt = settings;
+  attempt.deadlines = &deadlines;
   for (int attempts = 1;; ++attempts) {
-    HttpResponse response = exchange(request, settings, trace_);
+    HttpResponse response = exchange(request, attempt, trace_);
     const RetryDecision decision =
         decideRetry(policy, request, response, attempts, std::chrono::system_clock::now(),
-                    options_.jitter ? options_.jitter() : randomJitter());
+                    options_.jitter ? options_.jitter() : randomJitter(),
+                    deadlines.headerTimeLeft(RequestDeadlines::Clock::now()));
     if (!decision.repeat) return response;
     log::info("sending again after", decision.reason, urlForDisplay(request.url), "attempt",
               std::to_string(attempts + 1), "of", std::to_string(policy.maxAttempts));
@@ -199,6 +206,10 @@ HttpResponse HttpClient::exchangeWithRetries(const HttpRequest& request,
     }
     util::pause(decision.pause);
   }
+}
+
+void HttpClient::Abandon() {
+  abandoned_ = true;
 }
 
 HttpClient& newClient() {

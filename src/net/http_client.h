@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -58,9 +59,16 @@ class HttpClient {
 
   /// Sends `request` and returns the final answer. A request that changes nothing is sent
   /// again after a transient failure, as the retry policy says, with a pause before each new
-  /// attempt; the answer is then the last attempt's. Throws ProxyFormatError when the proxy
-  /// setting is malformed; every other failure is HttpResponse::error.
+  /// attempt; the answer is then the last attempt's. All attempts share the request's time
+  /// limits (net/request_deadlines.h), so a server that stalls costs one limit, not one per
+  /// attempt. Throws ProxyFormatError when the proxy setting is malformed, and whatever
+  /// util::pause throws (the end of a bounded wait); every other failure is
+  /// HttpResponse::error.
   HttpResponse Send(HttpRequest request);
+
+  /// Ends the transfers under way within a second and fails every later request at once, for
+  /// a run that must stop now (the test harness's watchdog). Safe from any thread.
+  void Abandon();
 
   /// Writes one line per exchange (net/request_trace.h) and per pause before a new attempt to
   /// `stream` from now on; null stops the trace. Set by --debug for the run.
@@ -81,6 +89,7 @@ class HttpClient {
   std::once_flag shareOnce_;
   std::unique_ptr<Share> share_;
   std::ostream* trace_ = nullptr;
+  std::atomic<bool> abandoned_{false};
 };
 
 /// The process-wide client.

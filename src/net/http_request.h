@@ -52,6 +52,9 @@ struct HttpResponse {
   /// With `error`: the failure came before any answer (connection refused, reset or closed
   /// unanswered, a connect or header timeout), so the server cannot have acted on it.
   bool unanswered = false;
+  /// With `error`: a time limit ran out (connection set-up, TLS handshake, answer headers, a
+  /// stalled body). The attempts of a request share its limits, so another has no time left.
+  bool timedOut = false;
 
   bool failed() const { return !error.empty(); }
   std::optional<std::string> Header(std::string_view name) const {

@@ -97,14 +97,15 @@ std::optional<milliseconds> parseRetryAfter(std::string_view value, system_clock
 }
 
 bool isTransient(const HttpResponse& response) {
-  if (response.failed()) return response.unanswered;
+  if (response.failed()) return response.unanswered && !response.timedOut;
   return std::find(kTransientStatuses.begin(), kTransientStatuses.end(), response.status) !=
          kTransientStatuses.end();
 }
 
 RetryDecision decideRetry(const RetryPolicy& policy, const HttpRequest& request,
                           const HttpResponse& response, int attemptsMade,
-                          system_clock::time_point now, double jitter) {
+                          system_clock::time_point now, double jitter,
+                          std::optional<milliseconds> headerTimeLeft) {
   RetryDecision decision;
   decision.reason = describeAnswer(response);
   if (attemptsMade >= policy.maxAttempts || !request.repeatable() || !isTransient(response)) {
@@ -122,6 +123,7 @@ RetryDecision decideRetry(const RetryPolicy& policy, const HttpRequest& request,
       }
     }
   }
+  if (headerTimeLeft && decision.pause >= *headerTimeLeft) return decision;
   decision.repeat = true;
   return decision;
 }

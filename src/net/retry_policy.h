@@ -12,7 +12,8 @@ namespace plyx::net {
 /// When a request is sent again. Only requests that change nothing (HttpRequest::repeatable)
 /// are repeated, and only after an answer that says "not now" (429, 502, 503, 504) or a
 /// transport failure before any answer: the platform's verdict (any other status, 500
-/// included) stands, and a change is never sent twice.
+/// included) stands, and a change is never sent twice. A time limit that ran out is not
+/// waited again: the attempts of a request share its limits (net/request_deadlines.h).
 struct RetryPolicy {
   /// Attempts in all, the first included; 1 turns retries off.
   int maxAttempts = 3;
@@ -44,7 +45,7 @@ std::optional<std::chrono::milliseconds> parseRetryAfter(std::string_view value,
                                                          std::chrono::system_clock::time_point now);
 
 /// Whether `response` is an answer worth asking again for: 429, 502, 503, 504, or a transport
-/// failure before any answer.
+/// failure before any answer that was not a time limit running out.
 bool isTransient(const HttpResponse& response);
 
 struct RetryDecision {
@@ -56,10 +57,14 @@ struct RetryDecision {
 
 /// Whether to send `request` again after `attemptsMade` attempts, the last answered by
 /// `response`. `jitter` in [0, 1) draws the pause within its bound; `now` reads Retry-After
-/// dates. Pure, so that tests need neither a clock nor a random source.
+/// dates. `headerTimeLeft` is what is left of the request's answer-header limit once an
+/// attempt has waited for headers: a pause that would use it all up is not made, since the
+/// attempt after it would have no time. Pure, so that tests need neither a clock nor a random
+/// source.
 RetryDecision decideRetry(const RetryPolicy& policy, const HttpRequest& request,
                           const HttpResponse& response, int attemptsMade,
-                          std::chrono::system_clock::time_point now, double jitter);
+                          std::chrono::system_clock::time_point now, double jitter,
+                          std::optional<std::chrono::milliseconds> headerTimeLeft = std::nullopt);
 
 /// One line of the debug trace for a pause before the next attempt.
 std::string retryTraceLine(const RetryDecision& decision, int nextAttempt, int maxAttempts);

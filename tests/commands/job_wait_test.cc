@@ -1,13 +1,14 @@
 // Waiting for jobs (`wait job`, `create job --wait`) and following a task's log, against the
-// emulator moving jobs through scheduled statuses. Pauses take no real time: the test's clock
-// moves by each pause instead.
+// emulator moving jobs through scheduled statuses. Pauses take no real time: the in-process
+// run records them and its clock moves by each pause instead.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <numeric>
 
+#include "emulator/fault_injector.h"
 #include "job_fixture.h"
-#include "util/pause.h"
 
 namespace plyx::test {
 namespace {
@@ -15,19 +16,16 @@ namespace {
 using ::testing::HasSubstr;
 using nlohmann::json;
 
+using std::chrono::milliseconds;
+using Pauses = std::vector<milliseconds>;
+
 class JobWaitTest : public JobCommandsTest {
  protected:
-  void SetUp() override {
-    JobCommandsTest::SetUp();
-    const auto start = std::chrono::system_clock::now();
-    inProcess.clock = [this, start] { return start + waited; };
-    util::setPauseForTesting([this](std::chrono::milliseconds pause) {
-      waited += pause;
-      pauses.push_back(pause);
-      if (onPause) onPause(pauses.size());
-    });
+  /// The pauses of the last run, and what they add up to.
+  const Pauses& pauses() const { return inProcess.pauses(); }
+  milliseconds waited() const {
+    return std::accumulate(pauses().begin(), pauses().end(), milliseconds(0));
   }
-  void TearDown() override { util::setPauseForTesting({}); }
 
   /// A job whose detail reads report `statuses` one after the other.
   static json scheduledJob(const std::string& id, const std::vector<std::string>& statuses,
@@ -35,10 +33,6 @@ class JobWaitTest : public JobCommandsTest {
     runtime["status_schedule"] = statuses;
     return job(id, id, {{"runtime", runtime}});
   }
-
-  std::chrono::milliseconds waited{0};
-  std::vector<std::chrono::milliseconds> pauses;
-  std::function<void(std::size_t)> onPause;
 };
 
 TEST_F(JobWaitTest, WaitEndsWithTheStatusOfTheJobs) {
@@ -98,7 +92,6 @@ TEST_F(JobWaitTest, WaitEndsWithTheStatusOfTheJobs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     seedJobs(c.jobs);
-    waited = std::chrono::milliseconds(0);
     const auto result = run(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, c.out);
@@ -110,14 +103,54 @@ TEST_F(JobWaitTest, PausesGrowToFifteenSecondsAndTheTimeoutIsKeptExactly) {
   seedJobs({scheduledJob("job-1", {"Running"})});
   const auto result = run({"wait", "job", "job-1", "--timeout", "1m"});
   EXPECT_EQ(result.status, 2);
-  using std::chrono::milliseconds;
-  EXPECT_EQ(pauses, (std::vector<milliseconds>{milliseconds(1000), milliseconds(2000),
-                                                milliseconds(4000), milliseconds(8000),
-                                                milliseconds(15000), milliseconds(15000),
-                                                milliseconds(15000)}));
-  EXPECT_EQ(waited, std::chrono::seconds(60));
+  EXPECT_EQ(pauses(),
+            (Pauses{milliseconds(1000), milliseconds(2000), milliseconds(4000), milliseconds(8000),
+                    milliseconds(15000), milliseconds(15000), milliseconds(15000)}));
+  EXPECT_EQ(waited(), std::chrono::seconds(60));
   // One read at the start and one after each pause, the last one at the timeout.
   EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1").size(), 8u);
+}
+
+// A busy platform does not stretch the timeout: no pause ends after it, the client's pauses
+// before another attempt (a Retry-After) included, and the wait ends there with its timeout
+// status. Reads come at 0, 1, 3 and 7 s and the last at the timeout, 10 s, unless a case says
+// otherwise.
+TEST_F(JobWaitTest, NoPauseEndsAfterTheTimeout) {
+  struct Case {
+    std::string name;
+    int busyRead;  // the read answered 503
+    std::string retryAfter;
+    Pauses pauses;
+    std::size_t reads;
+  };
+  using namespace std::chrono_literals;
+  const Case cases[] = {
+      {"a Retry-After past the timeout is cut to it", 4, "7", {1s, 2s, 4s, 3s}, 4},
+      {"a Retry-After within the timeout is waited", 3, "2", {1s, 2s, 2s, 4s, 1s}, 6},
+      {"the first read asks for longer than the whole wait", 1, "20", {10s}, 1},
+      {"a busy answer to the read at the timeout ends the wait", 5, "", {1s, 2s, 4s, 3s}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seedJobs({scheduledJob("job-1", {"Running"})});
+    platform->resetFaults();
+    emulator::Fault busy;
+    busy.method = "GET";
+    busy.pathPattern = jobsPath + "/job-1";
+    busy.status = 503;
+    busy.every = c.busyRead;
+    busy.times = 1;
+    if (!c.retryAfter.empty()) busy.headers = {{"Retry-After", c.retryAfter}};
+    platform->addFault(busy);
+    const auto result = run({"wait", "job", "job-1", "--timeout", "10s"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error: waited 10s, job(s) not ended: job-1\n");
+    EXPECT_EQ(pauses(), c.pauses);
+    EXPECT_EQ(waited(), 10s);
+    EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1").size(), c.reads);
+  }
+  platform->resetFaults();
 }
 
 // Without a terminal the cases above show standard error empty.
@@ -166,7 +199,7 @@ TEST_F(JobWaitTest, CreateJobWaitsForTheNewJob) {
   EXPECT_EQ(created.status, 2);
   EXPECT_THAT(created.out, HasSubstr("submit job succeed! job id : job-1\n"));
   EXPECT_EQ(created.err, "Error: waited 1m30s, job(s) not ended: job-1\n");
-  EXPECT_EQ(waited, std::chrono::seconds(90));
+  EXPECT_EQ(waited(), std::chrono::seconds(90));
 }
 
 // ---- following a task's log
@@ -332,7 +365,7 @@ TEST_F(JobWaitTest, FollowingATaskTheJobDoesNotHaveEndsAtOnce) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "Error: the job job-1 has no task t9 (its tasks: align, sort, index)\n");
-  EXPECT_TRUE(pauses.empty());
+  EXPECT_TRUE(pauses().empty());
   EXPECT_EQ(requestsTo("GET", jobsPath + "/job-1").size(), 1u);
   EXPECT_TRUE(requestsTo("GET", jobsPath + "/job-1/logs").empty());
 }
@@ -340,11 +373,11 @@ TEST_F(JobWaitTest, FollowingATaskTheJobDoesNotHaveEndsAtOnce) {
 TEST_F(JobWaitTest, CtrlCEndsTheFollowCleanlyWithStatus130) {
   seedJobs({scheduledJob("job-1", {"Running"},
                          {{"logs", {{"t1", {{"logs", logLines({"a", "b"})}}}}}})});
-  onPause = [](std::size_t count) {
+  inProcess.onPause = [](std::size_t count) {
     if (count == 3) std::raise(SIGINT);
   };
   const auto result = run({"get", "job", "job-1", "--task", "t1", "--follow"});
-  onPause = nullptr;
+  inProcess.onPause = nullptr;
   EXPECT_EQ(result.status, 130);
   EXPECT_EQ(result.out, "2024-05-06T07:08:09Z a\n2024-05-06T07:08:09Z b\n");
   EXPECT_EQ(result.err, "");

@@ -1,7 +1,7 @@
 // Transient trouble between plyx and the platform: which answers make a request go out again
 // (reads and the token request, after 429, 502, 503, 504 or no answer), which never do (the
 // platform's verdict, every change), and the bounds (PLYX_MAX_ATTEMPTS, Retry-After). In-process
-// runs retry without pausing; the program runs pause for real, briefly.
+// runs record their pauses instead of waiting; the program runs pause for real, briefly.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,36 +37,58 @@ class TransientFailureTest : public PlatformTest {
   void SetUp() override { configureAccessKey(); }
 };
 
+// The message of a failed project list that the platform answered with `status`.
+std::string listFailed(int status) {
+  return "Error: failed to get project list, error code is " + std::to_string(status) +
+         ", response body is {\n"
+         "\t\"error_code\": \"KS.0503\",\n"
+         "\t\"error_msg\": \"busy\"\n"
+         "} \n";
+}
+
+// The pauses are the in-process run's record (each backoff drawn at its bound), not waited.
 TEST_F(TransientFailureTest, ReadsAreSentAgainOnlyAfterTransientTrouble) {
-  const std::string listFailed =
-      "Error: failed to get project list, error code is 503, response body is {\n"
-      "\t\"error_code\": \"KS.0503\",\n"
-      "\t\"error_msg\": \"busy\"\n"
-      "} \n";
+  using Pauses = std::vector<std::chrono::milliseconds>;
+  using Fault = std::function<void(emulator::Emulator&)>;
+  using namespace std::chrono_literals;
+  // The project list answered `status` `times` times (0: always), with a Retry-After if given.
+  const auto listAnswers = [](int status, int times, std::string retryAfter = "") -> Fault {
+    return [=](emulator::Emulator& p) {
+      std::vector<std::pair<std::string, std::string>> headers;
+      if (!retryAfter.empty()) headers.emplace_back("Retry-After", retryAfter);
+      p.addFault(answerWith("GET", kProjectList, status, times, headers));
+    };
+  };
+  const auto dropsOnce = [](std::string method, std::string path) -> Fault {
+    return [=](emulator::Emulator& p) { p.dropRoute(method, path, 1); };
+  };
+  const auto both = [](Fault first, Fault second) -> Fault {
+    return [=](emulator::Emulator& p) {
+      first(p);
+      second(p);
+    };
+  };
   const struct {
     const char* name;
-    std::function<void(emulator::Emulator&)> fault;
+    Fault fault;
     int status;
     std::size_t reads;
+    Pauses pauses;
+    std::string err;
   } cases[] = {
-      {"503 once", [](auto& p) { p.addFault(answerWith("GET", kProjectList, 503, 1)); }, 0, 2},
-      {"502 then 504", [](auto& p) {
-         p.addFault(answerWith("GET", kProjectList, 502, 1));
-         p.addFault(answerWith("GET", kProjectList, 504, 1));
-       }, 0, 3},
-      {"429 with Retry-After 0", [](auto& p) {
-         p.addFault(answerWith("GET", kProjectList, 429, 1, {{"Retry-After", "0"}}));
-       }, 0, 2},
-      {"closed without an answer", [](auto& p) { p.dropRoute("GET", kProjectList, 1); }, 0, 2},
-      {"a token request closed unanswered", [](auto& p) { p.dropRoute("POST", "/v3/auth/tokens", 1); },
-       0, 1},
-      {"lasting 503", [](auto& p) { p.addFault(answerWith("GET", kProjectList, 503, 0)); }, 1, 3},
-      {"an hour-long Retry-After ends at once", [](auto& p) {
-         p.addFault(answerWith("GET", kProjectList, 503, 0, {{"Retry-After", "3600"}}));
-       }, 1, 1},
-      {"500 is the platform's verdict", [](auto& p) {
-         p.addFault(answerWith("GET", kProjectList, 500, 1));
-       }, 1, 1},
+      {"503 once", listAnswers(503, 1), 0, 2, {500ms}, ""},
+      {"502 then 504", both(listAnswers(502, 1), listAnswers(504, 1)), 0, 3, {500ms, 1000ms}, ""},
+      {"429 with Retry-After 0", listAnswers(429, 1, "0"), 0, 2, {0ms}, ""},
+      {"Retry-After 7 is waited", listAnswers(503, 1, "7"), 0, 2, {7s}, ""},
+      {"Retry-After 20, the longest, is waited", listAnswers(503, 1, "20"), 0, 2, {20s}, ""},
+      // On the connection the token request left open: the transfer library sends a read
+      // dropped there again at once, on a new one.
+      {"closed without an answer", dropsOnce("GET", kProjectList), 0, 2, {}, ""},
+      {"a token request dropped", dropsOnce("POST", "/v3/auth/tokens"), 0, 1, {500ms}, ""},
+      {"lasting 503", listAnswers(503, 0), 1, 3, {500ms, 1000ms}, listFailed(503)},
+      {"a Retry-After of 21 s ends at once", listAnswers(503, 0, "21"), 1, 1, {}, listFailed(503)},
+      {"an hour's Retry-After too", listAnswers(503, 0, "3600"), 1, 1, {}, listFailed(503)},
+      {"500 is the platform's verdict", listAnswers(500, 1), 1, 1, {}, listFailed(500)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,14 +99,15 @@ TEST_F(TransientFailureTest, ReadsAreSentAgainOnlyAfterTransientTrouble) {
     const auto result = run({"get", "project"});
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.err, c.err);
     EXPECT_THAT(requestsTo("GET", kProjectList), SizeIs(c.reads));
+    EXPECT_EQ(inProcess.pauses(), c.pauses);
     if (c.status == 0) {
       EXPECT_THAT(result.out, HasSubstr("genomics"));
+    } else {
+      EXPECT_EQ(result.out, "");
     }
   }
-  platform->resetFaults();
-  platform->addFault(answerWith("GET", kProjectList, 503, 0));
-  EXPECT_EQ(run({"get", "project"}).err, listFailed);
 }
 
 TEST_F(TransientFailureTest, ChangesAreSentExactlyOnce) {

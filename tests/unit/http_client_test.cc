@@ -191,7 +191,8 @@ TEST_F(HttpClientTest, TransientAnswersAreRetriedForReadsOnly) {
   const auto stopped = stopServerAtScopeEnd();
   server_.start();
   std::vector<std::chrono::milliseconds> pauses;
-  util::setPauseForTesting([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+  const util::PauseReplacement recorder(
+      [&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
   HttpClientOptions options = trustingOptions();
   options.retry.maxAttempts = 3;
   options.jitter = [] { return 1.0; };
@@ -214,7 +215,6 @@ TEST_F(HttpClientTest, TransientAnswersAreRetriedForReadsOnly) {
   EXPECT_EQ(change.status, 503);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(pauses.size(), 2u);
-  util::setPauseForTesting({});
 }
 
 TEST_F(HttpClientTest, ConnectionIsReusedAcrossRequests) {
@@ -255,7 +255,7 @@ TEST_F(HttpClientTest, AChangeTheServerDropsArrivesExactlyOnce) {
   server_.server().Delete("/change", drop);
   const auto stopped = stopServerAtScopeEnd();
   server_.start();
-  util::setPauseForTesting([](std::chrono::milliseconds) {});
+  const util::PauseReplacement noWaiting([](std::chrono::milliseconds) {});
   HttpClientOptions options = trustingOptions();
   options.retry.maxAttempts = 3;
   HttpClient client(options);
@@ -274,7 +274,6 @@ TEST_F(HttpClientTest, AChangeTheServerDropsArrivesExactlyOnce) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(arrivals[method], 1);
   }
-  util::setPauseForTesting({});
 }
 
 // Redirect targets are given relative to the test server: "{self}" stands for
@@ -510,6 +509,166 @@ TEST(HttpClientHandshakeTest, StalledTlsHandshakeEndsAtTheHandshakeLimit) {
   close(listener);
   EXPECT_TRUE(response.failed());
   EXPECT_NE(response.error.find("TLS handshake timeout"), std::string::npos) << response.error;
+}
+
+// A handler's wait that the test ends: released, it lets the server stop.
+class Release {
+ public:
+  void waitUpTo(std::chrono::milliseconds longest) {
+    std::unique_lock lock(mutex_);
+    released_.wait_for(lock, longest, [&] { return open_; });
+  }
+  void open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    released_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool open_ = false;
+};
+
+// A loopback port that completes TCP and never says a word (a TLS handshake that stalls).
+// Connections wait in its queue unaccepted until it counts them.
+class SilentListener {
+ public:
+  SilentListener() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 16);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() {
+    for (const int connection : taken_) close(connection);
+    close(listener_);
+  }
+  std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+  /// The connections made to it so far.
+  int connections() {
+    for (int connection; (connection = accept(listener_, nullptr, nullptr)) >= 0;) {
+      taken_.push_back(connection);
+    }
+    return static_cast<int>(taken_.size());
+  }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::vector<int> taken_;
+};
+
+// A server that stalls costs a read one time limit, not one per attempt: a time limit that
+// ran out is not waited again. Pauses are recorded, not waited, so the time measured is the
+// transfers'. The limits are checked about once a second, so a limit of 1 s ends within 2 s;
+// another attempt would cost a whole limit more, each.
+TEST_F(HttpClientTest, AServerThatStallsIsAskedOnce) {
+  std::atomic<int> arrivals{0};
+  Release release;
+  server_.server().Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+    ++arrivals;
+    release.waitUpTo(30s);
+    res.set_content("late", "text/plain");
+  });
+  const auto stopped = stopServerAtScopeEnd();
+  server_.start();
+  SilentListener handshakeStaller;
+  std::vector<std::chrono::milliseconds> pauses;
+  const util::PauseReplacement recorder(
+      [&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+  HttpClientOptions options = trustingOptions();
+  options.retry.maxAttempts = 3;
+  options.limits.connect = 5s;
+  options.limits.tlsHandshake = 1s;
+  options.limits.responseHeaders = 1s;
+  HttpClient client(options);
+
+  const struct {
+    const char* name;
+    std::string url;
+    std::function<int()> arrived;
+    const char* error;
+  } cases[] = {
+      {"no answer to the request", server_.url("/silent"), [&] { return arrivals.load(); },
+       "timeout awaiting response headers"},
+      {"no answer to the TLS handshake", handshakeStaller.url(),
+       [&] { return handshakeStaller.connections(); }, "TLS handshake timeout"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pauses.clear();
+    const auto started = std::chrono::steady_clock::now();
+    const HttpResponse response = httpsGet(client, c.url, "t", {});
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(response.failed());
+    EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
+    EXPECT_EQ(c.arrived(), 1);
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_LT(elapsed, 2500ms);
+  }
+  release.open();
+}
+
+// The attempts of one read share the first attempt's answer-header limit: a second attempt
+// has what the first left of it (ending by 3 s, 4 s at the latest with the check's second,
+// where a limit of its own would last until 5.5 s at least), and a pause that would use that
+// up is not made.
+TEST_F(HttpClientTest, AttemptsShareTheFirstAttemptsHeaderLimit) {
+  std::atomic<int> arrivals{0};
+  std::string retryAfter;
+  Release release;
+  server_.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    if (++arrivals == 1) {
+      std::this_thread::sleep_for(2500ms);
+      res.status = 503;
+      if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
+      res.set_content("busy", "text/plain");
+      return;
+    }
+    release.waitUpTo(30s);
+    res.set_content("late", "text/plain");
+  });
+  const auto stopped = stopServerAtScopeEnd();
+  server_.start();
+  const util::PauseReplacement noWaiting([](std::chrono::milliseconds) {});
+  HttpClientOptions options = trustingOptions();
+  options.retry.maxAttempts = 3;
+  options.limits.responseHeaders = 3s;
+  options.jitter = [] { return 0.0; };
+  HttpClient client(options);
+
+  const struct {
+    const char* name;
+    std::string retryAfter;
+    int arrivals;
+    int status;
+    const char* error;
+  } cases[] = {
+      // 2.5 s of the 3 s went to the first attempt.
+      {"the second attempt has the rest", "", 2, 500, "timeout awaiting response headers"},
+      {"a Retry-After longer than the rest is not waited", "1", 1, 503, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrivals = 0;
+    retryAfter = c.retryAfter;
+    const auto started = std::chrono::steady_clock::now();
+    const HttpResponse response = httpsGet(client, server_.url("/slow"), "t", {});
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
+    EXPECT_EQ(arrivals, c.arrivals);
+    EXPECT_LT(elapsed, 4750ms);
+  }
+  release.open();
 }
 
 TEST_F(HttpClientTest, ProxyTunnelCarriesTheCredentials) {

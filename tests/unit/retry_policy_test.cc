@@ -24,6 +24,13 @@ HttpResponse transportFailure(bool unanswered) {
   return response;
 }
 
+HttpResponse timeLimitReached() {
+  HttpResponse response{500, {}, "", "GET https://h/x: timeout awaiting response headers"};
+  response.unanswered = true;
+  response.timedOut = true;
+  return response;
+}
+
 HttpRequest request(const std::string& method, bool changesNothing = false) {
   HttpRequest r{method, "https://h/x", {}, ""};
   r.changesNothing = changesNothing;
@@ -40,6 +47,7 @@ TEST(RetryPolicy, DecisionTable) {
     double jitter;
     bool repeat;
     milliseconds pause;
+    std::optional<milliseconds> headerTimeLeft = std::nullopt;
   } cases[] = {
       {"503 to a read", request("GET"), answer(503), 1, 1.0, true, 500ms},
       {"429 to a read", request("GET"), answer(429), 1, 0.5, true, 250ms},
@@ -53,8 +61,8 @@ TEST(RetryPolicy, DecisionTable) {
       {"a success is final", request("GET"), answer(200), 1, 1.0, false, 0ms},
       {"a change is never repeated", request("POST"), answer(503), 1, 1.0, false, 0ms},
       {"nor a deletion", request("DELETE"), answer(502), 1, 1.0, false, 0ms},
-      {"nor a change that met a closed connection", request("PUT"), transportFailure(true), 1,
-       1.0, false, 0ms},
+      {"nor a change that met a closed connection", request("PUT"), transportFailure(true), 1, 1.0,
+       false, 0ms},
       {"the token request is", request("POST", true), answer(503), 1, 1.0, true, 500ms},
       {"a refused connection", request("GET"), transportFailure(true), 1, 1.0, true, 500ms},
       {"a failure after the answer began", request("GET"), transportFailure(false), 1, 1.0, false,
@@ -71,12 +79,19 @@ TEST(RetryPolicy, DecisionTable) {
        answer(503, {{"Retry-After", "21"}}), 1, 1.0, false, 0ms},
       {"an hour-long one too", request("GET"), answer(503, {{"Retry-After", "3600"}}), 1, 1.0,
        false, 0ms},
-      {"a malformed Retry-After is ignored", request("GET"),
-       answer(503, {{"Retry-After", "soon"}}), 1, 1.0, true, 500ms},
+      {"a malformed Retry-After is ignored", request("GET"), answer(503, {{"Retry-After", "soon"}}),
+       1, 1.0, true, 500ms},
+      {"a time limit that ran out is not waited again", request("GET"), timeLimitReached(), 1, 1.0,
+       false, 0ms},
+      {"a pause within the header time left", request("GET"), answer(503), 1, 1.0, true, 500ms,
+       501ms},
+      {"a pause that uses up the header time left is not made", request("GET"),
+       answer(503, {{"Retry-After", "7"}}), 1, 1.0, false, 0ms, 7000ms},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const RetryDecision decision = decideRetry(policy, c.request, c.response, c.attemptsMade, kNow, c.jitter);
+    const RetryDecision decision = decideRetry(policy, c.request, c.response, c.attemptsMade, kNow,
+                                               c.jitter, c.headerTimeLeft);
     EXPECT_EQ(decision.repeat, c.repeat);
     if (c.repeat) {
       EXPECT_EQ(decision.pause, c.pause);
