@@ -11,7 +11,6 @@
 #include "platform/list_pages.h"
 #include "platform/output/jq_filter.h"
 #include "runtime/change_journal.h"
-#include "util/json_text.h"
 
 namespace plyx::commands {
 namespace {
@@ -132,18 +131,12 @@ void printAnswerText(cli::Invocation& inv, const std::string& answer,
 void printJsonText(cli::Invocation& inv, const std::string& jsonText,
                    const std::function<void()>& table) {
   if (!outputChoice(inv).forScripts()) return table();
-  nlohmann::ordered_json value;
   try {
-    value = util::parseOrderedJson(jsonText);
-  } catch (const nlohmann::json::exception& e) {
+    platform::checkJson(jsonText);
+  } catch (const platform::JsonIndentError& e) {
     throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
   }
-  printJsonForm(
-      inv,
-      [&](std::ostream& out, int indent) {
-        out << util::dumpJsonReplacingInvalid(value, indent);
-      },
-      table);
+  printAnswerText(inv, jsonText, table);
 }
 
 std::ostream& remarks(const cli::Invocation& inv) {

@@ -78,7 +78,7 @@ void printRecords(cli::Invocation& inv, const Record& records, const std::functi
 }
 
 /// As printRecords for an answer the platform sends as JSON text that no record describes
-/// (a notebook or instance description): its members as sent, integers exact. Throws
+/// (a notebook or instance description, the answer to a change): every token as sent. Throws
 /// CommandError when `jsonText` is no JSON and a form for scripts was asked for.
 void printJsonText(cli::Invocation& inv, const std::string& jsonText,
                    const std::function<void()>& table);

@@ -30,15 +30,28 @@ FaultPlan FaultInjector::take(const std::string& method, const std::string& path
     bool matches =
         (fault.method == "*" || fault.method == method) && std::regex_match(path, it->pattern) &&
         ++it->matched % std::max(fault.every, 1) == 0;
-    bool takesEffect = matches && (fault.action == FaultAction::Delay || !plan.outcome);
+    const bool decidesOutcome =
+        fault.action == FaultAction::Fail || fault.action == FaultAction::Drop;
+    bool takesEffect = matches && (!decidesOutcome || !plan.outcome);
     if (!takesEffect) {
       ++it;
       continue;
     }
-    if (fault.action == FaultAction::Delay) {
-      plan.delayMs += fault.delayMs;
-    } else {
-      plan.outcome = fault;
+    ++it->applied;
+    switch (fault.action) {
+      case FaultAction::Delay:
+        plan.delayMs += fault.delayMs;
+        break;
+      case FaultAction::IgnoreOffset:
+        plan.ignoreOffset = true;
+        break;
+      case FaultAction::RaiseCount:
+        plan.countRaise += static_cast<long long>(fault.countStep) * it->applied;
+        break;
+      case FaultAction::Fail:
+      case FaultAction::Drop:
+        plan.outcome = fault;
+        break;
     }
     if (fault.times > 0 && --it->fault.times == 0) {
       it = entries_.erase(it);
