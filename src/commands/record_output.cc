@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kOutputFlag = "output";
 constexpr const char* kJqFlag = "jq";
+constexpr const char* kAllFlag = "all";
 
 bool hasShorthand(const cli::CommandSpec& spec, char c) {
   return std::any_of(spec.flags.begin(), spec.flags.end(),
@@ -144,7 +145,8 @@ std::ostream& remarks(const cli::Invocation& inv) {
 }
 
 void remarkPartialList(const cli::Invocation& inv, std::size_t shown, std::int64_t count) {
-  if (inv.context().errTerminal == nullptr) return;
+  // After --all a shortfall is the list changing while it was read, which --all has said.
+  if (inv.context().errTerminal == nullptr || inv.boolean(kAllFlag)) return;
   inv.err() << platform::partialListRemark(static_cast<std::int64_t>(shown), count);
 }
 

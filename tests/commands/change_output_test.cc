@@ -227,7 +227,10 @@ TEST_F(ChangeOutputTest, AllEndsOnAListThatChangesWhileItIsRead) {
   }
   const std::string warning =
       "Warning: the list changed while it was read; the 5 rows read are shown, each once\n";
+  // On a terminal too: no "showing 5 of ..." remark that would send the user to --all.
+  inProcess.errIsTerminal = true;
   const auto table = run({"get", "job", "--all", "-l", "5"});
+  inProcess.errIsTerminal = false;
   EXPECT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(table.err, warning);
   EXPECT_THAT(requestsTo("GET", jobsPath), SizeIs(2));
