@@ -114,6 +114,37 @@ TEST_F(ControlTest, TrickledRouteSendsItsBodyAByteAtATime) {
   EXPECT_EQ(listProjects()->status, 200);
 }
 
+// Lists that misbehave for a client reading every page: the same rows whatever the offset,
+// and a count that grows with every page.
+TEST_F(ControlTest, ListFaultsIgnoreTheOffsetAndRaiseTheCount) {
+  const auto page = [&](int offset) {
+    auto result =
+        client->Get(kProjectsPath + std::string("?limit=1&offset=") + std::to_string(offset),
+                    {{"X-Auth-Token", token}});
+    return result ? plyx::util::parseJson(result->body) : json();
+  };
+  const json first = page(0);
+  ASSERT_GE(first["count"].get<int>(), 2);
+  ASSERT_NE(page(1)["projects"], first["projects"]);
+  for (const char* fault :
+       {R"({"path":".*/kestrune-projects","action":"ignore_offset"})",
+        R"({"path":".*/kestrune-projects","action":"raise_count","count_step":5})"}) {
+    auto added = client->Post("/__control/faults", fault, "application/json");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 201) << added->body;
+  }
+  const json installed = plyx::util::parseJson(client->Get("/__control/faults")->body);
+  ASSERT_EQ(installed.size(), 2u);
+  EXPECT_EQ(installed[0]["action"], "ignore_offset");
+  EXPECT_EQ(installed[1]["action"], "raise_count");
+  EXPECT_EQ(installed[1]["count_step"], 5);
+
+  const json again = page(1);
+  EXPECT_EQ(again["projects"], first["projects"]);
+  EXPECT_EQ(again["count"], first["count"].get<int>() + 5);
+  EXPECT_EQ(page(7)["count"], first["count"].get<int>() + 10);
+}
+
 TEST_F(ControlTest, RecorderKeepsMethodPathQueryHeadersAndBodyButNotControlCalls) {
   client->Get(kProjectsPath + std::string("?offset=0&limit=5"), {{"X-Auth-Token", token}});
   client->Post("/v3/auth/tokens", R"({"a":1})", "application/json");

@@ -99,7 +99,7 @@ void getArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
     using List = platform::ListArchiveResponse;
     const auto list =
         o.all ? platform::readEveryPage<List>(
-                    &List::Backups, &List::Count, "backups",
+                    inv.err(), &List::Backups, &platform::ArchiveDto::Id, &List::Count, "backups",
                     {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
                     platform::pagesOf(first, &platform::ArchivePage::offset,
                                       &platform::ArchivePage::limit,

@@ -11,8 +11,10 @@
 #include "cli/invocation.h"
 #include "commands/record_output.h"
 #include "platform/definition/unknown_keys.h"
+#include "platform/json_format.h"
 #include "runtime/change_journal.h"
 #include "runtime/context.h"
+#include "runtime/errors.h"
 #include "util/json_text.h"
 
 namespace plyx::commands {
@@ -46,6 +48,32 @@ std::string answersJson(const std::vector<std::string>& answers) {
   std::string list = "[";
   for (const auto& answer : answers) list += (list.size() > 1 ? "," : "") + answerJson(answer);
   return list + "]";
+}
+
+// The flag whose form failed, as the user typed it.
+std::string outputFlagWords(const OutputChoice& choice) {
+  if (!choice.jq.empty()) return "--jq";
+  return choice.format == platform::OutputFormat::Yaml ? "--output yaml" : "--output json";
+}
+
+// The change stands whatever becomes of its output: a script that took a failed filter for a
+// failed change would make it again. So the answer is not lost with the form that failed.
+void printAnswers(cli::Invocation& inv, const std::vector<std::string>& answers) {
+  const std::string answer = answersJson(answers);
+  try {
+    printJsonText(inv, answer, [] {});
+  } catch (const std::exception& e) {
+    std::string shown;
+    try {
+      shown = platform::indentJson(answer, "  ");
+    } catch (const platform::JsonIndentError&) {
+      shown = answer;
+    }
+    throw runtime::ExitRequest(kChangeMadeOutputFailedStatus,
+                               shown + "\nError: the change was made, but " +
+                                   outputFlagWords(outputChoice(inv)) +
+                                   " failed on its answer: " + e.what() + "\n");
+  }
 }
 
 cli::CommandSpec addDryRunFlag(cli::CommandSpec spec) {
@@ -100,7 +128,7 @@ cli::CommandSpec withChangeOutput(cli::CommandSpec spec) {
     if (!dryRun && !outputChoice(inv).forScripts()) return own(inv);
     runtime::ChangeJournal journal{.dryRun = dryRun, .requests = &inv.out()};
     runJournaled(own, inv, journal);
-    if (!dryRun) printJsonText(inv, answersJson(journal.answers), [] {});
+    if (!dryRun) printAnswers(inv, journal.answers);
   };
   return spec;
 }

@@ -75,15 +75,16 @@ void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
                                        .finishToTime = platform::readTimeFilter(o.finishToTime)};
   using List = platform::ListDataJobInfoResponse;
   const auto list =
-      o.all ? platform::readEveryPage<List>(
-                  &List::DataJobs, &List::Count, "data_jobs",
-                  {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
-                  platform::pagesOf(filter, &platform::DataJobFilter::offset,
-                                    &platform::DataJobFilter::limit,
-                                    [&](const platform::DataJobFilter& page) {
-                                      return platform::listDataJobs(inv.context(), page);
-                                    }))
-            : platform::listDataJobs(inv.context(), filter);
+      o.all
+          ? platform::readEveryPage<List>(
+                inv.err(), &List::DataJobs, &platform::DataJobInfoDto::Id, &List::Count,
+                "data_jobs", {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
+                platform::pagesOf(filter, &platform::DataJobFilter::offset,
+                                  &platform::DataJobFilter::limit,
+                                  [&](const platform::DataJobFilter& page) {
+                                    return platform::listDataJobs(inv.context(), page);
+                                  }))
+          : platform::listDataJobs(inv.context(), filter);
   printRecords(inv, list, [&] {
     inv.out() << (list.Count == 0 ? "there is no data job currently!\n"
                                   : platform::renderDataJobTable(list));

@@ -11,13 +11,13 @@
 #include "platform/list_pages.h"
 #include "platform/output/jq_filter.h"
 #include "runtime/change_journal.h"
-#include "util/json_text.h"
 
 namespace plyx::commands {
 namespace {
 
 constexpr const char* kOutputFlag = "output";
 constexpr const char* kJqFlag = "jq";
+constexpr const char* kAllFlag = "all";
 
 bool hasShorthand(const cli::CommandSpec& spec, char c) {
   return std::any_of(spec.flags.begin(), spec.flags.end(),
@@ -132,18 +132,12 @@ void printAnswerText(cli::Invocation& inv, const std::string& answer,
 void printJsonText(cli::Invocation& inv, const std::string& jsonText,
                    const std::function<void()>& table) {
   if (!outputChoice(inv).forScripts()) return table();
-  nlohmann::ordered_json value;
   try {
-    value = util::parseOrderedJson(jsonText);
-  } catch (const nlohmann::json::exception& e) {
+    platform::checkJson(jsonText);
+  } catch (const platform::JsonIndentError& e) {
     throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
   }
-  printJsonForm(
-      inv,
-      [&](std::ostream& out, int indent) {
-        out << util::dumpJsonReplacingInvalid(value, indent);
-      },
-      table);
+  printAnswerText(inv, jsonText, table);
 }
 
 std::ostream& remarks(const cli::Invocation& inv) {
@@ -151,7 +145,8 @@ std::ostream& remarks(const cli::Invocation& inv) {
 }
 
 void remarkPartialList(const cli::Invocation& inv, std::size_t shown, std::int64_t count) {
-  if (inv.context().errTerminal == nullptr) return;
+  // After --all a shortfall is the list changing while it was read, which --all has said.
+  if (inv.context().errTerminal == nullptr || inv.boolean(kAllFlag)) return;
   inv.err() << platform::partialListRemark(static_cast<std::int64_t>(shown), count);
 }
 

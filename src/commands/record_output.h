@@ -78,7 +78,7 @@ void printRecords(cli::Invocation& inv, const Record& records, const std::functi
 }
 
 /// As printRecords for an answer the platform sends as JSON text that no record describes
-/// (a notebook or instance description): its members as sent, integers exact. Throws
+/// (a notebook or instance description, the answer to a change): every token as sent. Throws
 /// CommandError when `jsonText` is no JSON and a form for scripts was asked for.
 void printJsonText(cli::Invocation& inv, const std::string& jsonText,
                    const std::function<void()>& table);
@@ -92,7 +92,7 @@ inline constexpr const char* kAllPagesHelp =
     "read every page of the list (requests of up to 100 rows from --offset on)";
 
 /// On a terminal, says on standard error that a table shows `shown` of the platform's `count`
-/// rows ("showing 10 of 13; --all for every page").
+/// rows ("showing 10 of 13; --all for every page"), unless --all was given.
 void remarkPartialList(const cli::Invocation& inv, std::size_t shown, std::int64_t count);
 
 /// Refuses --output and --jq together with a flag of the command that prints something

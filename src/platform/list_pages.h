@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/output/answer_capture.h"
@@ -20,34 +23,88 @@ struct PageWindow {
 /// The most rows one request of an --all read asks for.
 inline constexpr std::int64_t kAllPagesLimit = 100;
 
+/// The bookkeeping of a list read whole: which page to ask for next, which rows of a page
+/// are new, when to stop and whether the list changed while it was read. A row is known by
+/// its id; rows without one are always new.
+class EveryPageReading {
+ public:
+  explicit EveryPageReading(PageWindow start);
+
+  /// The page to ask for next.
+  PageWindow window() const { return window_; }
+  /// Whether another page is to be read.
+  bool more() const { return more_; }
+  /// Takes the page that window() named: the ids of its rows and the count it gave. Returns
+  /// one flag per row, true for a row not read before.
+  std::vector<bool> take(const std::vector<std::string_view>& ids, std::int64_t count);
+  /// The flags take() returned, page by page.
+  const std::vector<std::vector<bool>>& kept() const { return kept_; }
+  /// Whether a page repeated rows or the reading ended short of the platform's count.
+  bool listChanged() const;
+
+ private:
+  PageWindow window_;
+  std::int64_t first_;
+  std::int64_t received_ = 0;
+  std::int64_t bound_ = 0;
+  std::int64_t lastCount_ = 0;
+  bool repeated_ = false;
+  bool more_ = true;
+  std::unordered_set<std::string> ids_;
+  std::vector<std::vector<bool>> kept_;
+};
+
+/// What --all says on standard error when the list changed while it was read.
+std::string listChangedWarning(std::size_t rowsShown);
+
 /// Reads a paged list whole (--all): from `start.offset` on, `start.limit` rows at a time
-/// (at most kAllPagesLimit; the platform may send fewer), page after page until the list
-/// holds the platform's count or a page comes back empty, so neither a count that grows nor
-/// one that lies can make it read for ever. Returns the first page with the rows of all
-/// pages in order and the last page's count; the answers kept for the forms for scripts
-/// (AnswerCapture) are joined the same way, the rows being the member `rowsKey`.
+/// (at most kAllPagesLimit; the platform may send fewer), page after page until the rows
+/// read reach the platform's count or a page comes back empty. A row read before (the same
+/// id) is dropped, so none is shown twice. A platform that ignores the offset or whose count
+/// grows with every page cannot make it read for ever: it also stops at a page that brings
+/// no new row, and once the rows read reach the first page's count plus one page; then, and
+/// whenever rows were dropped or the rows fell short of the count, it says on `err` that the
+/// list changed while it was read. Returns the first page with the rows kept in order and the
+/// last page's count; the answers kept for the forms for scripts (AnswerCapture) are joined
+/// the same way, the rows being the member `rowsKey`.
 template <class Page, class Item, class Count>
-Page readEveryPage(std::vector<Item> Page::*rows, Count Page::*count, const std::string& rowsKey,
-                   PageWindow start, const std::function<Page(PageWindow)>& readPage) {
-  PageWindow window{std::max<std::int64_t>(start.offset, 0),
-                    std::clamp<std::int64_t>(start.limit, 1, kAllPagesLimit)};
-  const std::int64_t first = window.offset;
-  Page whole = readPage(window);
-  std::int64_t held = static_cast<std::int64_t>((whole.*rows).size());
-  std::int64_t fetched = held;
-  while (fetched > 0 && first + held < static_cast<std::int64_t>(whole.*count)) {
-    window.offset = first + held;
-    Page next = readPage(window);
-    fetched = static_cast<std::int64_t>((next.*rows).size());
+Page readEveryPage(std::ostream& err, std::vector<Item> Page::*rows, std::string Item::*id,
+                   Count Page::*count, const std::string& rowsKey, PageWindow start,
+                   const std::function<Page(PageWindow)>& readPage) {
+  EveryPageReading reading(start);
+  Page whole{};
+  bool firstPage = true;
+  while (reading.more()) {
+    Page page = readPage(reading.window());
+    const Count pageCount = page.*count;
+    std::vector<Item>& got = page.*rows;
+    std::vector<std::string_view> ids;
+    ids.reserve(got.size());
+    for (const Item& row : got) ids.emplace_back(row.*id);
+    const std::vector<bool> isNew = reading.take(ids, static_cast<std::int64_t>(pageCount));
+    std::vector<Item> fresh;
+    fresh.reserve(got.size());
+    for (std::size_t n = 0; n < got.size(); ++n) {
+      if (isNew[n]) fresh.push_back(std::move(got[n]));
+    }
+    if (firstPage) {
+      whole = std::move(page);
+      (whole.*rows).clear();
+      firstPage = false;
+    }
+    whole.*count = pageCount;
     auto& all = whole.*rows;
-    all.insert(all.end(), std::make_move_iterator((next.*rows).begin()),
-               std::make_move_iterator((next.*rows).end()));
-    held += fetched;
-    whole.*count = next.*count;
+    all.insert(all.end(), std::make_move_iterator(fresh.begin()),
+               std::make_move_iterator(fresh.end()));
   }
+  if (reading.listChanged()) err << listChangedWarning((whole.*rows).size());
   const std::vector<std::string> pages = AnswerCapture::answersOf(typeid(Page));
-  if (pages.size() > 1) {
-    if (std::string joined = joinPages(pages, rowsKey); !joined.empty()) {
+  if (!pages.empty() && (pages.size() > 1 || reading.listChanged())) {
+    std::string joined = joinPages(pages, rowsKey, reading.kept());
+    // Without a joined answer the records themselves are printed.
+    if (joined.empty()) {
+      AnswerCapture::forget(typeid(Page));
+    } else {
       AnswerCapture::replace(typeid(Page), std::move(joined));
     }
   }

@@ -9,6 +9,7 @@
 
 #include "emulator/fault_injector.h"
 #include "platform_fixture.h"
+#include "util/json_text.h"
 
 namespace plyx::test {
 namespace {
@@ -129,6 +130,82 @@ TEST_F(TransientFailureTest, ChangesAreSentExactlyOnce) {
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, StartsWith("Error: "));
     EXPECT_THAT(requestsTo("POST", kLabels), SizeIs(1));
+  }
+}
+
+// One change through every kind of trouble, with --jq: it reaches the platform once, or
+// twice when a cached token was refused (401) and renewed, never more; a failure prints
+// nothing on standard output. A change that was made while its --jq failed says so, with
+// the answer and a status no failed change has. The program runs, since only a cached
+// token is renewed.
+TEST_F(TransientFailureTest, AChangeThroughTroubleArrivesOnceOrOnceMoreAfterARenewal) {
+  const std::string busy =
+      "Error: craete label gpu failed, because of:\n"
+      "{\n\t\"error_code\": \"KS.0503\",\n\t\"error_msg\": \"busy\"\n}\n";
+  const std::string refused =
+      "Error: craete label gpu failed, because of:\n"
+      "{\n\t\"error_code\": \"KS.0401\",\n\t\"error_msg\": \"expired\"\n}\n";
+  const std::string dropped =
+      "Error: craete label gpufailed, because of: send request failed POST " + platform->address() +
+      "/v1/test-platform/system/labels: Empty reply from server\n";
+  const auto refuse = [](int times) {
+    emulator::Fault fault = answerWith("POST", kLabels, 401, times);
+    fault.body = R"({"error_code":"KS.0401","error_msg":"expired"})";
+    return fault;
+  };
+  const struct {
+    const char* name;
+    std::function<void(emulator::Emulator&)> fault;
+    std::string jq;
+    int status;
+    std::size_t arrivals;
+    std::size_t renewals;
+    std::string err;
+  } cases[] = {
+      {"503", [](auto& p) { p.addFault(answerWith("POST", kLabels, 503, 1)); }, ".name", 1, 1, 0,
+       busy},
+      {"dropped", [](auto& p) { p.dropRoute("POST", kLabels, 1); }, ".name", 1, 1, 0, dropped},
+      {"401, renewed, 503",
+       [&](auto& p) {
+         p.addFault(refuse(1));
+         p.addFault(answerWith("POST", kLabels, 503, 1));
+       },
+       ".name", 1, 2, 1, busy},
+      {"401, renewed, dropped",
+       [&](auto& p) {
+         p.addFault(refuse(1));
+         p.dropRoute("POST", kLabels, 1);
+       },
+       ".name", 1, 2, 1, dropped},
+      {"401, renewed, 401", [&](auto& p) { p.addFault(refuse(2)); }, ".name", 1, 2, 1, refused},
+      {"made, --jq failed on the answer", [](auto&) {}, ".[0]", 3, 1, 0,
+       "\nError: the change was made, but --jq failed on its answer: jq: error: Cannot index "
+       "object "
+       "with number\n"},
+  };
+  ASSERT_EQ(runProgram({"get", "label"}).status, 0);  // a token to renew
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform->resetFaults();
+    platform->clearRequests();
+    c.fault(*platform);
+    const auto result = runProgram({"create", "label", "gpu", "--jq", c.jq});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(requestsTo("POST", kLabels), SizeIs(c.arrivals));
+    EXPECT_THAT(requestsTo("POST", "/v3/auth/tokens"), SizeIs(c.renewals));
+    if (c.status != 3) {
+      EXPECT_EQ(result.err, c.err);
+      continue;
+    }
+    // The answer, as JSON, comes before the message.
+    const auto answerEnd = result.err.find("\nError: ");
+    ASSERT_NE(answerEnd, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.substr(answerEnd), c.err);
+    const auto answer = plyx::util::parseJson(result.err.substr(0, answerEnd));
+    EXPECT_EQ(answer["name"], "gpu");
+    EXPECT_EQ(run({"get", "label", "--jq", ".labels[] | select(.name == \"gpu\") | .id"}).out,
+              answer["id"].get<std::string>() + "\n");
   }
 }
 

@@ -16,7 +16,9 @@ using nlohmann::json;
 const std::map<std::string, FaultAction> kActions = {{"fail", FaultAction::Fail},
                                                      {"delay", FaultAction::Delay},
                                                      {"drop", FaultAction::Drop},
-                                                     {"trickle", FaultAction::Trickle}};
+                                                     {"trickle", FaultAction::Trickle},
+                                                     {"ignore_offset", FaultAction::IgnoreOffset},
+                                                     {"raise_count", FaultAction::RaiseCount}};
 
 void replyControlError(httplib::Response& response, int status, const std::string& message) {
   replyJson(response, status, {{"error", message}});
@@ -103,13 +105,16 @@ Fault faultFromJson(const json& value) {
   std::string action = value.value("action", std::string("fail"));
   auto found = kActions.find(action);
   if (found == kActions.end()) {
-    throw std::invalid_argument("\"action\" must be \"fail\", \"delay\", \"drop\" or \"trickle\"");
+    throw std::invalid_argument(
+        "\"action\" must be \"fail\", \"delay\", \"drop\", \"trickle\", \"ignore_offset\" or "
+        "\"raise_count\"");
   }
   fault.action = found->second;
   fault.status = integerMember(value, "status", fault.status);
   fault.delayMs = integerMember(value, "delay_ms", 0);
   fault.times = integerMember(value, "times", 0);
   fault.every = integerMember(value, "every", 1);
+  fault.countStep = integerMember(value, "count_step", 1);
   if (fault.times < 0 || fault.delayMs < 0) {
     throw std::invalid_argument("\"times\" and \"delay_ms\" must not be negative");
   }
@@ -146,11 +151,11 @@ json faultToJson(const Fault& fault) {
   }
   json headers = json::object();
   for (const auto& [name, value] : fault.headers) headers[name] = value;
-  return {{"method", fault.method}, {"path", fault.pathPattern},
-          {"action", action},       {"status", fault.status},
-          {"body", fault.body},     {"content_type", fault.contentType},
-          {"headers", headers},     {"delay_ms", fault.delayMs},
-          {"times", fault.times},   {"every", fault.every}};
+  return {
+      {"method", fault.method}, {"path", fault.pathPattern},    {"action", action},
+      {"status", fault.status}, {"body", fault.body},           {"content_type", fault.contentType},
+      {"headers", headers},     {"delay_ms", fault.delayMs},    {"times", fault.times},
+      {"every", fault.every},   {"count_step", fault.countStep}};
 }
 
 json requestToJson(const RecordedRequest& request) {

@@ -11,6 +11,7 @@
 
 #include "emulator/answer_compression.h"
 #include "emulator/replies.h"
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {
@@ -59,6 +60,17 @@ void trickle(const httplib::Request& request, httplib::Response& response, const
   response.set_chunked_content_provider(fault.contentType, std::move(nextByte));
 }
 
+// A JSON answer's "count" raised by `by`; any other answer is left as it is.
+void raiseCount(httplib::Response& response, long long by) {
+  nlohmann::json answer = plyx::util::parseJsonOrDiscarded(response.body);
+  if (!answer.is_object() || !answer.contains("count") || !answer["count"].is_number_integer()) {
+    return;
+  }
+  answer["count"] = answer["count"].get<long long>() + by;
+  const std::string contentType = response.get_header_value("Content-Type");
+  response.set_content(plyx::util::dumpJson(answer), contentType.c_str());
+}
+
 }  // namespace
 
 void Dispatcher::handle(const httplib::Request& request, httplib::Response& response) const {
@@ -70,8 +82,16 @@ void Dispatcher::handle(const httplib::Request& request, httplib::Response& resp
     RequestRecorder& recorder;
     ~Leave() { recorder.leave(); }
   } leave{backend_.recorder};
-  if (!applyFaults(request, response)) return;
-  route(request, response);
+  const FaultPlan plan = backend_.faults.take(request.method, request.path);
+  if (!applyFaults(plan, request, response)) return;
+  if (!plan.ignoreOffset) {
+    route(request, response);
+  } else {
+    httplib::Request firstPage = request;
+    firstPage.params.erase("offset");
+    route(firstPage, response);
+  }
+  if (plan.countRaise != 0) raiseCount(response, plan.countRaise);
 }
 
 void Dispatcher::route(const httplib::Request& request, httplib::Response& response) const {
@@ -93,8 +113,8 @@ void Dispatcher::route(const httplib::Request& request, httplib::Response& respo
   }
 }
 
-bool Dispatcher::applyFaults(const httplib::Request& request, httplib::Response& response) const {
-  FaultPlan plan = backend_.faults.take(request.method, request.path);
+bool Dispatcher::applyFaults(const FaultPlan& plan, const httplib::Request& request,
+                             httplib::Response& response) const {
   if (plan.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(plan.delayMs));
   if (!plan.outcome) return true;
   if (plan.outcome->action == FaultAction::Drop) {

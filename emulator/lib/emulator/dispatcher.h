@@ -22,8 +22,9 @@ class Dispatcher {
  private:
   /// Hands the request to its route (a control route or a platform route).
   void route(const httplib::Request& request, httplib::Response& response) const;
-  /// Returns false when the request was answered by a fault.
-  bool applyFaults(const httplib::Request& request, httplib::Response& response) const;
+  /// Waits the plan's delay; returns false when the request was answered by a fault.
+  bool applyFaults(const FaultPlan& plan, const httplib::Request& request,
+                   httplib::Response& response) const;
   /// Fills the session of a platform call; returns false when the request was refused.
   bool admit(Call& call, httplib::Response& response) const;
 

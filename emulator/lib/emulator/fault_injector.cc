@@ -27,18 +27,33 @@ FaultPlan FaultInjector::take(const std::string& method, const std::string& path
   FaultPlan plan;
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Fault& fault = it->fault;
-    bool matches =
-        (fault.method == "*" || fault.method == method) && std::regex_match(path, it->pattern) &&
-        ++it->matched % std::max(fault.every, 1) == 0;
-    bool takesEffect = matches && (fault.action == FaultAction::Delay || !plan.outcome);
+    bool matches = (fault.method == "*" || fault.method == method) &&
+                   std::regex_match(path, it->pattern) &&
+                   ++it->matched % std::max(fault.every, 1) == 0;
+    const bool decidesOutcome = fault.action == FaultAction::Fail ||
+                                fault.action == FaultAction::Drop ||
+                                fault.action == FaultAction::Trickle;
+    bool takesEffect = matches && (!decidesOutcome || !plan.outcome);
     if (!takesEffect) {
       ++it;
       continue;
     }
-    if (fault.action == FaultAction::Delay) {
-      plan.delayMs += fault.delayMs;
-    } else {
-      plan.outcome = fault;
+    ++it->applied;
+    switch (fault.action) {
+      case FaultAction::Delay:
+        plan.delayMs += fault.delayMs;
+        break;
+      case FaultAction::IgnoreOffset:
+        plan.ignoreOffset = true;
+        break;
+      case FaultAction::RaiseCount:
+        plan.countRaise += static_cast<long long>(fault.countStep) * it->applied;
+        break;
+      case FaultAction::Fail:
+      case FaultAction::Drop:
+      case FaultAction::Trickle:
+        plan.outcome = fault;
+        break;
     }
     if (fault.times > 0 && --it->fault.times == 0) {
       it = entries_.erase(it);

@@ -1,9 +1,11 @@
 #include "platform/output/answer_capture.h"
-#include "util/json_text.h"
 
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+#include "platform/json_spans.h"
 
 namespace plyx::platform {
 namespace {
@@ -58,20 +60,44 @@ void AnswerCapture::replace(std::type_index type, std::string answer) {
   current->answers[type] = {std::move(answer)};
 }
 
-std::string joinPages(const std::vector<std::string>& pages, const std::string& rowsKey) {
-  using Json = nlohmann::ordered_json;
-  Json whole;
-  for (const std::string& text : pages) {
-    Json page = util::parseOrderedJsonOrDiscarded(text);
-    if (!page.is_object() || !page.contains(rowsKey) || !page[rowsKey].is_array()) return "";
-    if (whole.is_null()) {
-      whole = std::move(page);
-      continue;
+void AnswerCapture::forget(std::type_index type) {
+  std::lock_guard lock(currentMutex);
+  if (current == nullptr) return;
+  current->answers.erase(type);
+}
+
+std::string joinPages(const std::vector<std::string>& pages, const std::string& rowsKey,
+                      const std::vector<std::vector<bool>>& kept) {
+  if (pages.empty() || pages.size() != kept.size()) return "";
+  std::string rows;
+  std::string_view count;
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    const auto members = objectMembers(pages[n]);
+    if (!members) return "";
+    std::optional<std::vector<std::string_view>> elements;
+    for (const JsonMemberSpan& member : *members) {
+      if (member.key == rowsKey) elements = arrayElements(member.value);
+      if (member.key == "count") count = member.value;
     }
-    for (auto& row : page[rowsKey]) whole[rowsKey].push_back(std::move(row));
-    if (page.contains("count")) whole["count"] = std::move(page["count"]);
+    if (!elements || elements->size() != kept[n].size()) return "";
+    for (std::size_t row = 0; row < elements->size(); ++row) {
+      if (!kept[n][row]) continue;
+      if (!rows.empty()) rows += ',';
+      rows += (*elements)[row];
+    }
   }
-  return whole.is_null() ? "" : util::dumpJsonReplacingInvalid(whole);
+  const auto firstMembers = objectMembers(pages.front());
+  std::string whole = "{";
+  for (const JsonMemberSpan& member : *firstMembers) {
+    if (whole.size() > 1) whole += ',';
+    whole.append("\"").append(member.key).append("\":");
+    if (member.key == rowsKey) {
+      whole.append("[").append(rows).append("]");
+    } else {
+      whole.append(member.key == "count" ? count : member.value);
+    }
+  }
+  return whole + "}";
 }
 
 }  // namespace plyx::platform

@@ -31,11 +31,17 @@ class AnswerCapture {
 
   /// Replaces the answers of `type` by one (the pages of a list read whole, joined).
   static void replace(std::type_index type, std::string answer);
+
+  /// Drops the answers of `type`, so that its records are printed instead.
+  static void forget(std::type_index type);
 };
 
 /// The pages of a list as one answer: the first page's object with the member `rowsKey`
-/// holding the rows of every page in order and "count" taken from the last page; members
-/// and numbers otherwise exactly as sent. Pages that are not such objects give "".
-std::string joinPages(const std::vector<std::string>& pages, const std::string& rowsKey);
+/// holding the rows of every page in order, less those whose flag in `kept` (one list per
+/// page, one flag per row) is false, and "count" taken from the last page; every token
+/// otherwise exactly as sent. Pages that are not such objects, or whose rows `kept` does not
+/// match, give "".
+std::string joinPages(const std::vector<std::string>& pages, const std::string& rowsKey,
+                      const std::vector<std::vector<bool>>& kept);
 
 }  // namespace plyx::platform
