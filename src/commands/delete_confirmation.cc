@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "cli/exit_error.h"
+#include "runtime/change_journal.h"
+#include "runtime/context.h"
 #include "util/logger.h"
 
 namespace plyx::commands {
 namespace {
+
+constexpr const char* kDryRunProjectNameNote =
+    "dry run: a real run would ask to type the project name to confirm the deletion\n";
 
 constexpr const char* kReadFailure = "failed to read the project name to confirm the deletion, ";
 
@@ -47,5 +52,14 @@ void confirmProjectNameOnConsole(const std::string& projectName, std::ostream& o
 
 std::function<void(const std::string&, std::ostream&, std::istream&)> doubleCheckProjectName =
     confirmProjectNameOnConsole;
+
+void confirmProjectDeletion(const runtime::Context& ctx, const std::string& projectName,
+                            std::ostream& prompt) {
+  if (runtime::isDryRun(ctx)) {
+    ctx.err << kDryRunProjectNameNote;
+    return;
+  }
+  doubleCheckProjectName(projectName, prompt, ctx.in);
+}
 
 }  // namespace plyx::commands

@@ -4,6 +4,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace plyx::runtime {
+struct Context;
+}
+
 namespace plyx::commands {
 
 /// The answer to a confirmation prompt: one whitespace-separated word alone on its line (the
@@ -20,5 +24,11 @@ void confirmProjectNameOnConsole(const std::string& projectName, std::ostream& o
 /// end without a console can confirm in its own way; the console check by default.
 extern std::function<void(const std::string& projectName, std::ostream& out, std::istream& in)>
     doubleCheckProjectName;
+
+/// The confirmation before `projectName` is deleted. A dry run changes nothing, so it asks
+/// nothing: it only says on standard error which confirmation a real run would ask. Any other
+/// run prompts on `prompt` through doubleCheckProjectName.
+void confirmProjectDeletion(const runtime::Context& ctx, const std::string& projectName,
+                            std::ostream& prompt);
 
 }  // namespace plyx::commands

@@ -73,7 +73,7 @@ void editProject(cli::Invocation& inv, const EditProjectOptions& options) {
 
 void deleteProject(cli::Invocation& inv) {
   const auto target = getProjectInfo(inv);
-  doubleCheckProjectName(target.name, remarks(inv), inv.context().in);
+  confirmProjectDeletion(inv.context(), target.name, remarks(inv));
   try {
     platform::updateProject(inv.context(), target.entry.ProjectId, {.Status = "INACTIVE"});
   } catch (const platform::CallError& e) {

@@ -145,18 +145,19 @@ TEST_F(ChangeOutputTest, ADryRunShowsTheChangesAndSendsNone) {
        ""},
       {{"delete", "job", "job-1", "--dry-run"},
        R"({"method":"DELETE","url":")" + url(jobs + "/job-1") + R"(","body":null})" + "\n", ""},
-      // Two changes, the second one not needing the first one's answer.
+      // Two changes, the second one not needing the first one's answer; the typed
+      // confirmation a real run asks for is only named.
       {{"delete", "project", "genomics", "--dry-run"},
        R"({"method":"PUT","url":")" + url("/v1/test-platform/kestrune-projects/p-1") +
            R"(","body":{"status":"INACTIVE"}})" + "\n" + R"({"method":"DELETE","url":")" +
            url("/v1/test-platform/kestrune-projects/p-1") + R"(","body":null})" + "\n",
-       "Are you sure to delete the project, please input the project name to be deleted again "
-       "to confirm: \n"},
+       "dry run: a real run would ask to type the project name to confirm the deletion\n"},
   };
+  // No standard input: a dry run asks nothing.
   for (const auto& c : cases) {
     SCOPED_TRACE(commandLine(c.args));
     platform->clearRequests();
-    const auto result = run(c.args, {.input = "genomics\n"});
+    const auto result = run(c.args);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
