@@ -36,9 +36,10 @@ std::vector<cli::ManualItem> files() {
        "The key material that protects the secrets of the settings file; readable by the owner "
        "only."},
       {"plyx.log",
-       "The log: beside the program, or in ~/.plyx when the program's folder cannot be written "
-       "(a system-wide install); the setting log-path names another file. Secrets never reach "
-       "it."},
+       "The log: beside the program when it lies in a folder of the user's; in ~/.plyx when "
+       "the program is installed under /usr (/usr/bin from the package, /usr/local/bin from "
+       "make install) or its folder cannot be written; the setting log-path names another file. "
+       "Secrets never reach it."},
   };
 }
 

@@ -7,17 +7,25 @@ namespace plyx::test {
 namespace fs = std::filesystem;
 
 PlyxRunner::PlyxRunner() {
-  const fs::path bin = fs::path(home_.path()) / "bin";
+  install(home_.path());
+}
+
+PlyxRunner::PlyxRunner(const std::string& prefix) {
+  install(prefix);
+}
+
+void PlyxRunner::install(const std::string& prefix) {
+  const fs::path bin = fs::path(prefix) / "bin";
   fs::create_directories(bin);
   program_ = (bin / "plyx").string();
   fs::copy_file(PLYX_BINARY, program_);
   // The copy looks for its modules where an installed program does, in ../lib/plyx.
-  fs::create_directories(fs::path(home_.path()) / "lib");
+  fs::create_directories(fs::path(prefix) / "lib");
   fs::create_directory_symlink(PLYX_MODULE_DIR, modules());
 }
 
 std::string PlyxRunner::modules() const {
-  return (fs::path(home_.path()) / "lib" / "plyx").string();
+  return (fs::path(program_).parent_path().parent_path() / "lib" / "plyx").string();
 }
 
 RunResult PlyxRunner::run(const std::vector<std::string>& args, RunOptions options) const {

@@ -14,16 +14,22 @@ namespace plyx::test {
 class PlyxRunner {
  public:
   PlyxRunner();
+  /// The program installed under `prefix` instead (`<prefix>/bin/plyx`, its modules linked at
+  /// `<prefix>/lib/plyx`), still run in a private HOME; `prefix` must exist.
+  explicit PlyxRunner(const std::string& prefix);
 
   RunResult run(const std::vector<std::string>& args, RunOptions options = {}) const;
   const std::string& home() const { return home_.path(); }
   const std::string& program() const { return program_; }
   /// The link to the folder of the program's modules.
   std::string modules() const;
+  /// The log's default place for a program in a folder of the user's: beside it.
   std::string logPath() const;
   std::string logText() const { return readFileText(logPath()); }
 
  private:
+  void install(const std::string& prefix);
+
   TempDir home_;
   std::string program_;
 };

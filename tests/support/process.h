@@ -31,6 +31,8 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
 class TempDir {
  public:
   TempDir();
+  /// A fresh folder inside `parent`; throws std::runtime_error when it cannot be made there.
+  explicit TempDir(const std::string& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
