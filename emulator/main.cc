@@ -1,5 +1,5 @@
 // plyx-emulator: serves the emulated platform until SIGINT or SIGTERM.
-//   plyx-emulator [--port N] [--state file.json]
+//   plyx-emulator [--port N] [--state file.json] | --help
 // Prints "address https://127.0.0.1:N" and "ca <path of the CA certificate>" on standard output.
 
 #include <signal.h>
@@ -18,9 +18,21 @@ struct Options {
   std::string stateFile;
 };
 
+constexpr const char* kUsage = "usage: plyx-emulator [--port N] [--state file.json]\n";
+
+constexpr const char* kHelp =
+    "Serves the platform's REST interface and identity service over HTTPS on 127.0.0.1 until\n"
+    "SIGINT or SIGTERM. Once it listens it prints \"address https://127.0.0.1:N\" and\n"
+    "\"ca <path>\", the certificate authority to trust (SSL_CERT_FILE=<path> plyx ...).\n"
+    "\n"
+    "  --port N             the port to listen on, 0 to 65535; 0 or none picks a free one\n"
+    "  --state file.json    the state to start from; empty without it. The demonstration\n"
+    "                       state: /usr/share/plyx-emulator/demo.json from the package,\n"
+    "                       emulator/state/demo.json in a checkout\n"
+    "  --help, -h           print this help\n";
+
 [[noreturn]] void usage(const std::string& problem) {
-  std::cerr << "plyx-emulator: " << problem << "\n"
-            << "usage: plyx-emulator [--port N] [--state file.json]\n";
+  std::cerr << "plyx-emulator: " << problem << "\n" << kUsage;
   std::exit(2);
 }
 
@@ -28,6 +40,10 @@ Options parseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      std::cout << kUsage << "\n" << kHelp;
+      std::exit(0);
+    }
     if (i + 1 >= argc) usage("missing value for " + flag);
     std::string value = argv[++i];
     if (flag == "--port") {

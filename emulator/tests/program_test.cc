@@ -80,4 +80,47 @@ TEST(ProgramTest, BadStateFileEndsWithStatus1) {
   EXPECT_TRUE(program.address.empty());
 }
 
+// How the program answers a command line that only asks for help or is wrong: it ends at
+// once, with the help on standard output or the usage on standard error.
+TEST(ProgramTest, HelpIsPrintedWithStatus0AndWrongUsageEndsWithStatus2) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* outStart;
+    const char* errStart;
+  };
+  const Case cases[] = {
+      {"--help", 0, "usage: plyx-emulator [--port N] [--state file.json]\n\nServes ", ""},
+      {"-h", 0, "usage: plyx-emulator [--port N] [--state file.json]\n\nServes ", ""},
+      {"--port 1 --help", 0, "usage: plyx-emulator", ""},
+      {"--port", 2, "", "plyx-emulator: missing value for --port\nusage: plyx-emulator"},
+      {"--verbose x", 2, "", "plyx-emulator: unknown option --verbose\nusage: plyx-emulator"},
+  };
+  const std::filesystem::path errFile =
+      std::filesystem::temp_directory_path() / ("emulator-usage-" + std::to_string(getpid()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string command =
+        std::string(EMULATOR_PROGRAM) + " " + c.arguments + " 2>" + errFile.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    const int status = pclose(pipe);
+    std::string err;
+    if (FILE* file = std::fopen(errFile.c_str(), "r")) {
+      for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) err.append(chunk, n);
+      std::fclose(file);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_TRUE(out.starts_with(c.outStart)) << out;
+    EXPECT_TRUE(err.starts_with(c.errStart)) << err;
+    if (c.status == 0) EXPECT_EQ(err, "");
+    if (c.status != 0) EXPECT_EQ(out, "");
+  }
+  std::filesystem::remove(errFile);
+}
+
 }  // namespace

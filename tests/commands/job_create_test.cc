@@ -324,5 +324,34 @@ TEST_F(JobCreateTest, UnboundAppLabelsArePrintedAsATable) {
             "You can go to Compute Resources to add the labels.\n");
 }
 
+// The demonstration state holds the demo job's workflow and its apps, so a newcomer creates a
+// job from them at once. Only its accounts are replaced by the fixture's, which every test
+// signs in with.
+TEST_F(PlatformTest, AJobIsCreatedAtOnceFromTheDemoJobsWorkflow) {
+  std::ifstream file(std::string(PLYX_SOURCE_DIR) + "/emulator/state/demo.json");
+  auto demo = nlohmann::json::parse(file);
+  const auto accounts = platform->state().seed();
+  for (const char* key : {"platform_id", "region", "users"}) demo[key] = accounts[key];
+  platform->state().reset(demo);
+  configureAccessKey();
+  makeCurrent("genomics");
+  const std::string jobs = ".*/kestrune-projects/p-genomics/jobs";
+
+  const auto result = run({"create", "job", "-w", "demo-workflow:1.0.0", "-n", "my-first-run"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.out, StartsWith("submit job succeed! job id : "));
+  EXPECT_EQ(result.err, "");
+  const auto bodies = bodiesTo("POST", jobs);
+  ASSERT_EQ(bodies.size(), 1u);
+  const auto sent = nlohmann::json::parse(bodies.front());
+  EXPECT_EQ(sent.value("name", ""), "my-first-run");
+  EXPECT_EQ(sent.value("tool_id", ""), "wf-demo-1");
+  std::vector<std::string> tasks;
+  for (const auto& task : sent.value("tasks", nlohmann::json::array())) {
+    tasks.push_back(task.value("task_name", ""));
+  }
+  EXPECT_THAT(tasks, ElementsAre("align", "sort"));
+}
+
 }  // namespace
 }  // namespace plyx::test
