@@ -341,11 +341,32 @@ TEST_F(ProfileAccountsTest, EachAccountSignsInWithItsOwnCredentialsWhereverTheyS
       EXPECT_EQ(tokenIdentities(), std::vector<std::string>{identity});
     }
   }
-  // The environment still lies over single keys of the profile's credentials.
-  writeSettings(aliceKeys, bobPassword);
-  const auto viewed = runProgram({"--profile", "bob", "config", "view"},
-                                 {.env = {{"PLYX_AK", kBobAccessKey}, {"PLYX_SK", kBobSecretKey}}});
-  EXPECT_EQ(viewOf(viewed.out).at("identity"), bobByKey + "|environment");
+  // The environment still lies over single keys of the profile's credentials, and may
+  // complete them.
+  struct EnvironmentCase {
+    std::string bob;
+    std::map<std::string, std::string> env;
+    std::string shown;
+  };
+  const EnvironmentCase environmentCases[] = {
+      {bobPassword,
+       {{"PLYX_AK", kBobAccessKey}, {"PLYX_SK", kBobSecretKey}},
+       bobByKey + "|environment"},
+      {std::string("ak = ") + kBobAccessKey + "\n",
+       {{"PLYX_SK", kBobSecretKey}},
+       bobByKey + "|profile"},
+  };
+  for (const auto& c : environmentCases) {
+    SCOPED_TRACE(c.bob);
+    writeSettings(aliceKeys, c.bob);
+    const auto viewed = runProgram({"--profile", "bob", "config", "view"}, {.env = c.env});
+    EXPECT_EQ(viewOf(viewed.out).at("identity"), c.shown);
+    platform->clearRequests();
+    const auto got =
+        runProgram({"--profile", "bob", "get", "project", "-o", "json"}, {.env = c.env});
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(tokenIdentities(), std::vector<std::string>{bobByKey});
+  }
   writeSettings("", "");
   EXPECT_EQ(viewOf(runProgram({"config", "view"}).out).at("identity"), "|default");
 }
