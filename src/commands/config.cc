@@ -1,17 +1,19 @@
 // config add / config clear / config view: store settings given as flags, drop the settings
 // file (or a profile's section of it), show the settings in effect.
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "cli/exit_error.h"
 #include "cli/options.h"
-#include "runtime/context.h"
 #include "commands/command_specs.h"
 #include "config/config_file.h"
 #include "config/environment_settings.h"
 #include "config/profile.h"
+#include "config/sign_in.h"
 #include "config/user_config.h"
 #include "net/endpoints.h"
+#include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/files.h"
 #include "util/logger.h"
@@ -137,6 +139,14 @@ void removeTokenCache(cli::Invocation&) {
   std::filesystem::remove_all(config::paths().tokenCacheDir, ignored);
 }
 
+// Tokens cached under the settings that changed must not outlive them; a cache that cannot be
+// removed is only logged, the change itself is done.
+void forgetCachedTokens() {
+  std::error_code error;
+  std::filesystem::remove_all(config::paths().tokenCacheDir, error);
+  if (error) log::error(error.message());
+}
+
 // With a profile only its section goes; the rest of the file stays as it was.
 void clearProfile(cli::Invocation& inv, const std::string& profile) {
   try {
@@ -147,13 +157,46 @@ void clearProfile(cli::Invocation& inv, const std::string& profile) {
     log::error(message);
     throw cli::CommandError(message);
   }
-  std::error_code error;
-  std::filesystem::remove_all(config::paths().tokenCacheDir, error);
-  if (error) log::error(error.message());
+  forgetCachedTokens();
   inv.out() << "delete the profile " << profile << " successfully!\n";
 }
 
-void clearConfig(cli::Invocation& inv) {
+/// The options of `config clear`: the one key to clear, when not the whole section.
+struct ClearOptions {
+  std::optional<std::string> key;
+};
+
+// The keys `config clear --key` takes: every key of the settings file.
+std::vector<std::string> settingsKeys() {
+  std::vector<std::string> keys;
+  for (const auto& setting : config::environmentSettings()) keys.push_back(setting.key);
+  return keys;
+}
+
+// One key leaves the chosen section; the section then no longer holds it, so a profile's key
+// falls back to [common] (or, for a credential, stays unset while the profile holds another).
+void clearKey(cli::Invocation& inv, const std::string& key) {
+  const std::string section = config::settingsSection(inv.context().settings);
+  bool removed = false;
+  try {
+    config::modifyConfig(
+        [&](config::ConfigFile& file) { return removed = file.RemoveKey(section, key); });
+  } catch (const std::exception& e) {
+    const std::string message = "delete " + key + " from [" + section + "] failed, " + e.what();
+    log::error(message);
+    throw cli::CommandError(message);
+  }
+  if (!removed) {
+    inv.out() << "[" << section << "] holds no " << key << ", unnecessary to delete it\n";
+    return;
+  }
+  forgetCachedTokens();
+  log::info("delete " + key + " from [" + section + "] successfully!");
+  inv.out() << "delete " << key << " from [" << section << "] successfully!\n";
+}
+
+void clearConfig(cli::Invocation& inv, const ClearOptions& options) {
+  if (options.key) return clearKey(inv, *options.key);
   if (const auto& profile = inv.context().settings.Profile) return clearProfile(inv, profile->name);
   const auto& paths = config::paths();
   if (!util::fileExists(paths.settingsFile)) {
@@ -167,8 +210,7 @@ void clearConfig(cli::Invocation& inv) {
     log::error(message);
     throw cli::CommandError(message);
   }
-  std::filesystem::remove_all(paths.tokenCacheDir, error);
-  if (error) log::error(error.message());
+  forgetCachedTokens();
   inv.out() << "delete the config file successfully!\n";
 }
 
@@ -208,6 +250,12 @@ void viewConfig(cli::Invocation& inv) {
     }
     viewLine(out, setting.key, value, sourceOf(setting.key));
   }
+  // Last, so every line before it stays where scripts look for it.
+  if (const auto identity = config::signInIdentity(settings)) {
+    viewLine(out, "identity", std::string(identity->key) + " " + identity->name, identity->source);
+  } else {
+    viewLine(out, "identity", "", config::SettingSource::Default);
+  }
 }
 
 }  // namespace
@@ -224,11 +272,17 @@ std::vector<cli::CommandSpec> configCommands() {
         add.postRun = removeTokenCache;
         return add;
       }(),
-      {.parent = "config",
-       .use = "clear",
-       .shortText = "delete the configuration file",
-       .args = cli::noArgs(),
-       .run = clearConfig},
+      cli::withOptions<ClearOptions>(
+          {.parent = "config",
+           .use = "clear",
+           .shortText = "delete the configuration file",
+           .args = cli::noArgs()},
+          {cli::option(&ClearOptions::key,
+                       {.name = "key",
+                        .help = "delete only this key of the section in use",
+                        .check = cli::oneOfWords(settingsKeys(),
+                                                 "the key must be a key of the settings file")})},
+          clearConfig),
       {.parent = "config",
        .use = "view",
        .shortText = "show the settings in effect and where each came from",

@@ -174,6 +174,23 @@ bool ConfigFile::RemoveSection(std::string_view section) {
   return true;
 }
 
+bool ConfigFile::RemoveKey(std::string_view section, std::string_view key) {
+  auto lock = writeLock();
+  const std::string name = sectionOrDefault(section);
+  const auto found = contents_.data.find(name);
+  if (found == contents_.data.end()) return false;
+  const auto entry = found->second.find(key);
+  if (entry == found->second.end()) return false;
+  found->second.erase(entry);
+  std::erase(contents_.keyList[name], key);
+  if (auto comments = contents_.keyComments.find(name); comments != contents_.keyComments.end()) {
+    if (auto comment = comments->second.find(key); comment != comments->second.end()) {
+      comments->second.erase(comment);
+    }
+  }
+  return true;
+}
+
 bool ConfigFile::SetKeyComments(std::string_view section, std::string_view key,
                                 std::string_view comments) {
   auto lock = writeLock();

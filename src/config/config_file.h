@@ -67,6 +67,9 @@ class ConfigFile {
   /// Drops `section` with its keys and comments; false when there was no such section.
   bool RemoveSection(std::string_view section);
 
+  /// Drops `key` of `section` with its comment; false when the section does not hold it.
+  bool RemoveKey(std::string_view section, std::string_view key);
+
   /// Sets the comment written above `key` ("; " is prepended unless it starts with "#" or
   /// ";"); empty `comments` removes it. True when the key had no comment before.
   bool SetKeyComments(std::string_view section, std::string_view key, std::string_view comments);

@@ -10,7 +10,8 @@ namespace plyx::config {
 
 // Profiles keep several accounts in one settings file: besides "common", one section per
 // account ("[work]"). A run that chooses one reads the keys its section holds over those of
-// "common" (a key the section holds wins, even when empty; the rest come from "common"), and
+// "common" (a key the section holds wins, even when empty; the rest come from "common"),
+// except the credentials, which come all from the section once it holds any (sign_in.h), and
 // the commands that change settings change that section only.
 
 /// The variable that chooses the profile when the command line does not.

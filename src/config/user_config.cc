@@ -95,7 +95,8 @@ void initUserConfigFile() {
   util::writeFileAtomically(p.settingsFile, settingsTemplate(), 0600);
 }
 
-bool isListed(const std::vector<std::string>& keys, std::string_view key) {
+template <typename Key>
+bool isListed(const std::vector<Key>& keys, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -123,10 +124,19 @@ std::optional<ConfigFile> initUserConfigContent(const std::optional<ProfileChoic
       if (config.ProfileFound) profileKeys = file->KeyList(profile->name);
     }
   }
+  // One account per run: a profile that names any credential names all of them, so no key of
+  // another account in "common" can complete (or replace) its own.
+  config.CredentialsFromProfile =
+      std::any_of(profileKeys.begin(), profileKeys.end(),
+                  [](const std::string& key) { return isListed(credentialKeys(), key); });
   auto value = [&](const char* key) -> std::string {
     if (isListed(profileKeys, key)) {
       config.Sources[key] = SettingSource::Profile;
       return valueOrEmpty(*file, profile->name, key);
+    }
+    if (config.CredentialsFromProfile && isListed(credentialKeys(), key)) {
+      config.Sources[key] = SettingSource::Profile;
+      return "";
     }
     if (isListed(commonKeys, key)) {
       config.Sources[key] = SettingSource::Common;
@@ -247,6 +257,12 @@ const std::vector<SettingField>& textSettings() {
       {"iam-endpoint", &UserConfig::IamEndpoint},
   };
   return fields;
+}
+
+const std::vector<std::string_view>& credentialKeys() {
+  static const std::vector<std::string_view> keys = {"ak", "sk", "user-name", "password",
+                                                     "domain-name"};
+  return keys;
 }
 
 const ConfigPaths& paths() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/setting_source.h"
@@ -51,6 +52,9 @@ struct UserConfig {
   /// may name one that `config add` is to create; every other command refuses it).
   std::optional<ProfileChoice> Profile;
   bool ProfileFound = false;
+  /// The profile's section holds a credential key (even empty), so every credential of the
+  /// run comes from that section and none from "common".
+  bool CredentialsFromProfile = false;
   /// Where each setting in effect came from, by its key ("ak", ..., "debug"); a key missing
   /// here has its default.
   std::map<std::string, SettingSource, std::less<>> Sources;
@@ -67,6 +71,10 @@ struct SettingField {
 
 /// The fifteen text settings in the order of the file template ("debug" comes last).
 const std::vector<SettingField>& textSettings();
+
+/// The keys that say who signs in: a key pair ("ak", "sk") or a password ("user-name",
+/// "password", "domain-name"). A profile that holds any of them holds all its credentials.
+const std::vector<std::string_view>& credentialKeys();
 
 /// The settings of this process, filled by Init before any command runs.
 extern UserConfig UserConfigIns;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "config/sign_in.h"
 #include "config/user_config.h"
 #include "net/endpoints.h"
 #include "net/http_client.h"
@@ -84,12 +85,14 @@ void checkTokenSettings(const config::UserConfig& c) {
         "please check config and make sure \"region\" or \"platform-id\" is not empty";
     runtime::failLogged(message);
   }
+  // Before the cache and the identity service, so a half-written profile sends nothing.
+  if (const auto missing = config::missingProfileCredential(c)) runtime::failLogged(*missing);
 }
 
 // The cache entry this run's token lives under, when it may be cached at all.
 std::optional<std::string> cacheEntry(const config::UserConfig& c) {
   if (!sharedCache(c)) return std::nullopt;
-  const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
+  const bool withKeyPair = config::signsInWithKeyPair(c);
   return cacheKey(net::tokenUrl(identityHost(c)), c, withKeyPair);
 }
 
@@ -101,7 +104,7 @@ const std::string& issueToken(const runtime::Context& ctx,
     --*tokenRequestsLeft;
   }
   const config::UserConfig& c = ctx.settings;
-  const bool withKeyPair = !c.AK.empty() && !c.SK.empty();
+  const bool withKeyPair = config::signsInWithKeyPair(c);
   net::IamCredentials credentials{net::tokenUrl(identityHost(c)),
                                   c.AK,
                                   withKeyPair ? revealed(c.SK, "sk") : std::string(),

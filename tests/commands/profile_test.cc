@@ -1,7 +1,7 @@
 // Profiles through the built program, where start-up reads the settings file: which settings
-// a run uses (flag over PLYX_PROFILE, profile keys over common ones), an unknown profile
-// refused before any request, changes kept to the profile's section, `config view`, and one
-// cached token per account.
+// a run uses (flag over PLYX_PROFILE, profile keys over common ones, a profile's credentials
+// as one unit), an unknown or half-written profile refused before any request, changes kept
+// to the profile's section, `config view`, and one cached token per account.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "platform_fixture.h"
 
@@ -183,8 +184,8 @@ TEST_F(ProfileTest, ConfigViewShowsEachSettingsSourceAndNoSecret) {
       {"config", "view", "--debug"},
       {.env = {{"PLYX_PROFILE", "work"}, {"PLYX_SK", "Env-Secret-1"}, {"PLYX_KOVI_ENDPOINT", "kovi.example"}}});
   ASSERT_EQ(viewed.status, 0) << viewed.err;
-  EXPECT_EQ(viewed.out, "profile\twork\tenvironment\n"
-                        "ak\t" + std::string(kAccessKey) + "\tcommon\n"
+  EXPECT_EQ(viewed.out, std::string() + "profile\twork\tenvironment\n"
+                        "ak\t\tprofile\n"
                         "sk\t****\tenvironment\n"
                         "region\t" + kRegion + "\tcommon\n"
                         "log-path\t" + plyx.logPath() + "\tdefault\n"
@@ -199,7 +200,8 @@ TEST_F(ProfileTest, ConfigViewShowsEachSettingsSourceAndNoSecret) {
                         "plyx-endpoint\t" + host + "\tcommon\n"
                         "kovi-endpoint\tkovi.example\tenvironment\n"
                         "iam-endpoint\t" + host + "\tcommon\n"
-                        "debug\ttrue\tflag\n");
+                        "debug\ttrue\tflag\n"
+                        "identity\tuser-name bob\tprofile\n");
   EXPECT_EQ(viewed.err, "");
   const auto plain = runProgram({"config", "view"});
   ASSERT_EQ(plain.status, 0) << plain.err;
@@ -243,6 +245,202 @@ TEST_F(ProfileTest, EachAccountKeepsItsOwnCachedToken) {
   // Later runs take each account's own token from the cache.
   EXPECT_EQ(tokenOf({"--profile", "bob", "get", "project"}), std::make_pair(std::size_t{0}, bob));
   EXPECT_EQ(tokenOf({"get", "project"}), std::make_pair(std::size_t{0}, alice));
+}
+
+// Two accounts that can each sign in both ways: alice in [common], bob in the profile.
+class ProfileAccountsTest : public ProfileTest {
+ protected:
+  static constexpr const char* kBobAccessKey = "EMUTESTAKBOB00000002";
+  static constexpr const char* kBobSecretKey = "emuTestSecretKeyOfBob00000000000000000002";
+  static constexpr const char* kAlicePassword = "Alice-Passw0rd";
+
+  ProfileAccountsTest() {
+    nlohmann::json state = platformState();
+    for (auto& user : state["users"]) {
+      if (user["name"] == "alice") user["password"] = kAlicePassword;
+      if (user["name"] == "bob") {
+        user["access_key"] = kBobAccessKey;
+        user["secret_key"] = kBobSecretKey;
+      }
+    }
+    platform->state().reset(state);
+  }
+
+  static std::string keyPair(const char* ak, const char* sk) {
+    return std::string("ak = ") + ak + "\nsk = " + sk + "\n";
+  }
+  static std::string password(const std::string& name, const std::string& secret) {
+    return "user-name = " + name + "\npassword = " + secret + "\ndomain-name = test-domain\n";
+  }
+
+  /// A settings file of the emulator's address and region, `common` in [common] and, when
+  /// given, a section [bob] holding `bob`.
+  void writeSettings(const std::string& common, const std::string& bob) const {
+    fs::create_directories(plyx.home() + "/.plyx");
+    std::ofstream(settingsPath(), std::ios::trunc)
+        << "[common]\nregion = " << kRegion << "\nplatform-id = " << kPlatformId
+        << "\nplyx-endpoint = " << platform->hostAndPort()
+        << "\niam-endpoint = " << platform->hostAndPort() << "\n"
+        << common << (bob.empty() ? "" : "[bob]\n" + bob);
+  }
+
+  /// Who the token requests the emulator received named, as `config view` names it.
+  std::vector<std::string> tokenIdentities() const {
+    std::vector<std::string> identities;
+    for (const auto& body : bodiesTo("POST", "/v3/auth/tokens")) {
+      const auto json = nlohmann::json::parse(body);
+      const auto& identity = json["auth"]["identity"];
+      identities.push_back(
+          identity.contains("vx_access_key")
+              ? "ak " + identity["vx_access_key"]["access"]["key"].get<std::string>()
+              : "user-name " + identity["password"]["user"]["name"].get<std::string>());
+    }
+    return identities;
+  }
+};
+
+TEST_F(ProfileAccountsTest, EachAccountSignsInWithItsOwnCredentialsWhereverTheyStand) {
+  const std::string aliceKeys = keyPair(kAccessKey, kSecretKey);
+  const std::string alicePassword = password("alice", kAlicePassword);
+  const std::string bobKeys = keyPair(kBobAccessKey, kBobSecretKey);
+  const std::string bobPassword = password("bob", "Test-Passw0rd");
+  const std::string aliceByKey = std::string("ak ") + kAccessKey;
+  const std::string bobByKey = std::string("ak ") + kBobAccessKey;
+  struct Case {
+    std::string common;
+    std::string bob;
+    std::string commonIdentity;
+    std::string bobIdentity;
+  };
+  const Case cases[] = {
+      {aliceKeys, bobPassword, aliceByKey, "user-name bob"},
+      {alicePassword, bobKeys, "user-name alice", bobByKey},
+      {aliceKeys, bobKeys, aliceByKey, bobByKey},
+      {alicePassword, bobPassword, "user-name alice", "user-name bob"},
+      // Blank keys still make the profile's credentials its own.
+      {aliceKeys, "ak =\nsk =\n" + bobPassword, aliceByKey, "user-name bob"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commonIdentity + " in [common], " + c.bobIdentity + " in [bob]");
+    writeSettings(c.common, c.bob);
+    fs::remove_all(cacheDir());
+    for (const auto& [profile, identity, source] :
+         {std::tuple<std::vector<std::string>, std::string, std::string>{
+              {}, c.commonIdentity, "common"},
+          {{"--profile", "bob"}, c.bobIdentity, "profile"}}) {
+      std::vector<std::string> view = profile;
+      view.insert(view.end(), {"config", "view"});
+      const auto viewed = runProgram(view);
+      ASSERT_EQ(viewed.status, 0) << viewed.err;
+      EXPECT_EQ(viewOf(viewed.out).at("identity"), identity + "|" + source);
+      platform->clearRequests();
+      std::vector<std::string> get = profile;
+      get.insert(get.end(), {"get", "project", "-o", "json"});
+      const auto got = runProgram(get);
+      EXPECT_EQ(got.status, 0) << got.err;
+      EXPECT_EQ(tokenIdentities(), std::vector<std::string>{identity});
+    }
+  }
+  // The environment still lies over single keys of the profile's credentials, and may
+  // complete them.
+  struct EnvironmentCase {
+    std::string bob;
+    std::map<std::string, std::string> env;
+    std::string shown;
+  };
+  const EnvironmentCase environmentCases[] = {
+      {bobPassword,
+       {{"PLYX_AK", kBobAccessKey}, {"PLYX_SK", kBobSecretKey}},
+       bobByKey + "|environment"},
+      {std::string("ak = ") + kBobAccessKey + "\n",
+       {{"PLYX_SK", kBobSecretKey}},
+       bobByKey + "|profile"},
+  };
+  for (const auto& c : environmentCases) {
+    SCOPED_TRACE(c.bob);
+    writeSettings(aliceKeys, c.bob);
+    const auto viewed = runProgram({"--profile", "bob", "config", "view"}, {.env = c.env});
+    EXPECT_EQ(viewOf(viewed.out).at("identity"), c.shown);
+    platform->clearRequests();
+    const auto got =
+        runProgram({"--profile", "bob", "get", "project", "-o", "json"}, {.env = c.env});
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(tokenIdentities(), std::vector<std::string>{bobByKey});
+  }
+  writeSettings("", "");
+  EXPECT_EQ(viewOf(runProgram({"config", "view"}).out).at("identity"), "|default");
+}
+
+TEST_F(ProfileAccountsTest, AHalfWrittenProfileNamesTheMissingKeyAndSendsNothing) {
+  struct Case {
+    std::string bob;
+    std::string given;
+    std::string missing;
+  };
+  const Case cases[] = {
+      {"user-name = bob\n", "user-name", "password"},
+      {"user-name = bob\npassword = Test-Passw0rd\n", "user-name", "domain-name"},
+      {"domain-name = test-domain\n", "domain-name", "user-name"},
+      {std::string("ak = ") + kBobAccessKey + "\n", "ak", "sk"},
+      {std::string("sk = ") + kBobSecretKey + "\n", "sk", "ak"},
+      // A complete key pair does not excuse a half-written password.
+      {keyPair(kBobAccessKey, kBobSecretKey) + "user-name = bob\n", "user-name", "password"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bob);
+    writeSettings(keyPair(kAccessKey, kSecretKey), c.bob);
+    platform->clearRequests();
+    const auto result = runProgram({"--profile", "bob", "get", "project"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error: the profile \"bob\" has \"" + c.given + "\" but no \"" +
+                              c.missing +
+                              "\": a profile that holds any credential takes all of them from "
+                              "its own section, none from [common]; add it with plyx --profile "
+                              "bob config add --" +
+                              c.missing + "\n");
+    EXPECT_TRUE(platform->requests().empty());
+    // The profile can still be looked at and mended.
+    EXPECT_EQ(runProgram({"--profile", "bob", "config", "view"}).status, 0);
+  }
+}
+
+TEST_F(ProfileAccountsTest, ConfigClearDeletesOneKeyOfTheSectionInUse) {
+  writeSettings(keyPair(kAccessKey, kSecretKey), password("bob", "Test-Passw0rd"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string errStart;
+  };
+  const Case cases[] = {
+      {{"--profile", "bob", "config", "clear", "--key", "password"},
+       0,
+       "delete password from [bob] successfully!\n",
+       ""},
+      {{"--profile", "bob", "config", "clear", "--key", "password"},
+       0,
+       "[bob] holds no password, unnecessary to delete it\n",
+       ""},
+      {{"config", "clear", "--key", "region"},
+       0,
+       "delete region from [common] successfully!\n",
+       ""},
+      {{"config", "clear", "--key", "nope"},
+       1,
+       "",
+       "Error: the key must be a key of the settings file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(commandLine(c.args));
+    const auto result = runProgram(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_THAT(result.err, ::testing::StartsWith(c.errStart));
+  }
+  EXPECT_EQ(sectionText("bob"), "[bob]\r\nuser-name = bob\r\ndomain-name = test-domain\r\n\r\n");
+  EXPECT_THAT(sectionText("common"), Not(HasSubstr("region")));
+  EXPECT_THAT(sectionText("common"), HasSubstr(std::string("ak = ") + kAccessKey));
 }
 
 }  // namespace
