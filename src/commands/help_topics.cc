@@ -86,12 +86,18 @@ constexpr const char* kExitCodesTopic =
     "  0     every job succeeded\n"
     "  1     a job failed, was cancelled or does not exist\n"
     "  2     the waiting time (--timeout) ran out before every job ended\n"
+    "  4     could not learn the job's state: without --timeout, the platform did not answer\n"
+    "        for 15 minutes (the jobs may still be running)\n"
     "\n"
     "Following a task's log (get job <id> --task <name> --follow) ends with:\n"
     "  0     the task succeeded\n"
     "  1     the task failed or was cancelled (its final status, as \"task <name> <STATUS>\",\n"
     "        is the last line on standard error either way), or the job has no such task\n"
+    "  4     could not learn the job's state: the platform did not answer for 15 minutes\n"
     "  130   Ctrl-C\n"
+    "\n"
+    "Both poll on through an outage of the platform (no answer, or 429, 502, 503, 504),\n"
+    "further apart up to a minute, noting on standard error when it begins and ends.\n"
     "\n"
     "Data goes to standard output; errors, remarks and progress go to standard error.\n";
 

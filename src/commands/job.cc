@@ -6,6 +6,7 @@
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/job_wait.h"
+#include "commands/outage_watch.h"
 #include "commands/record_output.h"
 #include "net/language.h"
 #include "platform/call.h"
@@ -28,6 +29,7 @@
 #include "platform/task/task_log_follow.h"
 #include "platform/task/task_selector.h"
 #include "platform/task/task_tables.h"
+#include "platform/transient_call_error.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/logger.h"
@@ -158,8 +160,9 @@ void checkGetJob(cli::Invocation& inv, const GetJobOptions& o) {
     throw runtime::CommandError("--follow needs a job id and --task");
   }
   if (o.follow && !o.log.empty()) {
-    throw runtime::CommandError("--follow prints the log on standard output; it cannot be used "
-                                "with --log");
+    throw runtime::CommandError(
+        "--follow prints the log on standard output; it cannot be used "
+        "with --log");
   }
   if (o.sample) refuseOutputWith(inv, "sample");
   if (!o.log.empty()) refuseOutputWith(inv, "log");
@@ -263,8 +266,8 @@ constexpr int kInterruptedStatus = 130;
                                     const platform::JobDetail& job) {
   std::string tasks;
   for (const auto& name : platform::jobTaskNames(job)) tasks += (tasks.empty() ? "" : ", ") + name;
-  throw runtime::CommandError("the job " + jobId + " has no task " + taskName + " (its tasks: " +
-                              tasks + ")");
+  throw runtime::CommandError("the job " + jobId + " has no task " + taskName +
+                              " (its tasks: " + tasks + ")");
 }
 
 // The last line of a follow, on standard error: the task's final status; the exit status
@@ -282,13 +285,22 @@ void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   const std::string& jobId = inv.args().front();
   platform::TaskLogFollower follower;
   platform::PollBackoff backoff(std::chrono::seconds(1), kLongestFollowPause);
+  OutageWatch outage(ctx, platform::longestSilence());
   util::InterruptWatch interrupt;
   while (!interrupt.interrupted()) {
-    // The status is read before the log, so the read after the end has every line.
-    const auto job = platform::getJobDetail(ctx, jobId);
-    const platform::FollowedTask state = platform::followedTask(job, task.name);
-    if (!state.known) refuseUnknownTask(jobId, task.name, job);
-    const auto log = platform::getTaskLog(ctx, jobId, task);
+    platform::FollowedTask state;
+    platform::JobLogResponse log;
+    try {
+      // The status is read before the log, so the read after the end has every line.
+      const auto job = platform::getJobDetail(ctx, jobId);
+      state = platform::followedTask(job, task.name);
+      if (!state.known) refuseUnknownTask(jobId, task.name, job);
+      log = platform::getTaskLog(ctx, jobId, task);
+      outage.answered();
+    } catch (const platform::TransientCallError& failure) {
+      util::pause(outage.failed(failure));
+      continue;
+    }
     // A log the platform has moved to storage is whole there: it grows no more.
     if (log.Logs.empty() && !log.LogStorageLink.empty()) {
       inv.out() << follower.unprintedPart(platform::downloadStoredTaskLog(ctx, log.LogStorageLink))
@@ -344,7 +356,7 @@ void exportJob(cli::Invocation& inv, const ExportJobOptions& o) {
 
 // The statuses a job list can be filtered by.
 const std::vector<cli::Candidate> kJobStatusWords = {
-    {"Succeeded", ""}, {"Running", ""},   {"Pending", ""}, {"Failed", ""},
+    {"Succeeded", ""},  {"Running", ""},   {"Pending", ""}, {"Failed", ""},
     {"Cancelling", ""}, {"Cancelled", ""}, {"Unknown", ""},
 };
 
@@ -421,8 +433,8 @@ cli::CommandSpec getJobCommand() {
 cli::CommandSpec createJobCommand() {
   using O = CreateJobOptions;
   using F = platform::JobFlags;
-  using cli::flag;
   using cli::completing;
+  using cli::flag;
   using cli::number;
   using cli::text;
   const auto job = [](cli::Option<F> option) { return partOf(&O::job, std::move(option)); };

@@ -8,7 +8,9 @@
 #include "cli/exit_error.h"
 #include "cli/options.h"
 #include "commands/completion_names.h"
+#include "commands/outage_watch.h"
 #include "platform/job/job_wait.h"
+#include "platform/transient_call_error.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/duration_text.h"
@@ -42,7 +44,8 @@ std::chrono::seconds elapsedSince(const runtime::Context& ctx,
 
 }  // namespace
 
-std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv, const std::string& text) {
+std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv,
+                                                const std::string& text) {
   if (text.empty()) return std::nullopt;
   const auto timeout = util::parseDuration(text);
   if (!timeout) {
@@ -74,32 +77,46 @@ void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
                                                      util::durationText(*timeout) +
                                                      ", job(s) not ended: " + waiting + "\n");
   };
+  // One read of each job still waited for; a job that ended leaves `pending`.
+  const auto readRound = [&] {
+    for (auto it = pending.begin(); it != pending.end();) {
+      const auto status = platform::readJobStatus(ctx, *it);
+      if (!status) {
+        problems += "Error: job " + *it + " does not exist\n";
+        allSucceeded = false;
+        it = pending.erase(it);
+        continue;
+      }
+      if (ctx.errTerminal && lastSeen[*it] != *status) {
+        *ctx.errTerminal << "job " << *it << ": " << *status << " ("
+                         << util::durationText(elapsedSince(ctx, start)) << ")" << std::endl;
+      }
+      lastSeen[*it] = *status;
+      if (!platform::isFinalJobStatus(*status)) {
+        ++it;
+        continue;
+      }
+      inv.out() << *it << " " << *status << std::endl;
+      allSucceeded = allSucceeded && platform::isSucceededJobStatus(*status);
+      it = pending.erase(it);
+    }
+  };
   platform::PollBackoff backoff;
+  // Without a --timeout, which bounds an outage as it bounds the wait, a long silence does.
+  OutageWatch outage(
+      ctx, timeout ? std::nullopt
+                   : std::optional<std::chrono::milliseconds>(platform::longestSilence()));
   try {
     while (true) {
-      for (auto it = pending.begin(); it != pending.end();) {
-        const auto status = platform::readJobStatus(ctx, *it);
-        if (!status) {
-          problems += "Error: job " + *it + " does not exist\n";
-          allSucceeded = false;
-          it = pending.erase(it);
-          continue;
-        }
-        if (ctx.errTerminal && lastSeen[*it] != *status) {
-          *ctx.errTerminal << "job " << *it << ": " << *status << " ("
-                           << util::durationText(elapsedSince(ctx, start)) << ")" << std::endl;
-        }
-        lastSeen[*it] = *status;
-        if (!platform::isFinalJobStatus(*status)) {
-          ++it;
-          continue;
-        }
-        inv.out() << *it << " " << *status << std::endl;
-        allSucceeded = allSucceeded && platform::isSucceededJobStatus(*status);
-        it = pending.erase(it);
+      std::optional<std::chrono::milliseconds> outagePause;
+      try {
+        readRound();
+        outage.answered();
+      } catch (const platform::TransientCallError& failure) {
+        outagePause = outage.failed(failure, problems);
       }
       if (pending.empty()) break;
-      auto pauseFor = backoff.next();
+      auto pauseFor = outagePause ? *outagePause : backoff.next();
       if (deadline) {
         // The last pause ends at the timeout itself, and one more read follows it.
         const std::chrono::milliseconds left = deadline->timeLeft();

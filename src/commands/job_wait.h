@@ -15,8 +15,10 @@ namespace plyx::commands {
 
 /// Polls the jobs until each has a final status, printing "<id> <status>" on standard
 /// output as each ends and the status changes on standard error when it is a terminal.
-/// Returns when every job succeeded; otherwise ends the command with status 1 (a job
-/// failed, was cancelled or does not exist) or 2 (`timeout` ran out).
+/// Polls on through outages of the platform (OutageWatch). Returns when every job
+/// succeeded; otherwise ends the command with status 1 (a job failed, was cancelled or does
+/// not exist), 2 (`timeout` ran out) or kJobStateUnknownStatus (without `timeout`, the
+/// platform stayed silent for platform::longestSilence()).
 void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
                  std::optional<std::chrono::seconds> timeout);
 

@@ -4,13 +4,15 @@
 
 #include "net/http_client.h"
 #include "net/proxy.h"
+#include "net/retry_policy.h"
 #include "platform/json_format.h"
 #include "platform/token.h"
+#include "platform/transient_call_error.h"
 #include "runtime/change_journal.h"
 #include "runtime/context.h"
 #include "util/clipped_text.h"
-#include "util/logger.h"
 #include "util/json_text.h"
+#include "util/logger.h"
 
 namespace plyx::platform {
 namespace {
@@ -33,7 +35,8 @@ net::HttpResponse throughProxyCheck(Send&& send) {
 net::HttpResponse sendWithToken(const runtime::Context& ctx, const Call& call,
                                 const std::string& token) {
   if (call.transport == Transport::Get) {
-    return throughProxyCheck([&] { return net::httpsGet(ctx.http, call.url, token, call.headers); });
+    return throughProxyCheck(
+        [&] { return net::httpsGet(ctx.http, call.url, token, call.headers); });
   }
   std::string error;
   auto request = net::buildRequest(call.method, call.url, call.body, &error);
@@ -67,6 +70,12 @@ std::string dryRunLine(const Call& call) {
   return util::dumpJsonReplacingInvalid(line);
 }
 
+// A failure that a later read may not meet is told apart, so a poll can wait it out.
+[[noreturn]] void failCall(const net::HttpResponse& response, const std::string& message) {
+  if (net::isTransient(response)) throw TransientCallError(message);
+  throw CallError(message);
+}
+
 [[noreturn]] void stopDryRun(const Call& call) {
   throw runtime::ExitRequest(0, "dry run: stopped before " + call.method + " " + call.url +
                                     ", which needs the answer of the change before it\n");
@@ -74,7 +83,9 @@ std::string dryRunLine(const Call& call) {
 
 }  // namespace
 
-bool changesPlatform(const Call& call) { return call.method != "GET" && call.method != "HEAD"; }
+bool changesPlatform(const Call& call) {
+  return call.method != "GET" && call.method != "HEAD";
+}
 
 bool assumeAnswer(const runtime::Context& ctx, const Call& call) {
   if (ctx.changes == nullptr || !ctx.changes->dryRun || !changesPlatform(call)) return false;
@@ -91,11 +102,16 @@ std::string describeStatus(StatusForm form, int status, const std::string& body)
   const std::string code = std::to_string(status);
   const std::string text = quoteBody(body);
   switch (form) {
-    case StatusForm::ErrorCode: return "error code is " + code + ", response body is " + text;
-    case StatusForm::StatusCodeResponse: return "statusCode is " + code + ", response is " + text;
-    case StatusForm::StatusCodeResp: return "statusCode " + code + " resp: " + text;
-    case StatusForm::StatusCodeIsResp: return "statusCode is " + code + ", resp: " + text;
-    case StatusForm::BodyOnly: return text;
+    case StatusForm::ErrorCode:
+      return "error code is " + code + ", response body is " + text;
+    case StatusForm::StatusCodeResponse:
+      return "statusCode is " + code + ", response is " + text;
+    case StatusForm::StatusCodeResp:
+      return "statusCode " + code + " resp: " + text;
+    case StatusForm::StatusCodeIsResp:
+      return "statusCode is " + code + ", resp: " + text;
+    case StatusForm::BodyOnly:
+      return text;
   }
   return text;
 }
@@ -136,13 +152,14 @@ net::HttpResponse judge(const Call& call, net::HttpResponse response,
   if (response.failed()) {
     // Only the request helpers' own words tell an unbuilt request from an unsent one.
     const bool unbuilt = response.error.starts_with(kUnbuilt);
-    const bool ownWords = !messages.buildFailed.before.empty() || !messages.buildFailed.after.empty();
+    const bool ownWords =
+        !messages.buildFailed.before.empty() || !messages.buildFailed.after.empty();
     const Wording& wording = unbuilt && ownWords ? messages.buildFailed : messages.sendFailed;
-    throw CallError(wording.around(response.error));
+    failCall(response, wording.around(response.error));
   }
   if (std::find(call.success.begin(), call.success.end(), response.status) == call.success.end()) {
-    throw CallError(
-        messages.badStatus.around(describeStatus(messages.form, response.status, response.body)));
+    failCall(response, messages.badStatus.around(
+                           describeStatus(messages.form, response.status, response.body)));
   }
   return response;
 }

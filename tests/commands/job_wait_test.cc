@@ -6,18 +6,21 @@
 
 #include <csignal>
 #include <numeric>
+#include <sstream>
 
 #include "emulator/fault_injector.h"
 #include "job_fixture.h"
+#include "platform/job/poll_outage.h"
 
 namespace plyx::test {
 namespace {
 
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 using std::chrono::milliseconds;
 using Pauses = std::vector<milliseconds>;
+using namespace std::chrono_literals;
 
 class JobWaitTest : public JobCommandsTest {
  protected:
@@ -25,6 +28,15 @@ class JobWaitTest : public JobCommandsTest {
   const Pauses& pauses() const { return inProcess.pauses(); }
   milliseconds waited() const {
     return std::accumulate(pauses().begin(), pauses().end(), milliseconds(0));
+  }
+
+  /// The pauses of polls that each failed after the client's three attempts (0.5 s and 1 s
+  /// between them), each followed by its pause from `afterPolls`.
+  static Pauses failedPolls(const std::vector<milliseconds>& afterPolls) {
+    Pauses all;
+    for (const auto after : afterPolls)
+      all.insert(all.end(), {milliseconds(500), milliseconds(1000), after});
+    return all;
   }
 
   /// A job whose detail reads report `statuses` one after the other.
@@ -77,7 +89,8 @@ TEST_F(JobWaitTest, WaitEndsWithTheStatusOfTheJobs) {
        "job-2 Succeeded\njob-1 Succeeded\n",
        ""},
       {"one of several fails",
-       {scheduledJob("job-1", {"Running", "Failed"}), scheduledJob("job-2", {"Running", "Succeeded"})},
+       {scheduledJob("job-1", {"Running", "Failed"}),
+        scheduledJob("job-2", {"Running", "Succeeded"})},
        {"wait", "job", "job-1", "job-2"},
        1,
        "job-1 Failed\njob-2 Succeeded\n",
@@ -194,7 +207,8 @@ TEST_F(JobWaitTest, CreateJobWaitsForTheNewJob) {
   seedJobs({});
   platform->failRoute("GET", ".*/kestrune-projects/p-1/workflows/wf-1", 200,
                       R"({"id":"wf-1","name":"align","version":"1.0.0","tasks":[]})");
-  const auto created = run({"create", "job", "-w", "wf-1", "-n", "run", "--wait", "--wait-timeout", "90s"});
+  const auto created =
+      run({"create", "job", "-w", "wf-1", "-n", "run", "--wait", "--wait-timeout", "90s"});
   // A new job of the emulator runs until something changes it: the wait ends by its timeout.
   EXPECT_EQ(created.status, 2);
   EXPECT_THAT(created.out, HasSubstr("submit job succeed! job id : job-1\n"));
@@ -265,9 +279,12 @@ TEST_F(JobWaitTest, FollowPrintsEachNewLineOnceUntilTheTaskEnds) {
 TEST_F(JobWaitTest, WaitAndFollowRideOverTransientFailures) {
   const std::string t = "2024-05-06T07:08:09Z ";
   seedJobs({scheduledJob("job-1", {"Pending", "Running", "Running", "Succeeded"}),
-            scheduledJob("job-2", {"Running", "Running", "Succeeded"},
-                         {{"logs", {{"t1", {{"snapshots", {logLines({"a"}), logLines({"a", "b"}),
-                                                            logLines({"a", "b", "c"})}}}}}}})});
+            scheduledJob(
+                "job-2", {"Running", "Running", "Succeeded"},
+                {{"logs",
+                  {{"t1",
+                    {{"snapshots",
+                      {logLines({"a"}), logLines({"a", "b"}), logLines({"a", "b", "c"})}}}}}}})});
   busyEverySecondRead(jobsPath + "/job-[12](/logs)?");
 
   const auto wait = run({"wait", "job", "job-1"});
@@ -277,6 +294,157 @@ TEST_F(JobWaitTest, WaitAndFollowRideOverTransientFailures) {
   EXPECT_EQ(followed.status, 0) << followed.err;
   EXPECT_EQ(followed.out, t + "a\n" + t + "b\n" + t + "c\n");
   EXPECT_EQ(followed.err, "task t1 SUCCEEDED\n");
+}
+
+// An outage longer than the client's attempts does not end a wait or a follow: the polls go
+// on, further and further apart, until the platform answers again. Each read takes three
+// attempts, so a fault on `times` requests fails the first polls and lets a later one through.
+TEST_F(JobWaitTest, WaitAndFollowRideOverAnOutage) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string faultPath;
+    emulator::FaultAction action;
+    int status;  // of a failed answer
+    int times;
+    std::string cause;
+    std::string out;
+    std::string err;
+  };
+  const std::string t = "2024-05-06T07:08:09Z ";
+  // The connection kept from the token request is found closed by the first attempt, which
+  // opens another by itself: that takes one drop more.
+  constexpr int kDrops = 8;
+  const Case cases[] = {
+      {"a wait, connections closed unanswered",
+       {"wait", "job", "job-1"},
+       jobsPath + "/job-1",
+       emulator::FaultAction::Drop,
+       0,
+       kDrops,
+       "send get job request failed send request failed GET " + platform->address() + jobsPath +
+           "/job-1: Empty reply from server",
+       "job-1 Succeeded\n",
+       ""},
+      {"a follow, a busy gateway",
+       {"get", "job", "job-2", "--task", "t1", "-f"},
+       jobsPath + "/job-2/logs",
+       emulator::FaultAction::Fail,
+       503,
+       7,
+       "failed to get task logs, error code is 503, response body is ",
+       t + "a\n",
+       "task t1 SUCCEEDED\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seedJobs({scheduledJob("job-1", {"Running", "Succeeded"}),
+              scheduledJob("job-2", {"Running", "Running", "Running", "Succeeded"},
+                           {{"logs", {{"t1", {{"logs", logLines({"a"})}}}}}})});
+    platform->resetFaults();
+    emulator::Fault outage;
+    outage.method = "GET";
+    outage.pathPattern = c.faultPath;
+    outage.action = c.action;
+    outage.status = c.status;
+    outage.times = c.times;
+    platform->addFault(outage);
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "the platform is not answering (" + c.cause +
+                              "); still waiting\nthe platform answers again\n" + c.err);
+    // Two polls failed, the outage pauses doubling; the third got through on its second
+    // attempt, and the usual pauses follow.
+    Pauses expected = failedPolls({1s, 2s});
+    expected.insert(expected.end(), {500ms, 1s});
+    EXPECT_EQ(pauses(), expected);
+  }
+  // The trace of --debug shows each attempt and each failed poll; the notes stay once each.
+  seedJobs({scheduledJob("job-1", {"Running", "Succeeded"})});
+  platform->resetFaults();
+  platform->dropRoute("GET", jobsPath + "/job-1", kDrops);
+  const auto traced = run({"--debug", "wait", "job", "job-1"});
+  EXPECT_EQ(traced.status, 0) << traced.err;
+  const auto lines = [&](const std::string& start) {
+    std::istringstream text(traced.err);
+    int count = 0;
+    for (std::string line; std::getline(text, line);) count += line.starts_with(start) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(lines("debug: GET https://"), 9);
+  EXPECT_EQ(lines("debug: poll failed ("), 2);
+  EXPECT_EQ(lines("the platform is not answering ("), 1);
+  EXPECT_EQ(lines("the platform answers again"), 1);
+  platform->resetFaults();
+}
+
+// A platform that does not come back ends a wait at its --timeout, and without one, once it
+// has not answered for the longest silence, with a status of its own: the job may be
+// running, so neither success nor the failed job's status would be true.
+TEST_F(JobWaitTest, AnOutageThatLastsEndsTheWaitOrTheFollow) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    Pauses pauses;
+  };
+  const platform::SilenceLimitForTests shorter(5min);
+  const std::string cause = "send get job request failed send request failed GET " +
+                            platform->address() + jobsPath + "/job-1: Empty reply from server";
+  const std::string note = "the platform is not answering (" + cause + "); still waiting\n";
+  // The outage pauses double up to a minute; the last is cut to end at the timeout, or when
+  // the first failure was five minutes ago (1.5 s into the run), and one more read follows.
+  const Pauses untilTheTimeout = failedPolls({1s, 2s, 4s, 8s, 16s, 32s, 46500ms});
+  Pauses untilTheLimit = failedPolls({1s, 2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s, 43500ms});
+  untilTheLimit.insert(untilTheLimit.end(), {500ms, 1s});
+  const Case cases[] = {
+      {"a wait with a timeout",
+       {"wait", "job", "job-1", "--timeout", "2m"},
+       2,
+       note + "Error: waited 2m, job(s) not ended: job-1\n",
+       untilTheTimeout},
+      {"a wait without one",
+       {"wait", "job", "job-1"},
+       4,
+       note + "Error: could not learn the job's state: " + cause + "\n",
+       untilTheLimit},
+      {"a follow",
+       {"get", "job", "job-1", "--task", "t1", "-f"},
+       4,
+       note + "Error: could not learn the job's state: " + cause + "\n",
+       untilTheLimit},
+  };
+  seedJobs({scheduledJob("job-1", {"Running"}, {{"logs", {{"t1", {{"logs", logLines({"a"})}}}}}})});
+  platform->dropRoute("GET", jobsPath + "/job-1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = run(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(pauses(), c.pauses);
+  }
+  platform->resetFaults();
+}
+
+// The platform's own verdict is no outage: a wait or a follow ends at once, as any read does.
+TEST_F(JobWaitTest, AFailureThatIsNoOutageEndsTheWaitOrTheFollowAtOnce) {
+  const std::vector<std::string> commands[] = {{"wait", "job", "job-1"},
+                                               {"get", "job", "job-1", "--task", "t1", "-f"}};
+  seedJobs({scheduledJob("job-1", {"Running"})});
+  platform->failRoute("GET", jobsPath + "/job-1", 500, R"({"error_msg":"broken"})");
+  for (const auto& args : commands) {
+    SCOPED_TRACE(commandLine(args));
+    const auto result = run(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, ::testing::StartsWith("Error: "));
+    EXPECT_THAT(result.err, HasSubstr("500"));
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr("the platform is not answering")));
+    EXPECT_TRUE(pauses().empty());
+  }
+  platform->resetFaults();
 }
 
 // The task's own final status ends the follow while the job runs; a job that ends first
@@ -301,7 +469,8 @@ TEST_F(JobWaitTest, FollowEndsWithTheTasksFinalStatus) {
   };
   std::vector<json> jobs;
   for (const auto& c : cases) {
-    auto job = scheduledJob(c.args[2], c.statuses, {{"logs", {{"t1", {{"logs", logLines({"done"})}}}}}});
+    auto job =
+        scheduledJob(c.args[2], c.statuses, {{"logs", {{"t1", {{"logs", logLines({"done"})}}}}}});
     job["task_runtime_info"] = {{{"task_name", "t1"}, {"status", c.taskStatus}}};
     jobs.push_back(job);
   }
@@ -330,14 +499,24 @@ TEST_F(JobWaitTest, FollowPrintsALogMovedToStorageAndEnds) {
     return std::vector<std::string>{"get", "job", id, "--task", "t1", "-f"};
   };
   const Case cases[] = {
-      {follow("moved"), {"Succeeded"}, {{"dumped", "stored 1\nstored 2\n"}},
-       "stored 1\nstored 2\n", 0, "task t1 SUCCEEDED\n"},
-      {follow("moved-while-followed"), {"Running", "Failed"},
+      {follow("moved"),
+       {"Succeeded"},
+       {{"dumped", "stored 1\nstored 2\n"}},
+       "stored 1\nstored 2\n",
+       0,
+       "task t1 SUCCEEDED\n"},
+      {follow("moved-while-followed"),
+       {"Running", "Failed"},
        {{"snapshots", {logLines({"a"}), json::array()}}, {"dumped", t + "a\n" + t + "b\n"}},
-       t + "a\n" + t + "b\n", 1, "task t1 FAILED\n"},
-      {follow("moved-and-rewritten"), {"Running", "Succeeded"},
+       t + "a\n" + t + "b\n",
+       1,
+       "task t1 FAILED\n"},
+      {follow("moved-and-rewritten"),
+       {"Running", "Succeeded"},
        {{"snapshots", {logLines({"a"}), json::array()}}, {"dumped", "A\nB\n"}},
-       t + "a\nA\nB\n", 0, "task t1 SUCCEEDED\n"},
+       t + "a\nA\nB\n",
+       0,
+       "task t1 SUCCEEDED\n"},
   };
   std::vector<json> jobs;
   for (const auto& c : cases) {
@@ -371,8 +550,8 @@ TEST_F(JobWaitTest, FollowingATaskTheJobDoesNotHaveEndsAtOnce) {
 }
 
 TEST_F(JobWaitTest, CtrlCEndsTheFollowCleanlyWithStatus130) {
-  seedJobs({scheduledJob("job-1", {"Running"},
-                         {{"logs", {{"t1", {{"logs", logLines({"a", "b"})}}}}}})});
+  seedJobs(
+      {scheduledJob("job-1", {"Running"}, {{"logs", {{"t1", {{"logs", logLines({"a", "b"})}}}}}})});
   inProcess.onPause = [](std::size_t count) {
     if (count == 3) std::raise(SIGINT);
   };
