@@ -117,8 +117,7 @@ TEST(ProgramTest, HelpIsPrintedWithStatus0AndWrongUsageEndsWithStatus2) {
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     EXPECT_TRUE(out.starts_with(c.outStart)) << out;
     EXPECT_TRUE(err.starts_with(c.errStart)) << err;
-    if (c.status == 0) EXPECT_EQ(err, "");
-    if (c.status != 0) EXPECT_EQ(out, "");
+    EXPECT_EQ(c.status == 0 ? err : out, "");
   }
   std::filesystem::remove(errFile);
 }

@@ -55,7 +55,9 @@ TEST(LogPlaceTest, AProgramUnderUsrLogsInTheHomeFolderUnlessTheSettingsSayOtherw
     const fs::path expected = c.logPathSetting ? chosen : c.underUsr ? inHome : beside;
     EXPECT_THAT(readFileText(expected), HasSubstr("welcome to plyx cli"));
     for (const auto& other : {beside, inHome, chosen}) {
-      if (other != expected) EXPECT_FALSE(fs::exists(other)) << other;
+      if (other != expected) {
+        EXPECT_FALSE(fs::exists(other)) << other;
+      }
     }
   }
   if (!systemWritable) GTEST_SKIP() << kSystemFolder << " is not writable: only the first case ran";

@@ -19,7 +19,9 @@ TEST(DurationTextTest, ReadsUnitsLargestFirstAndRefusesTheRest) {
   for (const auto& [text, seconds] : cases) {
     const auto parsed = parseDuration(text);
     ASSERT_EQ(parsed.has_value(), seconds.has_value()) << text;
-    if (seconds) EXPECT_EQ(parsed->count(), *seconds) << text;
+    if (seconds) {
+      EXPECT_EQ(parsed->count(), *seconds) << text;
+    }
   }
 }
 
