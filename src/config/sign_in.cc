@@ -29,6 +29,17 @@ SettingSource sourceOf(const UserConfig& settings, const char* key) {
 
 }  // namespace
 
+const std::vector<std::string_view>& credentialKeys() {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> all;
+    for (const auto& method : signInMethods()) {
+      for (const CredentialKey& credential : method) all.push_back(credential.key);
+    }
+    return all;
+  }();
+  return keys;
+}
+
 bool signsInWithKeyPair(const UserConfig& settings) {
   return !settings.AK.empty() && !settings.SK.empty();
 }

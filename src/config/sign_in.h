@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/setting_source.h"
 #include "config/user_config.h"
@@ -20,6 +22,11 @@ struct SignInIdentity {
   std::string name;
   SettingSource source;
 };
+
+/// The keys that say who signs in, those of every way of signing in: a key pair ("ak",
+/// "sk") or a password ("user-name", "password", "domain-name"). A profile that holds any of
+/// them holds all its credentials.
+const std::vector<std::string_view>& credentialKeys();
 
 /// Whether the token request goes with the access key pair ("ak" and "sk" both set).
 bool signsInWithKeyPair(const UserConfig& settings);

@@ -16,6 +16,7 @@
 #include "config/config_file.h"
 #include "config/log_path.h"
 #include "config/private_folder.h"
+#include "config/sign_in.h"
 #include "util/file_lock.h"
 #include "util/files.h"
 #include "util/logger.h"
@@ -257,12 +258,6 @@ const std::vector<SettingField>& textSettings() {
       {"iam-endpoint", &UserConfig::IamEndpoint},
   };
   return fields;
-}
-
-const std::vector<std::string_view>& credentialKeys() {
-  static const std::vector<std::string_view> keys = {"ak", "sk", "user-name", "password",
-                                                     "domain-name"};
-  return keys;
 }
 
 const ConfigPaths& paths() {

@@ -72,10 +72,6 @@ struct SettingField {
 /// The fifteen text settings in the order of the file template ("debug" comes last).
 const std::vector<SettingField>& textSettings();
 
-/// The keys that say who signs in: a key pair ("ak", "sk") or a password ("user-name",
-/// "password", "domain-name"). A profile that holds any of them holds all its credentials.
-const std::vector<std::string_view>& credentialKeys();
-
 /// The settings of this process, filled by Init before any command runs.
 extern UserConfig UserConfigIns;
 
