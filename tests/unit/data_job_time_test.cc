@@ -21,10 +21,9 @@ TEST(ComputeTimeDif, ReadsBothPlatformTimes) {
   EXPECT_EQ(computeTimeDiff("2024-03-01T10:00:00Z", "2024-03-01T11:30:05Z"), "1h30m5s");
   EXPECT_EQ(computeTimeDiff("2024-03-01T10:00:00Z", "2024-03-01T09:59:00Z"), "-1m0s");
   EXPECT_EQ(computeTimeDiff("2024-02-28T23:00:00Z", "2024-03-01T00:00:00Z"), "25h0m0s");
-  for (const char* end : {"", "2024-03-01 11:30:05", "2024-03-01T11:30:05", "2024-02-30T00:00:00Z",
-                          "2024-03-01T11:30:05.5Z"}) {
-    EXPECT_EQ(computeTimeDiff("2024-03-01T10:00:00Z", end), "") << end;
-  }
+  // Which texts read at all is pinned with the other readers of time stamps (time_stamp_test).
+  EXPECT_EQ(computeTimeDiff("2024-03-01T10:00:00Z", "2024-03-01T11:30:05.5Z"), "");
+  EXPECT_EQ(computeTimeDiff("2024-03-01T11:30:05.5Z", "2024-03-01T10:00:00Z"), "");
 }
 
 }  // namespace

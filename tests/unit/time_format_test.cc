@@ -33,27 +33,10 @@ TEST(TransferToLocalTime, FollowsTheZoneBehindUtc) {
   EXPECT_EQ(transferToLocalTime("2024-03-05T04:59:59Z"), "2024-03-04 23:59:59");
 }
 
+// Which texts read at all is pinned with the other readers of time stamps (time_stamp_test).
 TEST(TransferToLocalTime, ShowsOtherFormsAsDashes) {
   plyx::testing::ScopedTimeZone zone("<+08>-8");
-  const std::vector<std::string> texts = {
-      "",
-      "2024-03-05T06:07:08+08:00",  // numeric offset instead of Z
-      "2024-03-05T06:07:08",
-      "2024-03-05 06:07:08Z",
-      "2024-03-05T06:07:08z",
-      "2024-03-05T06:07:08.Z",  // point without digits
-      "2024-03-05T06:07:08.5",  // fraction without Z
-      "2024-03-05T06:07:08Z ",  // trailing blank
-      "2024-3-05T06:07:08Z",
-      "24-03-05T06:07:08Z",
-      "2024-13-05T06:07:08Z",
-      "2023-02-29T06:07:08Z",  // not a leap year
-      "2024-03-05T24:00:00Z",
-      "2024-03-05T06:60:08Z",
-      "2024-03-05T06:07:60Z",
-      "--",
-  };
-  for (const std::string& text : texts) EXPECT_EQ(transferToLocalTime(text), "--") << text;
+  EXPECT_EQ(transferToLocalTime("2024-03-05T06:07:08+08:00"), "--");
 }
 
 }  // namespace
