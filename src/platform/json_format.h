@@ -1,20 +1,19 @@
 #pragma once
 
 #include <iosfwd>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "util/json_tokens.h"
 
 namespace plyx::platform {
 
 // Error style: indentJson throws JsonIndentError for text that is not one JSON value;
 // formatJsonLine cannot fail.
 
-/// Text that is not exactly one JSON value (surrounding white space aside).
-class JsonIndentError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+/// Text that is not exactly one JSON value (surrounding white space aside), or nested deeper
+/// than util::kMaxJsonDepth.
+using JsonIndentError = util::JsonSyntaxError;
 
 /// Re-indents one JSON value: one member or element per line, each nesting level indented
 /// by `indent`, ": " after keys, empty objects and arrays kept as "{}" and "[]". Every token

@@ -1,121 +1,52 @@
 #include "platform/json_spans.h"
 
-#include <cstddef>
-
-#include "platform/json_format.h"
+#include "util/json_tokens.h"
 
 namespace plyx::platform {
 namespace {
 
-bool isSpaceBetweenTokens(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+using util::JsonToken;
+using util::JsonTokenizer;
 
-// Walks text that checkJson has accepted, so it only has to find where each value ends.
-class SpanWalker {
- public:
-  explicit SpanWalker(std::string_view json) : in_(json) {}
-
-  void skipSpace() {
-    while (pos_ < in_.size() && isSpaceBetweenTokens(in_[pos_])) ++pos_;
-  }
-  char peek() const { return in_[pos_]; }
-  void step() { ++pos_; }
-
-  std::string_view value() {
-    const std::size_t start = pos_;
-    skipValue();
-    return in_.substr(start, pos_ - start);
-  }
-
-  // The text between the quotes of the string that starts here.
-  std::string_view stringContent() {
-    const std::size_t start = pos_ + 1;
-    skipString();
-    return in_.substr(start, pos_ - 1 - start);
-  }
-
- private:
-  void skipString() {
-    for (++pos_; in_[pos_] != '"'; ++pos_) {
-      if (in_[pos_] == '\\') ++pos_;
-    }
-    ++pos_;
-  }
-
-  void skipValue() {
-    const char c = in_[pos_];
-    if (c == '"') return skipString();
-    if (c != '{' && c != '[') {
-      while (pos_ < in_.size() && !isSpaceBetweenTokens(in_[pos_]) && in_[pos_] != ',' &&
-             in_[pos_] != '}' && in_[pos_] != ']') {
-        ++pos_;
-      }
-      return;
-    }
-    std::size_t depth = 0;
-    do {
-      const char d = in_[pos_];
-      if (d == '"') {
-        skipString();
-        continue;
-      }
-      if (d == '{' || d == '[') ++depth;
-      if (d == '}' || d == ']') --depth;
-      ++pos_;
-    } while (depth > 0);
-  }
-
-  std::string_view in_;
-  std::size_t pos_ = 0;
-};
-
-// The walker placed just inside the container that `json` is, when it opens with `open`.
-std::optional<SpanWalker> inside(std::string_view json, char open) {
+// The parts of the container that `json` is, when it opens with `opening` and the whole text
+// reads: each member's key token (or nothing, in an array) and value.
+std::optional<std::vector<std::pair<JsonToken, std::string_view>>> parts(std::string_view json,
+                                                                         JsonToken::Kind opening) {
   try {
-    checkJson(json);
-  } catch (const JsonIndentError&) {
+    JsonTokenizer in(json);
+    if (in.next().kind != opening) return std::nullopt;
+    std::vector<std::pair<JsonToken, std::string_view>> read;
+    for (JsonToken first = in.next(); !first.closes(); first = in.next()) {
+      JsonToken key = first;
+      if (first.kind == JsonToken::Kind::kKey) first = in.next();
+      read.emplace_back(key, in.wholeValue(first));
+    }
+    in.next();  // only white space may follow
+    return read;
+  } catch (const util::JsonSyntaxError&) {
     return std::nullopt;
   }
-  SpanWalker walker(json);
-  walker.skipSpace();
-  if (walker.peek() != open) return std::nullopt;
-  walker.step();
-  walker.skipSpace();
-  return walker;
 }
 
 }  // namespace
 
 std::optional<std::vector<JsonMemberSpan>> objectMembers(std::string_view json) {
-  auto walker = inside(json, '{');
-  if (!walker) return std::nullopt;
+  const auto read = parts(json, JsonToken::Kind::kBeginObject);
+  if (!read) return std::nullopt;
   std::vector<JsonMemberSpan> members;
-  while (walker->peek() != '}') {
-    JsonMemberSpan member;
-    member.key = walker->stringContent();
-    walker->skipSpace();
-    walker->step();  // the colon
-    walker->skipSpace();
-    member.value = walker->value();
-    members.push_back(member);
-    walker->skipSpace();
-    if (walker->peek() == ',') walker->step();
-    walker->skipSpace();
+  members.reserve(read->size());
+  for (const auto& [key, value] : *read) {
+    members.push_back({key.text.substr(1, key.text.size() - 2), value});
   }
   return members;
 }
 
 std::optional<std::vector<std::string_view>> arrayElements(std::string_view json) {
-  auto walker = inside(json, '[');
-  if (!walker) return std::nullopt;
+  const auto read = parts(json, JsonToken::Kind::kBeginArray);
+  if (!read) return std::nullopt;
   std::vector<std::string_view> elements;
-  while (walker->peek() != ']') {
-    elements.push_back(walker->value());
-    walker->skipSpace();
-    if (walker->peek() == ',') walker->step();
-    walker->skipSpace();
-  }
+  elements.reserve(read->size());
+  for (const auto& part : *read) elements.push_back(part.second);
   return elements;
 }
 

@@ -1,8 +1,5 @@
 #include "util/json_yaml.h"
 
-#include "util/json_text.h"
-#include "util/large_stack.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -11,106 +8,11 @@
 #include <set>
 #include <vector>
 
+#include "util/json_text.h"
+#include "util/json_tokens.h"
+
 namespace plyx::util {
 namespace {
-
-struct Node {
-  enum class Kind { kNull, kBool, kNumber, kString, kObject, kArray };
-  Kind kind = Kind::kNull;
-  std::string text;               // number as written, string value, "true" or "false"
-  std::vector<std::string> keys;  // object members, parallel to `children`
-  std::vector<Node> children;     // object values or array items
-};
-
-// Deeper documents are refused: building, writing and freeing a tree recurse once per level.
-constexpr size_t kMaxDepth = 10000;
-
-// Builds the document tree from parser events, keeping the text of every number.
-class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
- public:
-  Node root;
-  std::string error;
-
-  bool null() override { return add(Node{Node::Kind::kNull}); }
-  bool boolean(bool value) override {
-    return add(Node{Node::Kind::kBool, value ? "true" : "false"});
-  }
-  bool number_integer(number_integer_t value) override {
-    return add(Node{Node::Kind::kNumber, std::to_string(value)});
-  }
-  bool number_unsigned(number_unsigned_t value) override {
-    return add(Node{Node::Kind::kNumber, std::to_string(value)});
-  }
-  bool number_float(number_float_t, const string_t& text) override {
-    return add(Node{Node::Kind::kNumber, text});
-  }
-  bool string(string_t& value) override { return add(Node{Node::Kind::kString, value}); }
-  bool binary(binary_t&) override { return false; }
-  bool start_object(std::size_t) override { return open(Node::Kind::kObject); }
-  bool key(string_t& name) override {
-    pendingKey_ = name;
-    return true;
-  }
-  bool end_object() override {
-    sortMembers(*open_.back());
-    open_.pop_back();
-    return true;
-  }
-  bool start_array(std::size_t) override { return open(Node::Kind::kArray); }
-  bool end_array() override {
-    open_.pop_back();
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&,
-                   const nlohmann::detail::exception& ex) override {
-    error = ex.what();
-    return false;
-  }
-
- private:
-  bool add(Node node) { return place(std::move(node)) != nullptr; }
-
-  Node* place(Node node) {
-    if (open_.empty()) {
-      root = std::move(node);
-      return &root;
-    }
-    Node& parent = *open_.back();
-    if (parent.kind == Node::Kind::kObject) parent.keys.push_back(std::move(pendingKey_));
-    parent.children.push_back(std::move(node));
-    return &parent.children.back();
-  }
-
-  bool open(Node::Kind kind) {
-    if (open_.size() >= kMaxDepth) {
-      error = "exceeded max depth";
-      return false;
-    }
-    // Only the innermost open node gains children, so pointers to open nodes stay valid.
-    open_.push_back(place(Node{kind}));
-    return true;
-  }
-
-  static void sortMembers(Node& object) {
-    std::vector<size_t> order(object.keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return object.keys[a] < object.keys[b]; });
-    std::vector<std::string> keys;
-    std::vector<Node> children;
-    for (size_t i = 0; i < order.size(); ++i) {
-      // Of a run of equal keys only the last one read counts, as in a map.
-      if (i + 1 < order.size() && object.keys[order[i]] == object.keys[order[i + 1]]) continue;
-      keys.push_back(std::move(object.keys[order[i]]));
-      children.push_back(std::move(object.children[order[i]]));
-    }
-    object.keys = std::move(keys);
-    object.children = std::move(children);
-  }
-
-  std::vector<Node*> open_;
-  std::string pendingKey_;
-};
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -266,93 +168,137 @@ std::string scalarOrQuoted(const std::string& text) {
   return canBePlain(text) ? text : doubleQuoted(text);
 }
 
-// A value of the document tree, as the writer sees it.
-class TreeValue {
- public:
-  explicit TreeValue(const Node& node) : node_(node) {}
-
-  bool isObject() const { return node_.kind == Node::Kind::kObject; }
-  bool isBlock() const {
-    return (node_.kind == Node::Kind::kObject || node_.kind == Node::Kind::kArray) &&
-           !node_.children.empty();
-  }
-  std::string scalarText() const {
-    switch (node_.kind) {
-      case Node::Kind::kNull:
-        return "null";
-      case Node::Kind::kString:
-        return scalarOrQuoted(node_.text);
-      case Node::Kind::kObject:
-        return "{}";
-      case Node::Kind::kArray:
-        return "[]";
-      default:
-        return node_.text;
-    }
-  }
-  // Members in key order, already sorted while the tree was built.
-  template <class Each>
-  void forEachMember(Each each) const {
-    for (size_t i = 0; i < node_.children.size(); ++i) {
-      each(node_.keys[i], TreeValue(node_.children[i]));
-    }
-  }
-  template <class Each>
-  void forEachItem(Each each) const {
-    for (const Node& child : node_.children) each(TreeValue(child));
-  }
-
- private:
-  const Node& node_;
-};
-
-size_t skipBlanks(std::string_view text, size_t at) {
-  while (at < text.size() &&
-         (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
-    ++at;
-  }
-  return at;
-}
-
-// From the opening quote of a string to just past its closing quote.
-size_t skipString(std::string_view text, size_t at) {
-  for (++at; text[at] != '"'; ++at) {
-    if (text[at] == '\\') ++at;
-  }
-  return at + 1;
-}
-
-// From the first character of a value to just past its end. The text has been checked.
-size_t skipValue(std::string_view text, size_t at) {
-  const char first = text[at];
-  if (first == '"') return skipString(text, at);
-  if (first != '{' && first != '[') {
-    constexpr std::string_view kEnds = ",]} \t\n\r";
-    while (at < text.size() && kEnds.find(text[at]) == std::string_view::npos) ++at;
-    return at;
-  }
-  size_t depth = 0;
-  for (;;) {
-    const char c = text[at];
-    if (c == '"') {
-      at = skipString(text, at);
-      continue;
-    }
-    if (c == '{' || c == '[') ++depth;
-    if ((c == '}' || c == ']') && --depth == 0) return at + 1;
-    ++at;
-  }
-}
-
-// The text of a string value (from its opening quote), escapes resolved as the parser does.
-std::string stringText(std::string_view text, size_t at) {
-  const size_t end = skipString(text, at);
-  const std::string_view quoted = text.substr(at, end - at);
+// The text of a string token (with its quotes), escapes resolved as the JSON library does.
+std::string stringText(std::string_view quoted) {
   if (quoted.find('\\') == std::string_view::npos) {
     return std::string(quoted.substr(1, quoted.size() - 2));
   }
   return parseJson(quoted).get<std::string>();
 }
+
+// Numbers as written; the JSON library reads "-0" as the integer 0.
+std::string numberText(std::string_view number) {
+  return number == "-0" ? "0" : std::string(number);
+}
+
+// The JSON library reads past a byte order mark at the start of the text.
+std::string_view withoutByteOrderMark(std::string_view json) {
+  if (json.starts_with("\xef\xbb\xbf")) json.remove_prefix(3);
+  return json;
+}
+
+// A member of an object (with its key) or an item of an array (key empty), as the writer
+// takes them one at a time.
+template <class Value>
+struct Entry {
+  std::string key;
+  Value value;
+};
+
+// Sorts the members of an object by key; of a run of equal keys only the last one read
+// counts, as in a map.
+template <class Value>
+std::vector<Entry<Value>> sortedMembers(std::vector<Entry<Value>> members) {
+  std::stable_sort(members.begin(), members.end(),
+                   [](const auto& a, const auto& b) { return a.key < b.key; });
+  std::vector<Entry<Value>> kept;
+  kept.reserve(members.size());
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i + 1 < members.size() && members[i].key == members[i + 1].key) continue;
+    kept.push_back(std::move(members[i]));
+  }
+  return kept;
+}
+
+// The document as a tree in one array: values refer to their children by index, so neither
+// building nor freeing it recurses, however deep the document.
+struct Tree {
+  struct Node {
+    enum class Kind { kScalar, kObject, kArray };
+    Kind kind = Kind::kScalar;
+    std::string text;               // a scalar's YAML text
+    std::vector<size_t> members;    // of an object or array: indices of its values in order
+    std::vector<std::string> keys;  // of an object: the key of each member, parallel
+  };
+  std::vector<Node> nodes;  // the document's value first
+};
+
+// Builds the tree from the tokens of text the JSON library has accepted.
+Tree readTree(std::string_view json) {
+  Tree tree;
+  std::vector<size_t> open;
+  std::string key;
+  JsonTokenizer in(json);
+  for (JsonToken read = in.next(); read.kind != JsonToken::Kind::kEndOfText; read = in.next()) {
+    if (read.kind == JsonToken::Kind::kKey) {
+      key = stringText(read.text);
+      continue;
+    }
+    if (read.closes()) {
+      open.pop_back();
+      continue;
+    }
+    Tree::Node node;
+    if (read.kind == JsonToken::Kind::kBeginObject) {
+      node.kind = Tree::Node::Kind::kObject;
+    } else if (read.kind == JsonToken::Kind::kBeginArray) {
+      node.kind = Tree::Node::Kind::kArray;
+    } else if (read.kind == JsonToken::Kind::kString) {
+      node.text = scalarOrQuoted(stringText(read.text));
+    } else if (read.kind == JsonToken::Kind::kNumber) {
+      node.text = numberText(read.text);
+    } else {
+      node.text = read.text;
+    }
+    const size_t index = tree.nodes.size();
+    tree.nodes.push_back(std::move(node));
+    if (!open.empty()) {
+      Tree::Node& parent = tree.nodes[open.back()];
+      if (parent.kind == Tree::Node::Kind::kObject) parent.keys.push_back(std::move(key));
+      parent.members.push_back(index);
+    }
+    if (read.opens()) open.push_back(index);
+  }
+  return tree;
+}
+
+// A value of the document tree, as the writer sees it.
+class TreeValue {
+ public:
+  TreeValue(const Tree& tree, size_t index) : tree_(&tree), index_(index) {}
+
+  bool isObject() const { return node().kind == Tree::Node::Kind::kObject; }
+  bool isBlock() const {
+    return node().kind != Tree::Node::Kind::kScalar && !node().members.empty();
+  }
+  std::string scalarText() const {
+    switch (node().kind) {
+      case Tree::Node::Kind::kObject:
+        return "{}";
+      case Tree::Node::Kind::kArray:
+        return "[]";
+      case Tree::Node::Kind::kScalar:
+        break;
+    }
+    return node().text;
+  }
+  // Members in key order, or items in order.
+  std::vector<Entry<TreeValue>> entries() const {
+    std::vector<Entry<TreeValue>> read;
+    read.reserve(node().members.size());
+    for (size_t i = 0; i < node().members.size(); ++i) {
+      read.push_back(
+          {isObject() ? node().keys[i] : std::string(), TreeValue(*tree_, node().members[i])});
+    }
+    return isObject() ? sortedMembers(std::move(read)) : read;
+  }
+
+ private:
+  const Tree::Node& node() const { return tree_->nodes[index_]; }
+
+  const Tree* tree_;
+  size_t index_;
+};
 
 // A value read in place from JSON text that has been checked: nothing of the document is
 // built, members are found when their object is written, so memory stays with the object
@@ -363,56 +309,40 @@ class TextValue {
 
   bool isObject() const { return text_[at_] == '{'; }
   bool isBlock() const {
-    if (text_[at_] != '{' && text_[at_] != '[') return false;
-    const char next = text_[skipBlanks(text_, at_ + 1)];
-    return next != '}' && next != ']';
+    JsonTokenizer in(text_, at_);
+    return in.next().opens() && !in.next().closes();
   }
   std::string scalarText() const {
     switch (text_[at_]) {
-      case 'n':
-        return "null";
       case '"':
-        return scalarOrQuoted(stringText(text_, at_));
+        return scalarOrQuoted(stringText(JsonTokenizer(text_, at_).next().text));
       case '{':
         return "{}";
       case '[':
         return "[]";
+      case 'n':
       case 't':
-        return "true";
       case 'f':
-        return "false";
-      default: {
-        // Numbers as written; the parser reads "-0" as the integer 0.
-        const std::string_view number = text_.substr(at_, skipValue(text_, at_) - at_);
-        return number == "-0" ? "0" : std::string(number);
+        return std::string(JsonTokenizer(text_, at_).next().text);
+      default:
+        return numberText(JsonTokenizer(text_, at_).next().text);
+    }
+  }
+  // Members in key order, or items in order.
+  std::vector<Entry<TextValue>> entries() const {
+    std::vector<Entry<TextValue>> read;
+    JsonTokenizer in(text_, at_);
+    in.next();
+    for (JsonToken first = in.next(); !first.closes(); first = in.next()) {
+      std::string key;
+      if (first.kind == JsonToken::Kind::kKey) {
+        key = stringText(first.text);
+        first = in.next();
       }
+      const size_t at = static_cast<size_t>(in.wholeValue(first).data() - text_.data());
+      read.push_back({std::move(key), TextValue(text_, at)});
     }
-  }
-  // Members sorted by key; of equal keys the last one counts, as in the tree.
-  template <class Each>
-  void forEachMember(Each each) const {
-    std::vector<std::pair<std::string, size_t>> members;
-    for (size_t at = skipBlanks(text_, at_ + 1); text_[at] != '}';) {
-      std::string key = stringText(text_, at);
-      at = skipBlanks(text_, skipBlanks(text_, skipString(text_, at)) + 1);
-      members.emplace_back(std::move(key), at);
-      at = skipBlanks(text_, skipValue(text_, at));
-      if (text_[at] == ',') at = skipBlanks(text_, at + 1);
-    }
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < members.size(); ++i) {
-      if (i + 1 < members.size() && members[i].first == members[i + 1].first) continue;
-      each(members[i].first, TextValue(text_, members[i].second));
-    }
-  }
-  template <class Each>
-  void forEachItem(Each each) const {
-    for (size_t at = skipBlanks(text_, at_ + 1); text_[at] != ']';) {
-      each(TextValue(text_, at));
-      at = skipBlanks(text_, skipValue(text_, at));
-      if (text_[at] == ',') at = skipBlanks(text_, at + 1);
-    }
+    return isObject() ? sortedMembers(std::move(read)) : read;
   }
 
  private:
@@ -421,7 +351,8 @@ class TextValue {
 };
 
 // Writes into `out`, handing full pieces to `sink` (when given) so the text need not be
-// held whole.
+// held whole. The objects and arrays being written are kept on a stack of their own, not
+// the call stack, so any depth the reader accepts can be written.
 template <class Value>
 class Writer {
  public:
@@ -430,12 +361,11 @@ class Writer {
   explicit Writer(std::ostream* sink = nullptr) : sink_(sink) {}
 
   void document(const Value& value) {
-    if (value.isObject() && value.isBlock()) {
-      mapping(value, 0, false);
-    } else if (value.isBlock()) {
-      sequence(value, 0, false);
-    } else {
+    if (!value.isBlock()) {
       out += value.scalarText() + "\n";
+    } else {
+      open(value, 0, false);
+      while (!open_.empty()) writeNextEntry();
     }
     flush(0);
   }
@@ -443,54 +373,62 @@ class Writer {
  private:
   static constexpr size_t kPiece = 64 * 1024;
 
+  // An object (a mapping) or array (a sequence) being written. `continuesLine`: the first
+  // entry goes on the current line, after a "- ".
+  struct Block {
+    std::vector<Entry<Value>> entries;
+    size_t written = 0;
+    size_t indent;
+    bool continuesLine;
+    bool mapping;
+  };
+
+  void open(const Value& value, size_t indent, bool continuesLine) {
+    open_.push_back({value.entries(), 0, indent, continuesLine, value.isObject()});
+  }
+
+  void writeNextEntry() {
+    Block& block = open_.back();
+    if (block.written == block.entries.size()) {
+      open_.pop_back();
+      return;
+    }
+    const bool first = block.written == 0;
+    const Entry<Value> entry = std::move(block.entries[block.written++]);
+    const size_t indent = block.indent;
+    if (!first || !block.continuesLine) out.append(indent, ' ');
+    if (block.mapping) {
+      out += scalarOrQuoted(entry.key) + ":";
+      if (!entry.value.isBlock()) {
+        out += " " + entry.value.scalarText() + "\n";
+      } else {
+        out += "\n";
+        // A sequence in a mapping stands at its key's indentation.
+        open(entry.value, entry.value.isObject() ? indent + 2 : indent, false);
+      }
+    } else {
+      out += "- ";
+      if (!entry.value.isBlock()) {
+        out += entry.value.scalarText() + "\n";
+      } else {
+        open(entry.value, indent + 2, true);
+      }
+    }
+    flush(kPiece);
+  }
+
   void flush(size_t atLeast) {
     if (sink_ == nullptr || out.size() < atLeast) return;
     sink_->write(out.data(), static_cast<std::streamsize>(out.size()));
     out.clear();
   }
 
-  // `continuesLine`: the first entry goes on the current line, after a "- ".
-  void mapping(const Value& node, size_t indent, bool continuesLine) {
-    bool first = true;
-    node.forEachMember([&](const std::string& key, const Value& value) {
-      if (!first || !continuesLine) out.append(indent, ' ');
-      first = false;
-      out += scalarOrQuoted(key) + ":";
-      if (!value.isBlock()) {
-        out += " " + value.scalarText() + "\n";
-      } else if (value.isObject()) {
-        out += "\n";
-        mapping(value, indent + 2, false);
-      } else {
-        out += "\n";
-        sequence(value, indent, false);
-      }
-      flush(kPiece);
-    });
-  }
-
-  void sequence(const Value& node, size_t indent, bool continuesLine) {
-    bool first = true;
-    node.forEachItem([&](const Value& item) {
-      if (!first || !continuesLine) out.append(indent, ' ');
-      first = false;
-      out += "- ";
-      if (!item.isBlock()) {
-        out += item.scalarText() + "\n";
-      } else if (item.isObject()) {
-        mapping(item, indent + 2, true);
-      } else {
-        sequence(item, indent + 2, true);
-      }
-      flush(kPiece);
-    });
-  }
-
   std::ostream* sink_;
+  std::vector<Block> open_;
 };
 
-// Checks the text as the tree builder would, without building anything, and measures its
-// nesting.
+// Checks the text with the JSON library, whose messages say what is wrong, without building
+// anything, and measures its nesting.
 class Checker : public nlohmann::json_sax<nlohmann::json> {
  public:
   std::string error;
@@ -516,7 +454,7 @@ class Checker : public nlohmann::json_sax<nlohmann::json> {
 
  private:
   bool open() {
-    if (depth_ >= kMaxDepth) {
+    if (depth_ >= kMaxJsonDepth) {
       error = "exceeded max depth";
       return false;
     }
@@ -534,53 +472,39 @@ class Checker : public nlohmann::json_sax<nlohmann::json> {
 // deeper documents are written from a tree, whose cost does not grow with the depth.
 constexpr size_t kDeepestWrittenInPlace = 32;
 
-// Building, writing and freeing a tree recurse once per level. Text with no more opening
-// brackets than this is handled on the caller's stack; other text (nested up to kMaxDepth)
-// on a stack sized for the deepest.
-constexpr size_t kDeepestOnCallersStack = 256;
-constexpr size_t kDeepTreeStackBytes = size_t{256} << 20;
-
-Node parseTree(std::string_view json) {
-  TreeBuilder builder;
-  if (!nlohmann::json::sax_parse(json, &builder)) {
-    throw JsonToYamlError(builder.error.empty() ? "invalid JSON" : builder.error);
+// The nesting of `json`, once the JSON library has accepted it. Throws JsonToYamlError.
+size_t checkedDepth(std::string_view json) {
+  Checker checker;
+  if (!nlohmann::json::sax_parse(json, &checker)) {
+    throw JsonToYamlError(checker.error.empty() ? "invalid JSON" : checker.error);
   }
-  return std::move(builder.root);
+  return checker.deepest;
+}
+
+std::string yamlOfTree(std::string_view json) {
+  const Tree tree = readTree(withoutByteOrderMark(json));
+  Writer<TreeValue> writer;
+  writer.document(TreeValue(tree, 0));
+  return std::move(writer.out);
 }
 
 }  // namespace
 
 std::string jsonToYaml(std::string_view json) {
   if (json.empty()) return "";
-  std::string yaml;
-  const auto convert = [&] {
-    const Node root = parseTree(json);
-    Writer<TreeValue> writer;
-    writer.document(TreeValue(root));
-    yaml = std::move(writer.out);
-  };
-  const auto opening = std::count_if(json.begin(), json.end(),
-                                     [](char c) { return c == '[' || c == '{'; });
-  if (static_cast<size_t>(opening) > kDeepestOnCallersStack) {
-    runOnLargeStack(kDeepTreeStackBytes, convert);
-  } else {
-    convert();
-  }
-  return yaml;
+  checkedDepth(json);
+  return yamlOfTree(json);
 }
 
 void writeJsonAsYaml(std::ostream& out, std::string_view json) {
   if (json.empty()) return;
-  Checker checker;
-  if (!nlohmann::json::sax_parse(json, &checker)) {
-    throw JsonToYamlError(checker.error.empty() ? "invalid JSON" : checker.error);
-  }
-  if (checker.deepest > kDeepestWrittenInPlace) {
-    out << jsonToYaml(json);
+  if (checkedDepth(json) > kDeepestWrittenInPlace) {
+    out << yamlOfTree(json);
     return;
   }
+  const std::string_view text = withoutByteOrderMark(json);
   Writer<TextValue> writer(&out);
-  writer.document(TextValue(json, skipBlanks(json, 0)));
+  writer.document(TextValue(text, JsonTokenizer(text).offset()));
 }
 
 }  // namespace plyx::util

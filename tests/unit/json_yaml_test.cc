@@ -1,9 +1,10 @@
 #include "util/json_yaml.h"
-#include "util/large_stack.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <yaml-cpp/yaml.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -156,23 +157,65 @@ TEST(jsonToYaml, RejectsTextThatIsNotOneJsonValue) {
   EXPECT_NO_THROW(yaml(deepest));
 }
 
+// Runs `work` on a thread whose stack holds `bytes`, and waits for it.
+void runOnSmallStack(size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  const auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  const int started =
+      pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work));
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(started, 0);
+  pthread_join(thread, nullptr);
+}
+
 // Nesting up to the limit must not depend on the stack of the thread that converts: here one
-// of 256 KiB, which a document 10 000 levels deep overflows many times over.
-TEST(jsonToYaml, DeepDocumentsNeedNoLargeStackOfTheCaller) {
+// of 256 KiB, which a document 10 000 levels deep would overflow many times over if the
+// writer recursed once per level (objects in arrays, whose lines grow longer with each
+// level, 4 000 deep). Far deeper documents are refused, both ways.
+TEST(jsonToYaml, DeepDocumentsNeedNoLargeStack) {
   const std::string deepest = std::string(10000, '[') + std::string(10000, ']');
+  const std::string mixed = [] {
+    std::string text = "1";
+    for (int i = 0; i < 4000; ++i) text = i % 2 ? "[" + text + "]" : "{\"k\":" + text + "}";
+    return text;
+  }();
   const std::string tooDeep = "[" + deepest + "]";
+  const std::string farTooDeep = std::string(100000, '[') + std::string(100000, ']');
   std::string written;
-  bool refused = false;
-  runOnLargeStack(256 * 1024, [&] {
+  std::string streamed;
+  std::string mixedWritten;
+  std::vector<std::string> refusals;
+  runOnSmallStack(256 * 1024, [&] {
     written = jsonToYaml(deepest);
-    try {
-      jsonToYaml(tooDeep);
-    } catch (const JsonToYamlError& e) {
-      refused = std::string(e.what()) == "exceeded max depth";
+    std::ostringstream out;
+    writeJsonAsYaml(out, mixed);
+    streamed = out.str();
+    mixedWritten = jsonToYaml(mixed);
+    for (const std::string* refused : {&tooDeep, &farTooDeep}) {
+      try {
+        jsonToYaml(*refused);
+      } catch (const JsonToYamlError& e) {
+        refusals.push_back(e.what());
+      }
+      try {
+        std::ostringstream ignored;
+        writeJsonAsYaml(ignored, *refused);
+      } catch (const JsonToYamlError& e) {
+        refusals.push_back(e.what());
+      }
     }
   });
   EXPECT_EQ(written.substr(0, 6), "- - - ");
-  EXPECT_TRUE(refused);
+  EXPECT_EQ(written.size(), 2 * 9999 + 3);
+  EXPECT_TRUE(streamed == mixedWritten);
+  EXPECT_EQ(mixedWritten.substr(0, 20), "- k:\n  - k:\n    - k:");
+  EXPECT_EQ(refusals, std::vector<std::string>(4, "exceeded max depth"));
 }
 
 // What the writer reading in place must find for itself: escapes in keys and values
