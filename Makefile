@@ -30,7 +30,10 @@ configure: deps
 build: configure
 	@$(CMAKE_BUILD) plyx
 
+# Batched files meet in one translation unit, so none may share a file-local name with a
+# file of its target (a call could bind to a neighbour's helper): checked before building.
 test: configure
+	@python3 scripts/file-local-names $(BUILD_DIR)
 	@$(CMAKE_BUILD) plyx_test_programs
 	@bash scripts/run-tests $(BUILD_DIR)
 
