@@ -1,7 +1,7 @@
 # Front door: `make demo`, `make test`, `make build`, `make install PREFIX=...`,
 # `make package` (the Debian packages plyx and plyx-emulator, into PACKAGE_DIR),
 # `make fuzz` (every fuzz target built with clang and libFuzzer in FUZZ_BUILD_DIR, each run
-# for FUZZ_SECONDS).
+# for FUZZ_SECONDS), `make check-format` (the tree against .clang-format, changing nothing).
 # Each goal builds only the targets it needs. `make check-unity-off` proves that compiling in
 # batches changes nothing (a build file by file in build-unity-off, with every suite).
 BUILD_DIR ?= build
@@ -17,7 +17,8 @@ FUZZ_CC ?= clang-16
 FUZZ_CXX ?= clang++-16
 FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps configure build test demo install package fuzz clean format check-unity-off
+.PHONY: all deps configure build test demo install package fuzz clean format check-format \
+	check-unity-off
 
 all: build
 
@@ -30,7 +31,10 @@ configure: deps
 build: configure
 	@$(CMAKE_BUILD) plyx
 
+# Batched files meet in one translation unit, so none may share a file-local name with a
+# file of its target (a call could bind to a neighbour's helper): checked before building.
 test: configure
+	@python3 scripts/file-local-names $(BUILD_DIR)
 	@$(CMAKE_BUILD) plyx_test_programs
 	@bash scripts/run-tests $(BUILD_DIR)
 
@@ -57,7 +61,10 @@ check-unity-off: configure
 	@JOBS=$(JOBS) bash scripts/check-unity-off $(BUILD_DIR) $(BUILD_DIR)-unity-off
 
 format:
-	@git ls-files '*.cc' '*.h' | xargs clang-format -i
+	@git ls-files -z '*.c' '*.cc' '*.h' | xargs -0 clang-format -i
+
+check-format:
+	@bash scripts/check-format
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -3,12 +3,12 @@
 # a file around every page a process touches: without care, the whole text becomes resident in
 # every run. The program's own code is therefore compiled with one section per function, and
 # the linker lays the functions that start-up and the common commands execute side by side,
-# in the order of src/startup_order.txt (scripts/startup-order writes it from runs of the
+# in the order of build-aux/startup_order.txt (build-aux/startup-order writes it from runs of the
 # built program). A function missing from the list only lies elsewhere; a name in the list
 # that no longer exists is skipped. Nothing here changes what the program does.
 # Only lld takes such a list (--symbol-ordering-file).
 option(PLYX_STARTUP_ORDER "Lay out the code start-up executes together (lld only)" ON)
-set(PLYX_STARTUP_ORDER_FILE ${PROJECT_SOURCE_DIR}/src/startup_order.txt)
+set(PLYX_STARTUP_ORDER_FILE ${PROJECT_SOURCE_DIR}/build-aux/startup_order.txt)
 if(PLYX_STARTUP_ORDER AND PLYX_HAVE_LINKER_lld AND EXISTS ${PLYX_STARTUP_ORDER_FILE})
   set(PLYX_FUNCTION_SECTIONS -ffunction-sections)
 else()

@@ -126,11 +126,11 @@ void deleteArchive(cli::Invocation& inv) {
   inv.out() << "delete archive " << id << " successfully!\n";
 }
 
-struct ClearOptions {
+struct CheckpointClearOptions {
   bool upload = false;
 };
 
-void clearCheckpoints(cli::Invocation& inv, const ClearOptions& o) {
+void clearCheckpoints(cli::Invocation& inv, const CheckpointClearOptions& o) {
   if (!o.upload) {
     const std::string message = "delete the checkpoint dir needs flage --upload";
     log::error(message);
@@ -205,12 +205,12 @@ std::vector<cli::CommandSpec> archiveCommands() {
        .needsCurrentProject = true,
        .needsToken = true,
        .run = deleteArchive},
-      cli::withOptions<ClearOptions>(
+      cli::withOptions<CheckpointClearOptions>(
           {.parent = "",
            .use = "clear",
            .shortText = "delete the checkpoint dir",
            .args = cli::noArgs()},
-          {option(&ClearOptions::upload,
+          {option(&CheckpointClearOptions::upload,
                   boolFlag("upload", 'u', false, "delete the upload dir for checkpoint --upload"))},
           clearCheckpoints),
   };

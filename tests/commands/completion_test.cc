@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 enum class Shell { Bash, Zsh, Fish };
 constexpr Shell kShells[] = {Shell::Bash, Shell::Zsh, Shell::Fish};
 
-const char* const kTokenPath = "/v3/auth/tokens";
+const char* const kTokenRequestPath = "/v3/auth/tokens";
 const std::string kProjectsPath = std::string("/v1/") + kPlatformId + "/kestrune-projects";
 
 std::string shellName(Shell shell) {
@@ -328,7 +328,7 @@ TEST_F(CompletionTest, TheFirstTabAfterConfigAddOffersNames) {
         const RunResult result = complete(shell, "plyx switch project ", c.env);
         EXPECT_EQ(valuesOf(shell, result.out), kAliceProjects);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(requestsTo("POST", kTokenPath).size(), tab == 1 || !c.cached ? 1u : 0u);
+        EXPECT_EQ(requestsTo("POST", kTokenRequestPath).size(), tab == 1 || !c.cached ? 1u : 0u);
         EXPECT_THAT(cacheFiles(), SizeIs(c.cached ? 1 : 0));
         EXPECT_EQ(proxy.requestLines().size() > tunnels, c.proxied);
       }
@@ -340,9 +340,10 @@ TEST_F(CompletionTest, TheFirstTabAfterConfigAddOffersNames) {
 // busy or dropped one three times), nothing is cached and nothing shows.
 TEST_F(CompletionTest, AFailedTokenRequestIsMadeOnceAndShowsNothing) {
   const std::vector<std::pair<std::string, std::function<void()>>> failures = {
-      {"refused", [&] { platform->failRoute("POST", kTokenPath, 401, R"({"error":"denied"})"); }},
-      {"busy", [&] { platform->failRoute("POST", kTokenPath, 503, ""); }},
-      {"dropped", [&] { platform->dropRoute("POST", kTokenPath); }},
+      {"refused",
+       [&] { platform->failRoute("POST", kTokenRequestPath, 401, R"({"error":"denied"})"); }},
+      {"busy", [&] { platform->failRoute("POST", kTokenRequestPath, 503, ""); }},
+      {"dropped", [&] { platform->dropRoute("POST", kTokenRequestPath); }},
   };
   for (const auto& [about, fail] : failures) {
     platform->resetFaults();
@@ -354,7 +355,7 @@ TEST_F(CompletionTest, AFailedTokenRequestIsMadeOnceAndShowsNothing) {
       const RunResult result = complete(shell, "plyx switch project ");
       EXPECT_THAT(valuesOf(shell, result.out), IsEmpty());
       EXPECT_EQ(result.err, "");
-      EXPECT_EQ(requestsTo("POST", kTokenPath).size(), 1u);
+      EXPECT_EQ(requestsTo("POST", kTokenRequestPath).size(), 1u);
       EXPECT_EQ(requestsTo("GET", ".*").size(), 0u);
       EXPECT_THAT(cacheFiles(), IsEmpty());
     }
@@ -404,7 +405,7 @@ TEST_F(CompletionTest, ARefusedCachedTokenIsRenewedOnce) {
   const RunResult result = complete(Shell::Bash, "plyx switch project ");
   EXPECT_EQ(valuesOf(Shell::Bash, result.out), kAliceProjects);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(requestsTo("POST", kTokenPath).size(), 1u);
+  EXPECT_EQ(requestsTo("POST", kTokenRequestPath).size(), 1u);
   EXPECT_EQ(requestsTo("GET", kProjectsPath).size(), 2u);
   ASSERT_THAT(cacheFiles(), SizeIs(1));
   EXPECT_NE(readFileText(cacheFiles().front().string()), stale);

@@ -15,10 +15,11 @@ namespace {
 
 using ::testing::IsEmpty;
 
-const std::string kPng("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR-plyx-test", 26);
+const std::string kLogoPng("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR-plyx-test", 26);
 
-nlohmann::json image(const std::string& id, const std::string& projectId, const std::string& name,
-                     const std::string& source, const std::string& tag) {
+nlohmann::json imageWithTag(const std::string& id, const std::string& projectId,
+                            const std::string& name, const std::string& source,
+                            const std::string& tag) {
   return {{"id", id},
           {"project_id", projectId},
           {"name", name},
@@ -38,13 +39,13 @@ class DryRunTest : public PlatformTest {
     state["workflows"] = {storedWorkflow("src-3", "p-2", "gatk", "4", "", "app-own")};
     state["notebooks"] = {
         {{"id", "nb-1"}, {"project_id", "p-1"}, {"name", "analysis"}, {"status", "STOPPED"}}};
-    state["images"] = {image("img-1", "p-1", "bwa", "genomics", "v1"),
-                       image("img-6", "p-2", "samtools", "基因组", "1.0")};
+    state["images"] = {imageWithTag("img-1", "p-1", "bwa", "genomics", "v1"),
+                       imageWithTag("img-6", "p-2", "samtools", "基因组", "1.0")};
     state["vendor_config"] = {{"name", "Acme"}, {"logo", ""}};
     platform->state().reset(state);
     configureAccessKey();
     makeCurrent("genomics");
-    std::ofstream(std::filesystem::path(folder.path()) / "logo.png", std::ios::binary) << kPng;
+    std::ofstream(std::filesystem::path(folder.path()) / "logo.png", std::ios::binary) << kLogoPng;
   }
 
   /// Every request that reached the platform and is no read: the token request changes

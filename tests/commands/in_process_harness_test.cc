@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kProjectList = ".*/kestrune-projects";
+const std::string kProjectListPattern = ".*/kestrune-projects";
 
 class InProcessHarnessTest : public PlatformTest {
  protected:
@@ -26,7 +26,7 @@ class InProcessHarnessTest : public PlatformTest {
 
 TEST_F(InProcessHarnessTest, ARunThatHangsFailsItsCaseByName) {
   inProcess.runLimit = 1s;
-  platform->delayRoute("GET", kProjectList, 5000, 1);
+  platform->delayRoute("GET", kProjectListPattern, 5000, 1);
   const auto started = std::chrono::steady_clock::now();
   RunResult result;
   EXPECT_NONFATAL_FAILURE(result = run({"get", "project"}),
@@ -46,7 +46,7 @@ TEST_F(InProcessHarnessTest, WhatARunChangesInTheTestProcessComesBack) {
   std::vector<std::chrono::milliseconds> outerPauses;
   const util::PauseReplacement outer(
       [&](std::chrono::milliseconds pause) { outerPauses.push_back(pause); });
-  platform->failRoute("GET", kProjectList, 503, R"({"error_msg":"busy"})", 1);
+  platform->failRoute("GET", kProjectListPattern, 503, R"({"error_msg":"busy"})", 1);
 
   const RunResult result = run({"get", "project"});
   EXPECT_EQ(result.status, 0) << result.err;
