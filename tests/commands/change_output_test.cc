@@ -154,15 +154,12 @@ TEST_F(ChangeOutputTest, ADryRunShowsTheChangesAndSendsNone) {
        "dry run: a real run would ask to type the project name to confirm the deletion\n"},
   };
   // No standard input: a dry run asks nothing.
-  for (const auto& c : cases) {
-    SCOPED_TRACE(commandLine(c.args));
-    platform->clearRequests();
-    const auto result = run(c.args);
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
     EXPECT_THAT(changes(), IsEmpty());
-  }
+  });
   EXPECT_EQ(jobStatus("job-1"), "Running");
 
   const auto both = run({"create", "label", "gpu", "--dry-run", "-o", "json"});

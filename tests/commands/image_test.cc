@@ -193,13 +193,13 @@ TEST_F(ImageCommandsTest, CatalogueFailuresCarryThePlatformsAnswer) {
       {imagesPath + "/img-1/tags/v1", 500, "{}", {"docker", "rmi", "bwa:v1"},
        "failed to delete image tag, error code is 500, response body is {}"},
   };
-  for (const auto& c : cases) {
-    platform->failRoute("*", c.pattern, c.status, c.body, 1);
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, 1) << c.args.back();
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error: " + c.err + "\n");
-  }
+  runCases(
+      cases, [&](const Case& c) { platform->failRoute("*", c.pattern, c.status, c.body, 1); },
+      [](const Case& c, const RunResult& result) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Error: " + c.err + "\n");
+      });
 }
 
 TEST_F(ImageCommandsTest, ImportCopiesATagOfAnActiveProjectsImage) {

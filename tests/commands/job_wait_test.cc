@@ -102,14 +102,14 @@ TEST_F(JobWaitTest, WaitEndsWithTheStatusOfTheJobs) {
        "",
        "Error: waited 1m30s, job(s) not ended: job-1\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    seedJobs(c.jobs);
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, c.err);
-  }
+  runCases(
+      cases, [&](const Case& c) { seedJobs(c.jobs); },
+      [](const Case& c, const RunResult& result) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+      });
 }
 
 TEST_F(JobWaitTest, PausesGrowToFifteenSecondsAndTheTimeoutIsKeptExactly) {
@@ -418,14 +418,13 @@ TEST_F(JobWaitTest, AnOutageThatLastsEndsTheWaitOrTheFollow) {
   };
   seedJobs({scheduledJob("job-1", {"Running"}, {{"logs", {{"t1", {{"logs", logLines({"a"})}}}}}})});
   platform->dropRoute("GET", jobsPath + "/job-1");
-  for (const auto& c : cases) {
+  runCases(cases, [&](const Case& c, const RunResult& result) {
     SCOPED_TRACE(c.name);
-    const auto result = run(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(pauses(), c.pauses);
-  }
+  });
   platform->resetFaults();
 }
 

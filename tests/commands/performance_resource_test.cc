@@ -142,20 +142,23 @@ TEST_F(ResourceCommandsTest, ListAnswersAndFailures) {
        "Error: unmarshal performance list statistics response failed, "
        "[json.exception.type_error.302] type must be array, but is object\n"},
   };
-  for (const auto& c : cases) {
-    if (!c.failPath.empty()) platform->failRoute("GET", c.failPath, c.status, c.body, 1);
-    platform->clearRequests();
-    const auto result = run(c.args);
-    EXPECT_EQ(result.status, c.wantStatus) << c.name;
-    EXPECT_EQ(result.out, c.out) << c.name;
-    EXPECT_EQ(result.err, c.err) << c.name;
-    if (c.failPath.empty()) {
-      EXPECT_THAT(requestsTo("GET", list), IsEmpty()) << c.name;
-    }
-    if (c.failPath == list) {
-      EXPECT_THAT(requestsTo("GET", statisticsPath), IsEmpty()) << c.name;
-    }
-  }
+  runCases(
+      cases,
+      [&](const Case& c) {
+        if (!c.failPath.empty()) platform->failRoute("GET", c.failPath, c.status, c.body, 1);
+      },
+      [&](const Case& c, const RunResult& result) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(result.status, c.wantStatus);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        if (c.failPath.empty()) {
+          EXPECT_THAT(requestsTo("GET", list), IsEmpty());
+        }
+        if (c.failPath == list) {
+          EXPECT_THAT(requestsTo("GET", statisticsPath), IsEmpty());
+        }
+      });
 
   // Every time: the client may retry a request that died on a reused connection.
   platform->dropRoute("GET", statisticsPath);

@@ -28,6 +28,9 @@ struct CommandCase {
   std::string err;
 };
 
+/// The preparation of a case that needs none.
+inline constexpr auto kNothingToPrepare = [](const auto&) {};
+
 /// The words of a command line joined by blanks, for naming a failing case.
 std::string commandLine(const std::vector<std::string>& args);
 
@@ -64,8 +67,15 @@ class PlatformTest : public ::testing::Test {
   /// hands the case and its result to `check`; a failure names the case's command line.
   template <class Cases, class Check>
   void runCases(const Cases& cases, Check check) {
+    runCases(cases, kNothingToPrepare, check);
+  }
+  /// The same, with `prepare` setting up the platform for each case (its faults, its jobs)
+  /// before the request record is cleared and the case runs.
+  template <class Cases, class Prepare, class Check>
+  void runCases(const Cases& cases, Prepare prepare, Check check) {
     for (const auto& c : cases) {
       SCOPED_TRACE(commandLine(c.args));
+      prepare(c);
       platform->clearRequests();
       check(c, run(c.args));
     }

@@ -57,7 +57,7 @@ TEST(parseKeyValueArgs, RejectsMalformedText) {
   }
 }
 
-TEST(GetSpiltList, DropsEmptyPieces) {
+TEST(GetSplitList, DropsEmptyPieces) {
   struct Case {
     std::string text;
     std::vector<std::string> pieces;
