@@ -118,6 +118,7 @@ std::vector<cli::CommandSpec> appCommands() {
           {.parent = "edit",
            .use = kAppIdUse,
            .shortText = "edit a app template",
+           .changes = cli::Changes::Platform,
            .args = cli::anyArgs(),
            .argValues = {cli::namesOf(names::kApp)},
            .projectFlag = true,

@@ -122,6 +122,7 @@ std::vector<cli::CommandSpec> workflowCommands() {
            .use = kWorkflowIdUse,
            .aliases = kWorkflows.aliases,
            .shortText = "edit a workflow template",
+           .changes = cli::Changes::Platform,
            .args = cli::anyArgs(),
            .argValues = {cli::namesOf(names::kWorkflow)},
            .projectFlag = true,
