@@ -39,6 +39,8 @@ std::string createAppFromFile(const cli::Invocation& inv, const std::string& pat
 
 const ToolFamily<platform::GetAppListResponse, platform::AppYamlContent, platform::AppYaml> kApps{
     .noun = "app",
+    .names = names::kApp,
+    .namesElsewhere = names::kAppElsewhere,
     .idUse = kAppIdUse,
     .get = {.argumentCount = "get app command needs only one arguments",
             .badReference = {{"check get app flags failed "}},

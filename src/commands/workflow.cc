@@ -41,6 +41,8 @@ const ToolFamily<platform::GetWorkflowListResponse, platform::WorkflowYamlConten
     kWorkflows{
         .noun = "workflow",
         .aliases = {"wf"},
+        .names = names::kWorkflow,
+        .namesElsewhere = names::kWorkflowElsewhere,
         .idUse = kWorkflowIdUse,
         .get = {.argumentCount = "only one argument is required for the get workflow command ",
                 .badReference = {{"check get workflow params failed "}, false},
