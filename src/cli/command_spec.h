@@ -18,7 +18,7 @@ class Invocation;
 /// word it happens to be named by.
 enum class Changes {
   Nothing,      ///< reads only
-  Platform,     ///< what the platform keeps: --output/--jq answer with the change, --dry-run shows it
+  Platform,     ///< what the platform keeps: --output/--jq answer, --dry-run shows it
   LocalEngine,  ///< only the local container engine: --dry-run shows it; there is no answer
 };
 

@@ -153,8 +153,7 @@ class FlagReader {
 
 }  // namespace
 
-ParsedFlags parseFlags(const Command& cmd, const std::vector<std::string>& words,
-                       Reading reading) {
+ParsedFlags parseFlags(const Command& cmd, const std::vector<std::string>& words, Reading reading) {
   return FlagReader(cmd, words, reading).read();
 }
 

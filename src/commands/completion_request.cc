@@ -211,14 +211,13 @@ cli::LineCompletion completeWords(const std::vector<std::string>& words) {
   const auto root = newMainCommand(config::UserConfig{});
   const std::vector<std::string> typed(words.begin(), words.end() - (words.empty() ? 0 : 1));
   LookupSession session(outlineCommandLine(*root, typed).profile);
-  return cli::completeLine(*root, words,
-                           [&](cli::NameKind kind, const cli::PartialLine& line) {
-                             try {
-                               return lookUpNames(session, kind, line);
-                             } catch (...) {
-                               return std::vector<cli::Candidate>{};
-                             }
-                           });
+  return cli::completeLine(*root, words, [&](cli::NameKind kind, const cli::PartialLine& line) {
+    try {
+      return lookUpNames(session, kind, line);
+    } catch (...) {
+      return std::vector<cli::Candidate>{};
+    }
+  });
 }
 
 // Standard output carries the answer alone, so what code below prints on its own while the
