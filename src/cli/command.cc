@@ -95,7 +95,7 @@ void Command::rebuildFlags() {
   flags_.reserve(declaredFlags_ + 2);
   if (spec_.projectFlag) {
     flags_.push_back(stringFlag("project", 0, "", kProjectFlagHelp));
-    flags_.back().values = namesOf(kProjectNames);
+    flags_.back().values = namesOf(NameKind::kProject);
   }
   flags_.push_back(boolFlag("help", 'h', false, "help for " + word()));
 }

@@ -70,7 +70,5 @@ class Command {
 
 /// Help text of the shared --project flag; carried by every leaf marked with projectFlag.
 inline constexpr const char* kProjectFlagHelp = "Sets the current project name.";
-/// The kind of name the shared --project flag completes to (see ValueCompletion::names).
-inline constexpr const char* kProjectNames = "project";
 
 }  // namespace plyx::cli

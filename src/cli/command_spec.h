@@ -13,6 +13,15 @@ namespace plyx::cli {
 
 class Invocation;
 
+/// What a run of the command changes. It decides the flags that show or answer for a change
+/// (commands/change_output.h), so it is declared with the command rather than read from the
+/// word it happens to be named by.
+enum class Changes {
+  Nothing,      ///< reads only
+  Platform,     ///< what the platform keeps: --output/--jq answer, --dry-run shows it
+  LocalEngine,  ///< only the local container engine: --dry-run shows it; there is no answer
+};
+
 /// A step of a command. It reports failure by throwing CommandError (printed as
 /// "Error: <message>", status 1) or by calling exitWithError.
 using Handler = std::function<void(Invocation&)>;
@@ -24,6 +33,7 @@ struct CommandSpec {
   std::string use;                   ///< usage line; its first word is the command word
   std::vector<std::string> aliases;
   std::string shortText;
+  Changes changes = Changes::Nothing;
   ArgRule args;
   /// What the shells offer for each positional argument, by position; the last one also
   /// serves the arguments after it when the rule takes any number. Nothing by default.

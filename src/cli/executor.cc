@@ -130,6 +130,11 @@ ReadCommandLine readCommandLine(const Command& root, const std::vector<std::stri
   return {found.cmd, parseFlags(*found.cmd, found.rest)};
 }
 
+ReadCommandLine readPartialCommandLine(const Command& root, const std::vector<std::string>& args) {
+  Located found = locate(root, args);
+  return {found.cmd, parseFlags(*found.cmd, found.rest, Reading::Tolerant)};
+}
+
 const Command& namedCommand(const Command& root, const std::vector<std::string>& args) {
   return *locate(root, args).cmd;
 }

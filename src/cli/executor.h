@@ -33,6 +33,10 @@ struct ReadCommandLine {
 /// Reads a command line as execute does. Throws CommandError for flags that do not parse.
 ReadCommandLine readCommandLine(const Command& root, const std::vector<std::string>& args);
 
+/// Reads a command line still being typed as execute would, tolerantly (Reading::Tolerant):
+/// what it names so far, and the flag whose value comes next, if any. Never fails.
+ReadCommandLine readPartialCommandLine(const Command& root, const std::vector<std::string>& args);
+
 /// The command a command line names, found as execute finds it.
 const Command& namedCommand(const Command& root, const std::vector<std::string>& args);
 

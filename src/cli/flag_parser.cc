@@ -49,7 +49,8 @@ std::string normalisedInteger(const FlagSpec& flag, const std::string& value) {
 
 class FlagReader {
  public:
-  FlagReader(const Command& cmd, const std::vector<std::string>& words) : cmd_(cmd), words_(words) {
+  FlagReader(const Command& cmd, const std::vector<std::string>& words, Reading reading)
+      : cmd_(cmd), words_(words), tolerant_(reading == Reading::Tolerant) {
     for (const auto& flag : cmd.globalFlags()) result_.values[flag.name] = flag.defaultValue;
     for (const auto& flag : cmd.flags()) result_.values[flag.name] = flag.defaultValue;
   }
@@ -58,6 +59,7 @@ class FlagReader {
     for (i_ = 0; i_ < words_.size(); ++i_) {
       const std::string& word = words_[i_];
       if (word == "--") {
+        result_.argumentsOnly = true;
         result_.positional.insert(result_.positional.end(), words_.begin() + i_ + 1, words_.end());
         break;
       }
@@ -77,7 +79,10 @@ class FlagReader {
     const auto eq = body.find('=');
     const std::string name = body.substr(0, eq);
     const FlagSpec* flag = cmd_.findFlag(name);
-    if (flag == nullptr) throw CommandError("unknown flag: --" + name);
+    if (flag == nullptr) {
+      if (tolerant_) return;
+      throw CommandError("unknown flag: --" + name);
+    }
     if (eq != std::string::npos) {
       set(*flag, body.substr(eq + 1));
     } else if (flag->type == FlagType::Bool) {
@@ -85,7 +90,7 @@ class FlagReader {
     } else if (i_ + 1 < words_.size()) {
       set(*flag, words_[++i_]);
     } else {
-      throw CommandError("flag needs an argument: --" + name);
+      missingValue(*flag, "--" + name);
     }
   }
 
@@ -94,6 +99,7 @@ class FlagReader {
       const char c = body[k];
       const FlagSpec* flag = cmd_.findShorthand(c);
       if (flag == nullptr) {
+        if (tolerant_) return;
         // The word may carry a secret after the unknown letter; the message is logged.
         throw CommandError(std::string("unknown shorthand flag: '") + c + "' in " +
                            maskFlagWord("-" + body));
@@ -112,17 +118,26 @@ class FlagReader {
       } else if (i_ + 1 < words_.size()) {
         set(*flag, words_[++i_]);
       } else {
-        throw CommandError(std::string("flag needs an argument: '") + c + "' in -" + body);
+        missingValue(*flag, std::string("'") + c + "' in -" + body);
       }
       return;
     }
   }
 
+  void missingValue(const FlagSpec& flag, const std::string& typed) {
+    if (!tolerant_) throw CommandError("flag needs an argument: " + typed);
+    result_.awaitingValue = &flag;
+  }
+
   void set(const FlagSpec& flag, const std::string& value) {
     std::string stored = value;
-    if (flag.type == FlagType::Bool) stored = normalisedBool(flag, value);
-    if (flag.type == FlagType::Int32 || flag.type == FlagType::Int64) {
-      stored = normalisedInteger(flag, value);
+    try {
+      if (flag.type == FlagType::Bool) stored = normalisedBool(flag, value);
+      if (flag.type == FlagType::Int32 || flag.type == FlagType::Int64) {
+        stored = normalisedInteger(flag, value);
+      }
+    } catch (const CommandError&) {
+      if (!tolerant_) throw;
     }
     if (flag.name == "help") result_.help = stored == "true";
     result_.values[flag.name] = stored;
@@ -131,14 +146,15 @@ class FlagReader {
 
   const Command& cmd_;
   const std::vector<std::string>& words_;
+  const bool tolerant_;
   std::size_t i_ = 0;
   ParsedFlags result_;
 };
 
 }  // namespace
 
-ParsedFlags parseFlags(const Command& cmd, const std::vector<std::string>& words) {
-  return FlagReader(cmd, words).read();
+ParsedFlags parseFlags(const Command& cmd, const std::vector<std::string>& words, Reading reading) {
+  return FlagReader(cmd, words, reading).read();
 }
 
 bool consumesNextWord(const Command& cmd, const std::string& word) {

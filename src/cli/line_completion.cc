@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/executor.h"
 
 namespace plyx::cli {
 namespace {
@@ -30,63 +31,16 @@ ValueCompletion valuesOf(const FlagSpec& flag) {
   return fixedWords(std::move(words));
 }
 
-const FlagSpec* findLong(const Command& node, std::string_view name) {
-  return node.findFlag(name);
-}
-
-// Reads the words before the cursor as the parser would: command words while no argument
-// has come, flags and their values, arguments. Returns the flag whose value the cursor's word
-// is, if any.
+// The line before the cursor as the executor reads it: the command its words name, the
+// arguments, the flags typed, and the flag whose value the cursor's word is, if any.
 const FlagSpec* readTypedWords(const Command& root, const std::vector<std::string>& typed,
                                PartialLine& line) {
-  const Command* node = &root;
-  const FlagSpec* pending = nullptr;
-  bool& onlyArguments = line.argumentsOnly;
-  for (const auto& word : typed) {
-    if (pending != nullptr) {
-      line.flags[pending->name] = word;
-      pending = nullptr;
-    } else if (onlyArguments || word == "-" || !word.starts_with("-")) {
-      const Command* child = line.args.empty() && !onlyArguments ? node->findChild(word) : nullptr;
-      if (child != nullptr) {
-        node = child;
-      } else if (!node->isGroup()) {
-        line.args.push_back(word);
-      }  // A group takes no arguments: a word that names none of its commands is passed over.
-    } else if (word == "--") {
-      onlyArguments = true;
-    } else if (word.starts_with("--")) {
-      const auto equals = word.find('=');
-      const std::string name = word.substr(2, equals == std::string::npos ? equals : equals - 2);
-      const FlagSpec* flag = findLong(*node, name);
-      if (flag == nullptr) continue;
-      if (equals != std::string::npos) {
-        line.flags[flag->name] = word.substr(equals + 1);
-      } else if (flag->type == FlagType::Bool) {
-        line.flags[flag->name] = "true";
-      } else {
-        pending = flag;
-      }
-    } else {
-      // A cluster of shorthands; the first that takes a value takes the rest of the word.
-      for (std::size_t i = 1; i < word.size(); ++i) {
-        const FlagSpec* flag = node->findShorthand(word[i]);
-        if (flag == nullptr) break;
-        if (flag->type == FlagType::Bool) {
-          line.flags[flag->name] = "true";
-          continue;
-        }
-        if (i + 1 < word.size()) {
-          line.flags[flag->name] = word.substr(i + 1);
-        } else {
-          pending = flag;
-        }
-        break;
-      }
-    }
-  }
-  line.command = node;
-  return pending;
+  const ReadCommandLine read = readPartialCommandLine(root, typed);
+  line.command = read.command;
+  line.args = read.flags.positional;
+  line.argumentsOnly = read.flags.argumentsOnly;
+  for (const auto& name : read.flags.changed) line.flags[name] = read.flags.values.at(name);
+  return read.flags.awaitingValue;
 }
 
 // The candidates of `values` that start with what was typed; a list's item is completed
@@ -178,7 +132,7 @@ LineCompletion completeLine(const Command& root, const std::vector<std::string>&
   }
   if (current.starts_with("--") && current.find('=') != std::string::npos) {
     const auto equals = current.find('=');
-    const FlagSpec* flag = findLong(node, current.substr(2, equals - 2));
+    const FlagSpec* flag = node.findFlag(current.substr(2, equals - 2));
     if (flag == nullptr || flag->type == FlagType::Bool) return {};
     return complete(valuesOf(*flag), current.substr(equals + 1), line, names,
                     current.substr(0, equals + 1));

@@ -27,8 +27,7 @@ struct PartialLine {
 
 /// Answers the names of one kind (ValueCompletion::names) for a partial line. It may ask the
 /// platform; it returns nothing rather than fail, and never writes to the terminal.
-using NameLookup =
-    std::function<std::vector<Candidate>(const std::string& kind, const PartialLine& line)>;
+using NameLookup = std::function<std::vector<Candidate>(NameKind kind, const PartialLine& line)>;
 
 /// What a shell offers for the last word of `words` (the word under the cursor, "" after a
 /// blank): candidates that start with it, or, for a value that is a path, file names.

@@ -13,6 +13,31 @@ struct Candidate {
   std::string description;
 };
 
+/// The kinds of name the platform knows that a value may complete to. The cli layer only
+/// carries the kind; whoever builds the tree answers for it (NameLookup in
+/// cli/line_completion.h). The enumerators read as the constants the declarations name them by
+/// (commands/completion_names.h).
+enum class NameKind {
+  kProject,
+  kApp,
+  kWorkflow,
+  /// References to another project's apps or workflows, as `import` takes them.
+  kAppElsewhere,
+  kWorkflowElsewhere,
+  kJob,
+  /// The tasks of the job the line names (its argument, or --job-id).
+  kTask,
+  kNotebook,
+  kDataJob,
+  kArchive,
+  /// The names of the project's images, and the same as "<project>/<image>" references.
+  kImage,
+  kImageReference,
+  kLabel,
+  /// The help topics and the command words `help` takes.
+  kHelpTopic,
+};
+
 /// What the shells offer for a value, a positional argument or a flag's: declared with the
 /// command or the flag, so that which value completes to what is read from the tree like
 /// help and usage. By default nothing, not even file names: most values name no file.
@@ -25,9 +50,8 @@ struct ValueCompletion {
   };
   Kind kind = Kind::Nothing;
   std::vector<Candidate> words;
-  /// Names: the kind of name ("project", "job", ...). The cli layer only carries it; whoever
-  /// builds the tree answers for it (NameLookup in cli/line_completion.h).
-  std::string names;
+  /// Names: the kind of name.
+  NameKind names = NameKind::kProject;
   /// A list in one word ("a,b"): each item completes after the last separator typed.
   char separator = 0;
 };
@@ -47,8 +71,8 @@ ValueCompletion fixedWords(const char* const (&words)[N]) {
   return values;
 }
 
-inline ValueCompletion namesOf(std::string kind, char separator = 0) {
-  return {.kind = ValueCompletion::Kind::Names, .names = std::move(kind), .separator = separator};
+inline ValueCompletion namesOf(NameKind kind, char separator = 0) {
+  return {.kind = ValueCompletion::Kind::Names, .names = kind, .separator = separator};
 }
 
 }  // namespace plyx::cli

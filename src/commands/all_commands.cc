@@ -16,13 +16,17 @@ std::vector<cli::CommandSpec> allCommands() {
   std::vector<cli::CommandSpec> all;
   for (const Family family : kFamilies) {
     for (auto& spec : family()) {
-      if (changesPlatform(spec)) {
-        all.push_back(withChangeOutput(std::move(spec)));
-      } else if (spec.parent == "docker" && spec.use.starts_with("pull ")) {
-        // A pull changes only the local engine: it can be shown, and has no answer.
-        all.push_back(withDryRun(std::move(spec)));
-      } else {
-        all.push_back(std::move(spec));
+      switch (spec.changes) {
+        case cli::Changes::Platform:
+          all.push_back(withChangeOutput(std::move(spec)));
+          break;
+        case cli::Changes::LocalEngine:
+          // Such a change can be shown, and has no answer.
+          all.push_back(withDryRun(std::move(spec)));
+          break;
+        case cli::Changes::Nothing:
+          all.push_back(std::move(spec));
+          break;
       }
     }
   }

@@ -39,6 +39,8 @@ std::string createAppFromFile(const cli::Invocation& inv, const std::string& pat
 
 const ToolFamily<platform::GetAppListResponse, platform::AppYamlContent, platform::AppYaml> kApps{
     .noun = "app",
+    .names = names::kApp,
+    .namesElsewhere = names::kAppElsewhere,
     .idUse = kAppIdUse,
     .get = {.argumentCount = "get app command needs only one arguments",
             .badReference = {{"check get app flags failed "}},
@@ -118,6 +120,7 @@ std::vector<cli::CommandSpec> appCommands() {
           {.parent = "edit",
            .use = kAppIdUse,
            .shortText = "edit a app template",
+           .changes = cli::Changes::Platform,
            .args = cli::anyArgs(),
            .argValues = {cli::namesOf(names::kApp)},
            .projectFlag = true,

@@ -40,6 +40,7 @@ std::vector<cli::CommandSpec> archiveConfigCommands() {
        .use = "archive-region <region>",
        .aliases = {"ar", "backup-region"},
        .shortText = "edit the retention of completed operations and the messages",
+       .changes = cli::Changes::Platform,
        .args = cli::exactArgs(1),
        .run = editArchiveRegion},
   };

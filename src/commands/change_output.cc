@@ -1,11 +1,9 @@
 #include "commands/change_output.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <streambuf>
-#include <string_view>
 
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
@@ -22,19 +20,12 @@ namespace {
 
 constexpr const char* kDryRunFlag = "dry-run";
 
-constexpr std::string_view kChangingVerbs[] = {"add",   "create", "delete", "edit",    "import",
-                                               "cancel", "retry", "start",  "stop",    "transfer"};
-// The image commands live under "docker"; these change the platform's catalogue.
-constexpr std::string_view kChangingImageCommands[] = {"push", "rmi", "update", "import"};
-
 // Swallows what the handler says in its own words while the run answers as data.
 class DiscardBuffer : public std::streambuf {
  protected:
   int overflow(int c) override { return traits_type::not_eof(c); }
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
-
-std::string firstWord(const std::string& use) { return use.substr(0, use.find(' ')); }
 
 // An answer as a JSON value: the body when it is JSON, null when empty, else the text.
 std::string answerJson(const std::string& body) {
@@ -96,14 +87,6 @@ void runJournaled(const cli::Handler& own, cli::Invocation& inv, runtime::Change
 }
 
 }  // namespace
-
-bool changesPlatform(const cli::CommandSpec& spec) {
-  const auto among = [](const auto& words, std::string_view word) {
-    return std::find(std::begin(words), std::end(words), word) != std::end(words);
-  };
-  if (spec.parent == "docker") return among(kChangingImageCommands, firstWord(spec.use));
-  return among(kChangingVerbs, spec.parent);
-}
 
 cli::CommandSpec withDryRun(cli::CommandSpec spec) {
   spec = addDryRunFlag(std::move(spec));

@@ -4,9 +4,9 @@
 
 namespace plyx::commands {
 
-// Commands that change the platform answer as data and can show what they would send. The
-// handlers stay as they are: the wrapper runs them with a change journal in the context
-// (runtime/change_journal.h), which the platform call helper fills.
+// Commands that change the platform (cli::Changes::Platform) answer as data and can show what
+// they would send. The handlers stay as they are: the wrapper runs them with a change journal
+// in the context (runtime/change_journal.h), which the platform call helper fills.
 //
 //  --output json|yaml, --jq   the platform's answer to the change (to several changes: a list
 //                             of them, in order) instead of the usual text; an empty answer
@@ -29,8 +29,5 @@ cli::CommandSpec withChangeOutput(cli::CommandSpec spec);
 
 /// --dry-run alone, for a command that changes only the local container engine.
 cli::CommandSpec withDryRun(cli::CommandSpec spec);
-
-/// Whether `spec` changes the platform, by its verb (create, edit, delete, ...).
-bool changesPlatform(const cli::CommandSpec& spec);
 
 }  // namespace plyx::commands

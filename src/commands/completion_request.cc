@@ -108,46 +108,60 @@ std::string typedJob(const cli::PartialLine& line) {
   return line.args.front();
 }
 
-// Which lookup answers each kind of name, and whether it reads the current project (the
-// one --project or PLYX_PROJECT names, else the settings').
+// Which lookup answers a kind of name, and whether it reads the current project (the one
+// --project or PLYX_PROJECT names, else the settings'). None for the help topics, which the
+// tree answers for.
 struct NameSource {
-  std::string kind;
-  bool inProject;
-  Lookup lookUp;
+  bool inProject = false;
+  Lookup lookUp = nullptr;
 };
 
-const std::vector<NameSource>& nameSources() {
+NameSource nameSource(cli::NameKind kind) {
   using Line = const cli::PartialLine&;
   using Ctx = const runtime::Context&;
-  static const std::vector<NameSource> sources = {
-      {names::kProject, false, [](Ctx ctx, Line) { return platform::projectNames(ctx); }},
-      {names::kApp, true,
-       [](Ctx ctx, Line) { return platform::appReferences(ctx, ctx.settings.CurrentProjectId); }},
-      {names::kWorkflow, true,
-       [](Ctx ctx, Line) {
-         return platform::workflowReferences(ctx, ctx.settings.CurrentProjectId);
-       }},
-      {names::elsewhere(names::kApp), false,
-       [](Ctx ctx, Line) { return platform::referencesElsewhere(ctx, platform::appReferences); }},
-      {names::elsewhere(names::kWorkflow), false,
-       [](Ctx ctx, Line) {
-         return platform::referencesElsewhere(ctx, platform::workflowReferences);
-       }},
-      {names::kJob, true, [](Ctx ctx, Line) { return platform::jobIds(ctx); }},
-      {names::kTask, true,
-       [](Ctx ctx, Line line) {
-         const std::string job = typedJob(line);
-         return job.empty() ? std::vector<platform::NameCandidate>{}
-                            : platform::taskNames(ctx, job);
-       }},
-      {names::kNotebook, true, [](Ctx ctx, Line) { return platform::notebookIds(ctx); }},
-      {names::kDataJob, true, [](Ctx ctx, Line) { return platform::dataJobIds(ctx); }},
-      {names::kArchive, true, [](Ctx ctx, Line) { return platform::archiveIds(ctx); }},
-      {names::kImage, true, [](Ctx ctx, Line) { return platform::imageNames(ctx); }},
-      {names::kImageReference, true, [](Ctx ctx, Line) { return platform::imageReferences(ctx); }},
-      {names::kLabel, false, [](Ctx ctx, Line) { return platform::labelNames(ctx); }},
-  };
-  return sources;
+  switch (kind) {
+    case names::kProject:
+      return {false, [](Ctx ctx, Line) { return platform::projectNames(ctx); }};
+    case names::kApp:
+      return {true, [](Ctx ctx, Line) {
+                return platform::appReferences(ctx, ctx.settings.CurrentProjectId);
+              }};
+    case names::kWorkflow:
+      return {true, [](Ctx ctx, Line) {
+                return platform::workflowReferences(ctx, ctx.settings.CurrentProjectId);
+              }};
+    case names::kAppElsewhere:
+      return {false, [](Ctx ctx, Line) {
+                return platform::referencesElsewhere(ctx, platform::appReferences);
+              }};
+    case names::kWorkflowElsewhere:
+      return {false, [](Ctx ctx, Line) {
+                return platform::referencesElsewhere(ctx, platform::workflowReferences);
+              }};
+    case names::kJob:
+      return {true, [](Ctx ctx, Line) { return platform::jobIds(ctx); }};
+    case names::kTask:
+      return {true, [](Ctx ctx, Line line) {
+                const std::string job = typedJob(line);
+                return job.empty() ? std::vector<platform::NameCandidate>{}
+                                   : platform::taskNames(ctx, job);
+              }};
+    case names::kNotebook:
+      return {true, [](Ctx ctx, Line) { return platform::notebookIds(ctx); }};
+    case names::kDataJob:
+      return {true, [](Ctx ctx, Line) { return platform::dataJobIds(ctx); }};
+    case names::kArchive:
+      return {true, [](Ctx ctx, Line) { return platform::archiveIds(ctx); }};
+    case names::kImage:
+      return {true, [](Ctx ctx, Line) { return platform::imageNames(ctx); }};
+    case names::kImageReference:
+      return {true, [](Ctx ctx, Line) { return platform::imageReferences(ctx); }};
+    case names::kLabel:
+      return {false, [](Ctx ctx, Line) { return platform::labelNames(ctx); }};
+    case names::kHelpTopic:
+      break;
+  }
+  return {};
 }
 
 // `help` takes a topic or the words of a command, one after the other.
@@ -174,22 +188,19 @@ bool printable(const std::string& value) {
          value.find_first_of(" \t") == std::string::npos;
 }
 
-std::vector<cli::Candidate> lookUpNames(LookupSession& session, const std::string& kind,
+std::vector<cli::Candidate> lookUpNames(LookupSession& session, cli::NameKind kind,
                                         const cli::PartialLine& line) {
   if (kind == names::kHelpTopic) return helpWords(line);
-  const NameSource* source = nullptr;
-  for (const auto& s : nameSources()) {
-    if (s.kind == kind) source = &s;
-  }
-  if (source == nullptr) return {};
+  const NameSource source = nameSource(kind);
+  if (source.lookUp == nullptr) return {};
   runtime::Context* ctx = session.context();
   if (ctx == nullptr) return {};
   std::string project = line.flag("project");
   if (project.empty()) project = config::projectFromProcessEnvironment().value_or("");
   if (!project.empty()) platform::useProjectForRun(*ctx, project);
-  if (source->inProject && ctx->settings.CurrentProjectId.empty()) return {};
+  if (source.inProject && ctx->settings.CurrentProjectId.empty()) return {};
   std::vector<cli::Candidate> out;
-  for (auto& name : source->lookUp(*ctx, line)) {
+  for (auto& name : source.lookUp(*ctx, line)) {
     if (!printable(name.value)) continue;
     out.push_back({std::move(name.value), util::showControlCharacters(name.description)});
   }
@@ -200,14 +211,13 @@ cli::LineCompletion completeWords(const std::vector<std::string>& words) {
   const auto root = newMainCommand(config::UserConfig{});
   const std::vector<std::string> typed(words.begin(), words.end() - (words.empty() ? 0 : 1));
   LookupSession session(outlineCommandLine(*root, typed).profile);
-  return cli::completeLine(*root, words,
-                           [&](const std::string& kind, const cli::PartialLine& line) {
-                             try {
-                               return lookUpNames(session, kind, line);
-                             } catch (...) {
-                               return std::vector<cli::Candidate>{};
-                             }
-                           });
+  return cli::completeLine(*root, words, [&](cli::NameKind kind, const cli::PartialLine& line) {
+    try {
+      return lookUpNames(session, kind, line);
+    } catch (...) {
+      return std::vector<cli::Candidate>{};
+    }
+  });
 }
 
 // Standard output carries the answer alone, so what code below prints on its own while the

@@ -58,6 +58,7 @@ std::vector<cli::CommandSpec> dataImportCommands() {
           {.parent = "import",
            .use = "data <src-dir> <dest-dir> [flags]",
            .shortText = "quote data to the current project or import network data",
+           .changes = cli::Changes::Platform,
            .args = cli::anyArgs(),
            .projectFlag = true,
            .needsCurrentProject = true},

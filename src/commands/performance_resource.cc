@@ -80,6 +80,7 @@ std::vector<cli::CommandSpec> performanceResourceCommands() {
            .use = "performance-resource <ID> [flags]",
            .aliases = {"pr"},
            .shortText = "edit a performance-resource",
+           .changes = cli::Changes::Platform,
            .args = cli::exactArgs(1)},
           {option(&O::jobQuota,
                   {.name = "job-quota",

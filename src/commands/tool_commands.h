@@ -97,6 +97,10 @@ struct ToolFamily {
   /// "app", "workflow": the command word, the definition file's key and a download's kind.
   std::string noun;
   std::vector<std::string> aliases;
+  /// What the family's names complete to: its own in the current project, and references to
+  /// another project's, as `import` takes them.
+  cli::NameKind names;
+  cli::NameKind namesElsewhere;
   /// The argument form the usage of get and edit shows.
   std::string idUse;
   GetWords get;

@@ -91,6 +91,7 @@ std::vector<cli::CommandSpec> vendorConfigCommands() {
            .use = "vendor-config [flags]",
            .aliases = {"vc"},
            .shortText = "update the logo and name of vendor",
+           .changes = cli::Changes::Platform,
            .args = cli::noArgs()},
           {cli::text(&O::name, "name", 'n', "the vendor name"),
            option(&O::logo, {.name = "logo",

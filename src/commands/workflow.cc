@@ -41,6 +41,8 @@ const ToolFamily<platform::GetWorkflowListResponse, platform::WorkflowYamlConten
     kWorkflows{
         .noun = "workflow",
         .aliases = {"wf"},
+        .names = names::kWorkflow,
+        .namesElsewhere = names::kWorkflowElsewhere,
         .idUse = kWorkflowIdUse,
         .get = {.argumentCount = "only one argument is required for the get workflow command ",
                 .badReference = {{"check get workflow params failed "}, false},
@@ -122,6 +124,7 @@ std::vector<cli::CommandSpec> workflowCommands() {
            .use = kWorkflowIdUse,
            .aliases = kWorkflows.aliases,
            .shortText = "edit a workflow template",
+           .changes = cli::Changes::Platform,
            .args = cli::anyArgs(),
            .argValues = {cli::namesOf(names::kWorkflow)},
            .projectFlag = true,

@@ -204,6 +204,38 @@ TEST(CommandSpecs, FlagsOfALeafAreDistinctAndLeaveReservedNamesFree) {
   }
 }
 
+bool hasFlag(const cli::CommandSpec& spec, const std::string& name) {
+  return std::any_of(spec.flags.begin(), spec.flags.end(),
+                     [&](const cli::FlagSpec& flag) { return flag.name == name; });
+}
+
+// Every leaf under a verb that names a change declares that it changes the platform, the
+// image commands each say what they change, and the flags that show or answer for a change
+// follow the declaration alone.
+TEST(CommandSpecs, DeclareWhatTheyChangeAndCarryItsFlags) {
+  const std::set<std::string> changingVerbs = {"add",    "cancel", "create", "delete", "edit",
+                                               "import", "retry",  "start",  "stop",   "transfer"};
+  const std::map<std::string, cli::Changes> imageCommands = {
+      {"pull", cli::Changes::LocalEngine}, {"push", cli::Changes::Platform},
+      {"rmi", cli::Changes::Platform},     {"update", cli::Changes::Platform},
+      {"import", cli::Changes::Platform},
+  };
+  for (const auto& leaf : leaves()) {
+    SCOPED_TRACE(leaf.parent + " " + wordOf(leaf));
+    cli::Changes expected = cli::Changes::Nothing;
+    if (changingVerbs.count(leaf.parent) == 1) expected = cli::Changes::Platform;
+    if (leaf.parent == "docker" && imageCommands.count(wordOf(leaf)) == 1) {
+      expected = imageCommands.at(wordOf(leaf));
+    }
+    EXPECT_EQ(leaf.changes, expected);
+    EXPECT_EQ(hasFlag(leaf, "dry-run"), expected != cli::Changes::Nothing);
+    if (expected != cli::Changes::Nothing) {
+      EXPECT_EQ(hasFlag(leaf, "output"), expected == cli::Changes::Platform);
+      EXPECT_EQ(hasFlag(leaf, "jq"), expected == cli::Changes::Platform);
+    }
+  }
+}
+
 /// A context with captured streams, for running one handler directly.
 struct CapturedRun {
   config::UserConfig settings;

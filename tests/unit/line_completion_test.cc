@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "cli/command.h"
 
 namespace plyx::cli {
@@ -19,21 +22,23 @@ std::unique_ptr<Command> tree() {
                 .aliases = {"jobs"},
                 .shortText = "read jobs",
                 .args = anyArgs(),
-                .argValues = {namesOf("job")},
+                .argValues = {namesOf(NameKind::kJob)},
                 .projectFlag = true,
-                .flags = {{.name = "task", .shorthand = 'a', .values = namesOf("task")},
+                .flags = {{.name = "task", .shorthand = 'a', .values = namesOf(NameKind::kTask)},
                           {.name = "log", .shorthand = 'g', .values = fileNames()},
                           {.name = "output", .check = oneOfWords({"table", "json"}, "")},
-                          {.name = "labels", .values = namesOf("label", ',')},
+                          {.name = "labels", .values = namesOf(NameKind::kLabel, ',')},
                           boolFlag("follow", 'f', false, "follow the log"),
                           stringFlag("name", 'n', "", "")}});
   return root;
 }
 
 // Names that tell what they were asked for: "<kind>:<job argument>:<--project>".
-std::vector<Candidate> echoNames(const std::string& kind, const PartialLine& line) {
+std::vector<Candidate> echoNames(NameKind kind, const PartialLine& line) {
+  const std::map<NameKind, std::string> words = {
+      {NameKind::kJob, "job"}, {NameKind::kTask, "task"}, {NameKind::kLabel, "label"}};
   const std::string job = line.args.empty() ? "" : line.args.front();
-  return {{kind + ":" + job + ":" + line.flag("project"), ""}, {"other", ""}};
+  return {{words.at(kind) + ":" + job + ":" + line.flag("project"), ""}, {"other", ""}};
 }
 
 struct LineCase {
@@ -59,6 +64,10 @@ TEST(LineCompletionTest, ReadsTheLineAsTheParserDoes) {
       {{"get", "job", "--name", ""}, {}},
       {{"get", "job", "--", "--ta"}, {}},
       {{"get", "job", "--f"}, {"--follow"}},
+      // Read as the executor reads a line: flags may come before the command words, and one
+      // the command does not know, or a value that does not parse, is passed over.
+      {{"--project", "p", "get", "job", ""}, {"job::p", "other"}},
+      {{"get", "--project=p", "job", "--unknown", "7", "--follow=maybe", "-a", "t"}, {"task:7:p"}},
   };
   for (const auto& c : cases) {
     std::string line;
