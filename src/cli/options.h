@@ -133,7 +133,7 @@ using TypedHandler = std::function<void(Invocation&, const O&)>;
 template <class O>
 CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run,
                         TypedHandler<O> check = {}, TypedHandler<O> checkBeforeProject = {}) {
-  // The declarations move into the CommandSpec and the two steps share what remains of the
+  // The declarations move into the CommandSpec and the steps share what remains of the
   // options, their readers: the tree is built on every run, so nothing here is copied.
   spec.flags.clear();
   spec.flags.reserve(options.size());

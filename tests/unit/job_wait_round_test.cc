@@ -18,6 +18,10 @@ using Answers = std::map<std::string, std::deque<std::string>>;
 std::string transcript(JobWait& wait, Answers answers) {
   std::string told;
   const auto read = [&](const std::string& id) -> std::optional<std::string> {
+    if (answers.at(id).empty()) {
+      told += " (" + id + " read once more)";
+      return std::nullopt;
+    }
     const std::string answer = answers.at(id).front();
     answers.at(id).pop_front();
     if (answer == "!") throw std::runtime_error("no answer");
@@ -48,19 +52,32 @@ TEST(JobWait, EachRoundReadsTheJobsStillWaitedForAndTellsWhatChanged) {
     bool allSucceeded;
   };
   const Case cases[] = {
-      {"runs then succeeds", {"a"}, {{"a", {"Running", "Running", "Succeeded"}}},
-       " a Running* | a Running | a Succeeded*.", true},
-      {"a job named twice is read once", {"a", "b", "a"},
+      {"runs then succeeds",
+       {"a"},
+       {{"a", {"Running", "Running", "Succeeded"}}},
+       " a Running* | a Running | a Succeeded*.",
+       true},
+      {"a job named twice is read once",
+       {"a", "b", "a"},
        {{"a", {"Pending", "Succeeded"}}, {"b", {"Succeeded"}}},
-       " a Pending* b Succeeded*. | a Succeeded*.", true},
-      {"one failure fails the wait", {"a", "b"}, {{"a", {"Failed"}}, {"b", {"Succeeded"}}},
-       " a Failed*. b Succeeded*.", false},
-      {"a missing job leaves it", {"a", "b"}, {{"a", {"?"}}, {"b", {"Cancelled"}}},
-       " a ? b Cancelled*.", false},
+       " a Pending* b Succeeded*. | a Succeeded*.",
+       true},
+      {"one failure fails the wait",
+       {"a", "b"},
+       {{"a", {"Failed"}}, {"b", {"Succeeded"}}},
+       " a Failed*. b Succeeded*.",
+       false},
+      {"a missing job leaves it",
+       {"a", "b"},
+       {{"a", {"?"}}, {"b", {"Cancelled"}}},
+       " a ? b Cancelled*.",
+       false},
       // The job that ended before the failed read is not read, nor told, again.
-      {"a failed read keeps the round's news", {"a", "b"},
+      {"a failed read keeps the round's news",
+       {"a", "b"},
        {{"a", {"Succeeded"}}, {"b", {"!", "Running", "Succeeded"}}},
-       " a Succeeded*. ! | b Running* | b Succeeded*.", true},
+       " a Succeeded*. ! | b Running* | b Succeeded*.",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

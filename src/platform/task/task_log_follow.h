@@ -15,9 +15,9 @@ struct FollowedTask;
 /// What a follow does after one poll.
 struct FollowStep {
   enum class Next {
-    Poll,             ///< pause, then poll again
-    PrintStoredLog,   ///< the log moved to storage, whole: print its unprintedPart, then end
-    End,              ///< the task ended: its status is the last word
+    Poll,            ///< pause, then poll again
+    PrintStoredLog,  ///< the log moved to storage, whole: print its unprintedPart, then end
+    End,             ///< the task ended: its status is the last word
   };
   Next next = Next::Poll;
   /// The log lines to print now, each with its "\n".
