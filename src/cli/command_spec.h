@@ -55,10 +55,23 @@ struct CommandSpec {
   Handler run;
   Handler postRun;                   ///< runs after a successful run step
   Handler preRun;                    ///< runs after the argument rule, before required flags
+  /// Checks of the command line alone that come before the current project, for commands
+  /// that tell a wrong call even outside any project; after the required flags.
+  Handler checkBeforeProject;
   /// Local checks of what the run step will use, after the required flags and the current
   /// project and before the token, so that a wrong call is told without a token being fetched.
   Handler check;
 };
+
+/// Puts `inputCheck` ahead of the command's own checks, in the first check step it has, so a
+/// check many commands share comes first whichever step a command declares its own in.
+inline void checkFirst(CommandSpec& spec, Handler inputCheck) {
+  Handler& first = spec.checkBeforeProject ? spec.checkBeforeProject : spec.check;
+  first = [inputCheck = std::move(inputCheck), own = std::move(first)](Invocation& inv) {
+    inputCheck(inv);
+    if (own) own(inv);
+  };
+}
 
 /// What the attributes needsCurrentProject and needsToken do; given to the root by whoever
 /// builds the tree, so the command shell does not depend on the platform code.

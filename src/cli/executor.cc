@@ -92,6 +92,7 @@ void runLeaf(const Command& cmd, ParsedFlags flags, runtime::Context& context) {
   if (!spec.run) {
     throw CommandError("the command " + cli::quoted(cmd.path()) + " is not available in this build yet");
   }
+  if (spec.checkBeforeProject) spec.checkBeforeProject(inv);
   if (spec.needsCurrentProject && requirements.currentProject) requirements.currentProject(inv);
   if (spec.check) spec.check(inv);
   if (spec.needsToken && requirements.token) requirements.token(inv);

@@ -128,12 +128,12 @@ O readOptions(const Options<O>& options, const Invocation& inv) {
 template <class O>
 using TypedHandler = std::function<void(Invocation&, const O&)>;
 
-/// Declares a leaf's flags from `options` and makes its run step (and its check step, when
-/// given) read them for `run` (and `check`).
+/// Declares a leaf's flags from `options` and makes its run step (and its check steps, when
+/// given) read them for `run` (and `check`, `checkBeforeProject`).
 template <class O>
 CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run,
-                        TypedHandler<O> check = {}) {
-  // The declarations move into the CommandSpec and the two steps share what remains of the
+                        TypedHandler<O> check = {}, TypedHandler<O> checkBeforeProject = {}) {
+  // The declarations move into the CommandSpec and the steps share what remains of the
   // options, their readers: the tree is built on every run, so nothing here is copied.
   spec.flags.clear();
   spec.flags.reserve(options.size());
@@ -141,6 +141,11 @@ CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> ru
   const auto readers = std::make_shared<const Options<O>>(std::move(options));
   if (check) {
     spec.check = [readers, check = std::move(check)](Invocation& inv) {
+      check(inv, readOptions(*readers, inv));
+    };
+  }
+  if (checkBeforeProject) {
+    spec.checkBeforeProject = [readers, check = std::move(checkBeforeProject)](Invocation& inv) {
       check(inv, readOptions(*readers, inv));
     };
   }

@@ -100,12 +100,11 @@ cli::CommandSpec withDryRun(cli::CommandSpec spec) {
 
 cli::CommandSpec withChangeOutput(cli::CommandSpec spec) {
   spec = addDryRunFlag(withOutputFlags(std::move(spec)));
-  spec.check = [own = std::move(spec.check)](cli::Invocation& inv) {
+  cli::checkFirst(spec, [](cli::Invocation& inv) {
     if (inv.boolean(kDryRunFlag) && outputChoice(inv).forScripts()) {
       throw cli::CommandError("--dry-run prints the requests; it cannot be used with --output or --jq");
     }
-    if (own) own(inv);
-  };
+  });
   spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
     const bool dryRun = inv.boolean(kDryRunFlag);
     if (!dryRun && !outputChoice(inv).forScripts()) return own(inv);

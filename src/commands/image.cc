@@ -10,14 +10,12 @@
 #include "commands/record_output.h"
 #include "config/user_config.h"
 #include "docker/image_operations.h"
-#include "platform/current_project.h"
 #include "platform/image/image_calls.h"
 #include "platform/image/image_reference.h"
 #include "platform/image/image_table.h"
 #include "platform/image/image_transfer.h"
 #include "platform/privilege_checks.h"
 #include "platform/project/project_lookup.h"
-#include "platform/token.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 
@@ -37,23 +35,27 @@ struct PushImageOptions {
   std::string chip;
 };
 
+/// The chip and type flags of push and update, told before the current project.
+template <class O>
+void checkImageFlags(cli::Invocation&, const O& o) {
+  platform::validateImageParams(o.chip, o.type);
+}
+
 void pushImage(cli::Invocation& inv, const PushImageOptions& o) {
   auto& ctx = inv.context();
-  platform::validateImageParams(o.chip, o.type);
-  platform::validateProjectAndConfig(ctx.settings);
-  platform::getToken(ctx);
   platform::pushImage(ctx, docker::imageOperations(), progressOnStandardError(ctx),
                       inv.args().front(),
                       {.description = o.description, .type = o.type, .chip = o.chip});
 }
 
-void pullImage(cli::Invocation& inv) {
+void checkPullImage(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
     failWithUsage(inv, "the docker pull command requires only one argument ");
   }
+}
+
+void pullImage(cli::Invocation& inv) {
   auto& ctx = inv.context();
-  platform::validateProjectAndConfig(ctx.settings);
-  platform::getToken(ctx);
   platform::pullImage(ctx, docker::imageOperations(), progressOnStandardError(ctx),
                       inv.args().front());
 }
@@ -69,22 +71,22 @@ struct ListImagesOptions {
   std::string name;
 };
 
-void validateListImageCategory(const std::string& category) {
-  if (category.empty() ||
-      std::ranges::find(platform::kListedImageTypes, category) != std::end(platform::kListedImageTypes)) {
+void checkListImagesArgs(cli::Invocation& inv, const ListImagesOptions&) {
+  if (!inv.args().empty()) {
+    failWithUsage(inv, "the docker iamges command does not need any argument");
+  }
+}
+
+void checkListImages(cli::Invocation&, const ListImagesOptions& o) {
+  if (o.type.empty() ||
+      std::ranges::find(platform::kListedImageTypes, o.type) != std::end(platform::kListedImageTypes)) {
     return;
   }
   runtime::failLogged("the image type only support APP, NOTEBOOK or OTHER ");
 }
 
 void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
-  if (!inv.args().empty()) {
-    failWithUsage(inv, "the docker iamges command does not need any argument");
-  }
   auto& ctx = inv.context();
-  platform::validateProjectAndConfig(ctx.settings);
-  validateListImageCategory(o.type);
-  platform::getToken(ctx);
   const auto list =
       platform::getImageListResponse(ctx, ctx.settings.CurrentProjectId, o.type, o.name);
   const std::string& project = ctx.settings.CurrentProjectName;
@@ -93,16 +95,7 @@ void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
               << " is: 0\n";
   };
   if (!o.name.empty()) {
-    platform::TagListResponse tags;
-    // "count" decides: a list that counts no image has no tags to read, whatever it holds.
-    for (const auto& image : list.ImageList) {
-      if (list.Count == 0) break;
-      for (auto& tag : platform::getTagListResponse(ctx, image.Id).TagList) {
-        tag.Name = image.Name;
-        tags.TagList.push_back(std::move(tag));
-      }
-    }
-    tags.Count = static_cast<decltype(tags.Count)>(tags.TagList.size());
+    const platform::TagListResponse tags = platform::getTagsOfImages(ctx, list);
     printComposedRecords(inv, tags, [&] {
       if (list.Count == 0) return noImages();
       inv.out() << platform::outputTagList(tags.TagList);
@@ -151,11 +144,8 @@ struct UpdateImageOptions {
 
 void updateImage(cli::Invocation& inv, const UpdateImageOptions& o) {
   auto& ctx = inv.context();
-  platform::validateImageParams(o.chip, o.type);
-  platform::validateProjectAndConfig(ctx.settings);
   const auto [project, imageName] =
       platform::parseRepoProjectName(inv.args().front(), ctx.settings.CurrentProjectName);
-  platform::getToken(ctx);
   const std::string id =
       platform::doesImageRepoExist(ctx, ctx.settings.CurrentProjectId, project, imageName);
   platform::sendUpdateImageRequest(
@@ -166,7 +156,6 @@ void updateImage(cli::Invocation& inv, const UpdateImageOptions& o) {
 void deleteImageTag(cli::Invocation& inv) {
   auto& ctx = inv.context();
   const auto image = projectImage(inv);
-  platform::getToken(ctx);
   const std::string id = platform::doesImageRepoExist(ctx, ctx.settings.CurrentProjectId,
                                                       image.projectName, image.imageName);
   platform::deleteImageTag(ctx, id, image.tag);
@@ -189,14 +178,16 @@ std::vector<cli::CommandSpec> imageCommands() {
            .use = "images [flags]",
            .shortText = "list the images of a project",
            .args = cli::anyArgs(),
-           .projectFlag = true},
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
           {cli::completing(
                cli::text(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
                cli::fixedWords(platform::kListedImageTypes)),
            cli::completing(cli::text(&ListImagesOptions::name, "name", 'n',
                                      "list the tags of the specified image"),
                            cli::namesOf(names::kImage))},
-          listImages)),
+          listImages, checkListImages, checkListImagesArgs)),
       {.parent = "docker",
        .use = "pull <project-name>/<image-name>:<tag-name> [flags]",
        .shortText = "pull the image to local form project",
@@ -204,21 +195,26 @@ std::vector<cli::CommandSpec> imageCommands() {
        .args = cli::anyArgs(),
        .argValues = {cli::namesOf(names::kImageReference)},
        .projectFlag = true,
-       .run = pullImage},
+       .needsCurrentProject = true,
+       .needsToken = true,
+       .run = pullImage,
+       .checkBeforeProject = checkPullImage},
       cli::withOptions<PushImageOptions>(
           {.parent = "docker",
            .use = "push <image-name:tag-name> [flags]",
            .shortText = "push the image to a project",
            .changes = cli::Changes::Platform,
            .args = cli::exactArgs(1),
-           .projectFlag = true},
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
           {cli::completing(cli::text(&PushImageOptions::type, "type", 't', "tag the type of image"),
                            cli::fixedWords(platform::kImageTypes)),
            cli::text(&PushImageOptions::description, "description", 'd',
                      "tag the description of image"),
            cli::completing(cli::text(&PushImageOptions::chip, "chip", 'c', "the chip type of image"),
                            cli::fixedWords(platform::kImageChipTypes))},
-          pushImage),
+          pushImage, {}, checkImageFlags<PushImageOptions>),
       {.parent = "docker",
        .use = "rmi <project-name/image-name:tag-name> [flags]",
        .shortText = "delete a image tag in the current project",
@@ -227,7 +223,9 @@ std::vector<cli::CommandSpec> imageCommands() {
        .argValues = {cli::namesOf(names::kImageReference)},
        .projectFlag = true,
        .needsCurrentProject = true,
-       .run = deleteImageTag},
+       .needsToken = true,
+       .run = deleteImageTag,
+       .check = [](cli::Invocation& inv) { projectImage(inv); }},
       cli::withOptions<UpdateImageOptions>(
           {.parent = "docker",
            .use = "update <project-name/image-name> [flags]",
@@ -235,7 +233,9 @@ std::vector<cli::CommandSpec> imageCommands() {
            .changes = cli::Changes::Platform,
            .args = cli::exactArgs(1),
            .argValues = {cli::namesOf(names::kImageReference)},
-           .projectFlag = true},
+           .projectFlag = true,
+           .needsCurrentProject = true,
+           .needsToken = true},
           {cli::completing(cli::text(&UpdateImageOptions::type, "type", 't', "the type of image"),
                            cli::fixedWords(platform::kImageTypes)),
            cli::text(&UpdateImageOptions::description, "description", 'd',
@@ -243,7 +243,7 @@ std::vector<cli::CommandSpec> imageCommands() {
            cli::completing(
                cli::text(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image"),
                cli::fixedWords(platform::kImageChipTypes))},
-          updateImage),
+          updateImage, {}, checkImageFlags<UpdateImageOptions>),
       {.parent = "docker",
        .use = "import <project-name/image-name:tag-name> [flags]",
        .shortText = "import a image tag to the current project",

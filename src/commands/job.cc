@@ -301,15 +301,20 @@ void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
       util::pause(outage.failed(failure));
       continue;
     }
-    // A log the platform has moved to storage is whole there: it grows no more.
-    if (log.Logs.empty() && !log.LogStorageLink.empty()) {
-      inv.out() << follower.unprintedPart(platform::downloadStoredTaskLog(ctx, log.LogStorageLink))
-                << std::flush;
-      return endFollow(inv, task.name, state);
+    const platform::FollowStep step = follower.step(state, log);
+    for (const auto& line : step.lines) inv.out() << line << std::flush;
+    switch (step.next) {
+      case platform::FollowStep::Next::Poll:
+        util::pause(backoff.next());
+        break;
+      case platform::FollowStep::Next::PrintStoredLog:
+        inv.out() << follower.unprintedPart(
+                         platform::downloadStoredTaskLog(ctx, log.LogStorageLink))
+                  << std::flush;
+        return endFollow(inv, task.name, state);
+      case platform::FollowStep::Next::End:
+        return endFollow(inv, task.name, state);
     }
-    for (const auto& line : follower.newLines(log)) inv.out() << line << std::flush;
-    if (state.ended) return endFollow(inv, task.name, state);
-    util::pause(backoff.next());
   }
   throw runtime::ExitRequest(kInterruptedStatus, "");
 }

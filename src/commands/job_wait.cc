@@ -2,7 +2,6 @@
 #include "commands/job_wait.h"
 
 #include <algorithm>
-#include <map>
 #include <ostream>
 
 #include "cli/exit_error.h"
@@ -10,6 +9,7 @@
 #include "commands/completion_names.h"
 #include "commands/outage_watch.h"
 #include "platform/job/job_wait.h"
+#include "platform/job/job_wait_round.h"
 #include "platform/transient_call_error.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
@@ -59,47 +59,30 @@ void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
                  std::optional<std::chrono::seconds> timeout) {
   const auto& ctx = inv.context();
   const auto start = ctx.now();
-  std::vector<std::string> pending;
-  for (const auto& id : ids) {
-    if (std::find(pending.begin(), pending.end(), id) == pending.end()) pending.push_back(id);
-  }
-  std::map<std::string, std::string> lastSeen;
+  platform::JobWait wait(ids);
   std::string problems;
-  bool allSucceeded = true;
   // Every pause of the wait ends by the timeout, the client's pauses before another attempt
   // (a Retry-After) as well as the polls' own: one that would end later ends the wait there.
   std::optional<util::PauseDeadline> deadline;
   if (timeout) deadline.emplace(start + *timeout, ctx.now);
   const auto timedOut = [&] {
     std::string waiting;
-    for (const auto& id : pending) waiting += (waiting.empty() ? "" : ", ") + id;
+    for (const auto& id : wait.pending()) waiting += (waiting.empty() ? "" : ", ") + id;
     return runtime::ExitRequest(kTimedOutStatus, problems + "Error: waited " +
                                                      util::durationText(*timeout) +
                                                      ", job(s) not ended: " + waiting + "\n");
   };
-  // One read of each job still waited for; a job that ended leaves `pending`.
-  const auto readRound = [&] {
-    for (auto it = pending.begin(); it != pending.end();) {
-      const auto status = platform::readJobStatus(ctx, *it);
-      if (!status) {
-        problems += "Error: job " + *it + " does not exist\n";
-        allSucceeded = false;
-        it = pending.erase(it);
-        continue;
-      }
-      if (ctx.errTerminal && lastSeen[*it] != *status) {
-        *ctx.errTerminal << "job " << *it << ": " << *status << " ("
-                         << util::durationText(elapsedSince(ctx, start)) << ")" << std::endl;
-      }
-      lastSeen[*it] = *status;
-      if (!platform::isFinalJobStatus(*status)) {
-        ++it;
-        continue;
-      }
-      inv.out() << *it << " " << *status << std::endl;
-      allSucceeded = allSucceeded && platform::isSucceededJobStatus(*status);
-      it = pending.erase(it);
+  const auto readStatus = [&](const std::string& id) { return platform::readJobStatus(ctx, id); };
+  const auto tell = [&](const platform::JobWaitNews& news) {
+    if (!news.status) {
+      problems += "Error: job " + news.id + " does not exist\n";
+      return;
     }
+    if (ctx.errTerminal && news.changed) {
+      *ctx.errTerminal << "job " << news.id << ": " << *news.status << " ("
+                       << util::durationText(elapsedSince(ctx, start)) << ")" << std::endl;
+    }
+    if (news.ended) inv.out() << news.id << " " << *news.status << std::endl;
   };
   platform::PollBackoff backoff;
   // Without a --timeout, which bounds an outage as it bounds the wait, a long silence does.
@@ -110,12 +93,12 @@ void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
     while (true) {
       std::optional<std::chrono::milliseconds> outagePause;
       try {
-        readRound();
+        wait.readRound(readStatus, tell);
         outage.answered();
       } catch (const platform::TransientCallError& failure) {
         outagePause = outage.failed(failure, problems);
       }
-      if (pending.empty()) break;
+      if (wait.done()) break;
       auto pauseFor = outagePause ? *outagePause : backoff.next();
       if (deadline) {
         // The last pause ends at the timeout itself, and one more read follows it.
@@ -128,7 +111,7 @@ void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
   } catch (const util::DeadlineReached&) {
     throw timedOut();
   }
-  if (!allSucceeded) throw runtime::ExitRequest(1, problems);
+  if (!wait.allSucceeded()) throw runtime::ExitRequest(1, problems);
 }
 
 cli::CommandSpec waitJobCommand() {

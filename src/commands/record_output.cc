@@ -63,10 +63,7 @@ cli::CommandSpec withOutputFlags(cli::CommandSpec spec) {
   spec.flags.push_back({.name = kJqFlag,
                         .help = "filter the JSON output with a jq expression; strings are "
                                 "printed without quotes"});
-  spec.check = [own = std::move(spec.check)](cli::Invocation& inv) {
-    checkOutputFlags(inv);
-    if (own) own(inv);
-  };
+  cli::checkFirst(spec, checkOutputFlags);
   return spec;
 }
 

@@ -87,6 +87,10 @@ class RunCommandTest : public ::testing::Test {
         [this](Invocation&, const PickOptions& o) {
           steps += "check;";
           if (o.limit == 0) throw CommandError("a limit of 0 picks nothing");
+        },
+        [this](Invocation&, const PickOptions& o) {
+          steps += "early;";
+          if (o.limit == 7) throw CommandError("7 is no limit");
         }));
     root.setRequirements({.currentProject = [this](Invocation&) { steps += "project;"; },
                           .token = [this](Invocation&) { steps += "token;"; }});
@@ -179,10 +183,11 @@ TEST_F(RunCommandTest, StepsRunInTheirOrderAndFlagChecksStopAtTheirStage) {
     std::string err;
   };
   const Case cases[] = {
-      {{"pick", "-c", "red", "--count", "9"}, "preRun;project;check;token;run;", ""},
+      {{"pick", "-c", "red", "--count", "9"}, "preRun;early;project;check;token;run;", ""},
       // Checked only when given: the default count 0 is out of range but passes.
-      {{"pick"}, "preRun;project;check;token;run;", ""},
-      {{"pick", "--limit", "0"}, "preRun;project;check;", "Error: a limit of 0 picks nothing\n"},
+      {{"pick"}, "preRun;early;project;check;token;run;", ""},
+      {{"pick", "--limit", "0"}, "preRun;early;project;check;", "Error: a limit of 0 picks nothing\n"},
+      {{"pick", "--limit", "7"}, "preRun;early;", "Error: 7 is no limit\n"},
       {{"pick", "-c", "green"}, "", "Error: color is red or blue\n"},
       {{"pick", "--count", "0"}, "preRun;", "Error: count is 1 to 9\n"},
       {{"pick", "--count", "10", "-c", "Red"}, "", "Error: color is red or blue\n"},

@@ -120,6 +120,19 @@ TagListResponse getTagListResponse(const runtime::Context& ctx, const std::strin
   return fetchChecked<TagListResponse>(ctx, {.url = tagUrl(ctx, imageId)}, kTagList);
 }
 
+TagListResponse getTagsOfImages(const runtime::Context& ctx, const ImageListResponse& images) {
+  TagListResponse tags;
+  for (const auto& image : images.ImageList) {
+    if (images.Count == 0) break;
+    for (auto& tag : getTagListResponse(ctx, image.Id).TagList) {
+      tag.Name = image.Name;
+      tags.TagList.push_back(std::move(tag));
+    }
+  }
+  tags.Count = static_cast<decltype(tags.Count)>(tags.TagList.size());
+  return tags;
+}
+
 void sendImportTagRequest(const runtime::Context& ctx, const ImportImageReq& request) {
   send(ctx,
        {.method = "POST",

@@ -43,6 +43,10 @@ std::string doesImageRepoExist(const runtime::Context& ctx, const std::string& p
 /// The tags of the image `imageId` of the current project. A failure ends the command.
 TagListResponse getTagListResponse(const runtime::Context& ctx, const std::string& imageId);
 
+/// The tags of every image of `images`, each named after its image, counted. "Count"
+/// decides: a list that counts no image has no tags to read, whatever it holds.
+TagListResponse getTagsOfImages(const runtime::Context& ctx, const ImageListResponse& images);
+
 /// Copies a tag of another project's image into the current project's catalogue.
 void sendImportTagRequest(const runtime::Context& ctx, const ImportImageReq& request);
 

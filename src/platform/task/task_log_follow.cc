@@ -58,6 +58,14 @@ std::string_view TaskLogFollower::unprintedPart(std::string_view stored) const {
   return stored.substr(printedBytes_);
 }
 
+FollowStep TaskLogFollower::step(const FollowedTask& task, const JobLogResponse& log) {
+  if (log.Logs.empty() && !log.LogStorageLink.empty()) {
+    return {.next = FollowStep::Next::PrintStoredLog};
+  }
+  return {.next = task.ended ? FollowStep::Next::End : FollowStep::Next::Poll,
+          .lines = newLines(log)};
+}
+
 FollowedTask followedTask(const JobDetail& job, const std::string& taskName) {
   FollowedTask task;
   const std::vector<std::string> names = jobTaskNames(job);

@@ -10,6 +10,20 @@
 
 namespace plyx::platform {
 
+struct FollowedTask;
+
+/// What a follow does after one poll.
+struct FollowStep {
+  enum class Next {
+    Poll,            ///< pause, then poll again
+    PrintStoredLog,  ///< the log moved to storage, whole: print its unprintedPart, then end
+    End,             ///< the task ended: its status is the last word
+  };
+  Next next = Next::Poll;
+  /// The log lines to print now, each with its "\n".
+  std::vector<std::string> lines;
+};
+
 /// Tells which lines of each new read of a growing task log have not been printed yet. A
 /// log that got shorter, or whose last printed line changed, started over (the task ran
 /// again): all of its lines are new then.
@@ -22,6 +36,10 @@ class TaskLogFollower {
   /// platform moved it there: the part after the lines printed since the log last started,
   /// when it begins with exactly those; all of it otherwise.
   std::string_view unprintedPart(std::string_view stored) const;
+
+  /// One poll of a follow: `task` as the job's detail told, then `log` as read after it (so
+  /// the read after the end has every line). A log moved to storage grows no more.
+  FollowStep step(const FollowedTask& task, const JobLogResponse& log);
 
  private:
   std::size_t printed_ = 0;
