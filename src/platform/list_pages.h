@@ -10,7 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/output/answer_capture.h"
+#include "platform/joined_pages.h"
+#include "runtime/answer_recorder.h"
 
 namespace plyx::platform {
 
@@ -65,11 +66,12 @@ std::string listChangedWarning(std::size_t rowsShown);
 /// no new row, and once the rows read reach the first page's count plus one page; then, and
 /// whenever rows were dropped or the rows fell short of the count, it says on `err` that the
 /// list changed while it was read. Returns the first page with the rows kept in order and the
-/// last page's count; the answers kept for the forms for scripts (AnswerCapture) are joined
-/// the same way, the rows being the member `rowsKey`.
+/// last page's count; the answers `answers` kept for the forms for scripts (when not null) are
+/// joined the same way, the rows being the member `rowsKey`.
 template <class Page, class Item, class Count>
-Page readEveryPage(std::ostream& err, std::vector<Item> Page::*rows, std::string Item::*id,
-                   Count Page::*count, const std::string& rowsKey, PageWindow start,
+Page readEveryPage(std::ostream& err, runtime::AnswerRecorder* answers,
+                   std::vector<Item> Page::*rows, std::string Item::*id, Count Page::*count,
+                   const std::string& rowsKey, PageWindow start,
                    const std::function<Page(PageWindow)>& readPage) {
   EveryPageReading reading(start);
   Page whole{};
@@ -98,14 +100,15 @@ Page readEveryPage(std::ostream& err, std::vector<Item> Page::*rows, std::string
                std::make_move_iterator(fresh.end()));
   }
   if (reading.listChanged()) err << listChangedWarning((whole.*rows).size());
-  const std::vector<std::string> pages = AnswerCapture::answersOf(typeid(Page));
+  if (answers == nullptr) return whole;
+  const std::vector<std::string> pages = answers->readsOf(typeid(Page));
   if (!pages.empty() && (pages.size() > 1 || reading.listChanged())) {
     std::string joined = joinPages(pages, rowsKey, reading.kept());
     // Without a joined answer the records themselves are printed.
     if (joined.empty()) {
-      AnswerCapture::forget(typeid(Page));
+      answers->forgetReads(typeid(Page));
     } else {
-      AnswerCapture::replace(typeid(Page), std::move(joined));
+      answers->replaceReads(typeid(Page), std::move(joined));
     }
   }
   return whole;

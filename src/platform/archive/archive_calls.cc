@@ -47,7 +47,7 @@ std::string createArchive(const runtime::Context& ctx, const CreateArchiveReq& r
 
 ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage& page) {
   const std::string query = Query()
-                                .add("limit", page.limit)
+                                .add("limit", page.limit.value_or(kArchivePageRows))
                                 .add("offset", page.offset)
                                 .add("sort_dir", page.sortDir)
                                 .add("sort_key", page.sortKey)

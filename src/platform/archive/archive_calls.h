@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/archive/archive_records.h"
@@ -18,9 +19,12 @@ namespace plyx::platform {
 /// purpose: the command shows it re-indented below its own line.
 std::string createArchive(const runtime::Context& ctx, const CreateArchiveReq& request);
 
-/// One page of the current project's archives.
+/// The rows a page of the archive list has unless a limit is given.
+inline constexpr std::int32_t kArchivePageRows = 10;
+
+/// One page of the current project's archives; the limit is set only when one was given.
 struct ArchivePage {
-  std::int32_t limit = 10;
+  std::optional<std::int32_t> limit;
   std::int32_t offset = 0;
   std::string sortDir = "desc";
   std::string sortKey = "end_time";

@@ -37,7 +37,7 @@ void changeDataJob(const runtime::Context& ctx, const std::string& method, const
 
 ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobFilter& filter) {
   const std::string query = Query()
-                                .add("limit", filter.limit)
+                                .add("limit", filter.limit.value_or(kDataJobPageRows))
                                 .add("offset", filter.offset)
                                 .addGiven("creator", filter.creator)
                                 .addGiven("name", filter.name)

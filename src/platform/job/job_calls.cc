@@ -112,7 +112,7 @@ std::optional<JobDetail> findJobDetail(const runtime::Context& ctx, const std::s
   const Call call{.url = jobAddress(ctx, jobId), .headers = kWithLogs};
   auto response = sendUnchecked(ctx, call);
   if (!response.failed() && response.status == 404) return std::nullopt;
-  return decode<JobDetail>(judge(call, std::move(response), kJobDetail).body, kJobDetail);
+  return decode<JobDetail>(ctx, judge(call, std::move(response), kJobDetail).body, kJobDetail);
 }
 
 }  // namespace plyx::platform
