@@ -7,7 +7,6 @@
 #include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "platform/archive/archive_calls.h"
-#include "platform/archive/archive_list_read.h"
 #include "platform/archive/archive_table.h"
 #include "platform/archive/upload_checkpoint.h"
 #include "platform/call.h"

@@ -7,7 +7,6 @@
 #include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "platform/data_job/data_job_calls.h"
-#include "platform/data_job/data_job_list_read.h"
 #include "platform/data_job/data_job_table.h"
 #include "platform/json_format.h"
 #include "platform/list_pages.h"

@@ -17,7 +17,6 @@
 #include "platform/job/job_detail.h"
 #include "platform/job/job_export.h"
 #include "platform/job/job_list_query.h"
-#include "platform/job/job_list_read.h"
 #include "platform/job/job_table.h"
 #include "platform/job/job_template.h"
 #include "platform/job/job_wait.h"

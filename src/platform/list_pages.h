@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -124,6 +125,32 @@ auto pagesOf(Query query, Offset Query::*offset, Limit Query::*limit, Read read)
     page.*limit = static_cast<std::int32_t>(window.limit);
     return read(page);
   };
+}
+
+namespace list_pages_detail {
+
+inline std::int64_t offsetOf(std::int32_t given) {
+  return given;
+}
+inline std::int64_t offsetOf(const std::optional<std::int32_t>& given) {
+  return given.value_or(0);
+}
+
+}  // namespace list_pages_detail
+
+/// A paged list as a list command asks for it, for the run in `ctx`: the one page `query`
+/// places, read by `read`; or with `every` every page from the query's offset on, its limit rows
+/// a request (kAllPagesLimit when none was given), as readEveryPage reads them.
+template <class Page, class Item, class Count, class Query, class Offset, class Read>
+Page readPagedList(const runtime::Context& ctx, std::vector<Item> Page::*rows,
+                   std::string Item::*id, Count Page::*count, const std::string& rowsKey,
+                   const Query& query, Offset Query::*offset,
+                   std::optional<std::int32_t> Query::*limit, bool every, Read read) {
+  if (!every) return read(query);
+  const PageWindow start{list_pages_detail::offsetOf(query.*offset),
+                         (query.*limit).value_or(kAllPagesLimit)};
+  return readEveryPage<Page>(ctx.err, ctx.answers, rows, id, count, rowsKey, start,
+                             pagesOf(query, offset, limit, read));
 }
 
 /// The remark a table that shows part of a list makes on a terminal: "showing 10 of 13;

@@ -3,6 +3,7 @@
 #include "config/user_config.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/list_pages.h"
 #include "platform/query.h"
 #include "platform/request_body.h"
 #include "runtime/context.h"
@@ -53,6 +54,14 @@ ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage&
                                 .add("sort_key", page.sortKey)
                                 .str();
   return fetch<ListArchiveResponse>(ctx, {.url = archivesUrl(ctx) + query}, kListArchives);
+}
+
+ListArchiveResponse readArchiveList(const runtime::Context& ctx, const ArchivePage& page,
+                                    bool every) {
+  using List = ListArchiveResponse;
+  return readPagedList(ctx, &List::Backups, &ArchiveDto::Id, &List::Count, "backups", page,
+                       &ArchivePage::offset, &ArchivePage::limit, every,
+                       [&](const ArchivePage& one) { return listArchives(ctx, one); });
 }
 
 std::string getArchivePaths(const runtime::Context& ctx, const std::string& id) {

@@ -32,6 +32,11 @@ struct ArchivePage {
 
 ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage& page);
 
+/// The archives `page` selects: its one page, or with `every` every page from its offset on
+/// (readPagedList). Throws CallError as listArchives does.
+ListArchiveResponse readArchiveList(const runtime::Context& ctx, const ArchivePage& page,
+                                    bool every);
+
 /// The data paths of one archive, as the platform sent them, passed through on purpose: the
 /// command prints them, and the forms for scripts filter them, as they came.
 std::string getArchivePaths(const runtime::Context& ctx, const std::string& id);

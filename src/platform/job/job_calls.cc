@@ -3,6 +3,7 @@
 #include "config/user_config.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/list_pages.h"
 #include "platform/request_body.h"
 #include "runtime/context.h"
 #include "util/percent_encode.h"
@@ -98,6 +99,14 @@ GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilt
   }
   return fetch<GetJobListResponse>(ctx, {.url = jobsUrl(ctx) + query, .headers = kWithLogs},
                                kJobListAsRead);
+}
+
+GetJobListResponse readJobList(const runtime::Context& ctx, const JobListFilters& filters,
+                               bool every) {
+  using List = GetJobListResponse;
+  return readPagedList(ctx, &List::Jobs, &JobListContent::Id, &List::Count, "jobs", filters,
+                       &JobListFilters::offset, &JobListFilters::limit, every,
+                       [&](const JobListFilters& page) { return requestJobList(ctx, page); });
 }
 
 JobDetail getJobDetail(const runtime::Context& ctx, const std::string& jobId,
