@@ -25,7 +25,7 @@ class Invocation {
   const Command& command() const { return command_; }
   const std::vector<std::string>& args() const { return args_; }
   runtime::Context& context() const { return context_; }
-  /// The same invocation in another context (other streams, a change journal).
+  /// The same invocation in another context (other streams, an answer recorder).
   Invocation withContext(runtime::Context& context) const {
     return Invocation(command_, args_, values_, changed_, context);
   }

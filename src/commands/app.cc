@@ -28,7 +28,7 @@ std::string createAppFromFile(const cli::Invocation& inv, const std::string& pat
                               const std::string& description) {
   platform::AppYamlContent app;
   try {
-    app = platform::readDefinition<platform::AppYamlContent>(path, "app");
+    app = platform::readDefinition<platform::AppYamlContent>(inv.context(), path, "app");
   } catch (const platform::DefinitionError& e) {
     runtime::failLogged(e.stage() == platform::DefinitionError::Stage::Read
                             ? "read file  " + path + " failed " + e.what()

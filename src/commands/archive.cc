@@ -53,7 +53,7 @@ void createArchive(cli::Invocation& inv, const CreateArchiveOptions& o) {
 }
 
 struct GetArchiveOptions {
-  std::int32_t limit = 10;
+  std::optional<std::int32_t> limit;
   std::int32_t offset = 0;
   std::string sortDir;
   std::string sortKey;
@@ -67,11 +67,11 @@ void checkGetArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
   }
 }
 
-/// The archive list, its failure put in `what`'s words.
+/// The archive list `page` selects (every page with `every`), its failure put in `what`'s words.
 platform::ListArchiveResponse listArchives(cli::Invocation& inv, const platform::ArchivePage& page,
-                                      const std::string& what) {
+                                           bool every, const std::string& what) {
   try {
-    return platform::listArchives(inv.context(), page);
+    return platform::readArchiveList(inv.context(), page, every);
   } catch (const platform::CallError& e) {
     throw platform::CallError(what + e.what());
   }
@@ -82,7 +82,7 @@ void showArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
   const auto list = listArchives(
       inv,
       {.limit = kDetailSearchLimit, .offset = o.offset, .sortDir = o.sortDir, .sortKey = o.sortKey},
-      "get archive detail failed, ");
+      false, "get archive detail failed, ");
   for (const auto& archive : list.Backups) {
     if (archive.Id == id) {
       printRecords(inv, archive, [&] { inv.out() << platform::renderArchive(archive) << "\n"; });
@@ -94,19 +94,9 @@ void showArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
 
 void getArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
   if (inv.args().empty()) {
-    const platform::ArchivePage first{
-        .limit = o.limit, .offset = o.offset, .sortDir = o.sortDir, .sortKey = o.sortKey};
-    using List = platform::ListArchiveResponse;
-    const auto list =
-        o.all ? platform::readEveryPage<List>(
-                    inv.err(), &List::Backups, &platform::ArchiveDto::Id, &List::Count, "backups",
-                    {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
-                    platform::pagesOf(first, &platform::ArchivePage::offset,
-                                      &platform::ArchivePage::limit,
-                                      [&](const platform::ArchivePage& page) {
-                                        return listArchives(inv, page, "list archive failed, ");
-                                      }))
-              : listArchives(inv, first, "list archive failed, ");
+    const auto list = listArchives(
+        inv, {.limit = o.limit, .offset = o.offset, .sortDir = o.sortDir, .sortKey = o.sortKey},
+        o.all, "list archive failed, ");
     printRecords(inv, list, [&] {
       inv.out() << (list.Count == 0 ? "there is no archive currently!\n"
                                     : platform::renderArchiveTable(list));
@@ -165,7 +155,8 @@ std::vector<cli::CommandSpec> archiveCommands() {
            .argValues = {cli::namesOf(names::kArchive)},
            .needsCurrentProject = true,
            .needsToken = true},
-          {option(&G::limit, int32Flag("limit", 'l', 10, "the limit number of archive")),
+          {option(&G::limit, int32Flag("limit", 'l', platform::kArchivePageRows,
+                                       "the limit number of archive")),
            option(&G::offset, int32Flag("offset", 'o', 0, "the offset of archive")),
            option(&G::sortDir, {.name = "sort-dir",
                                 .shorthand = 's',

@@ -1,16 +1,14 @@
 #include "commands/change_output.h"
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <ostream>
 #include <streambuf>
 
 #include "cli/exit_error.h"
 #include "cli/invocation.h"
 #include "commands/record_output.h"
-#include "platform/definition/unknown_keys.h"
 #include "platform/json_format.h"
-#include "runtime/change_journal.h"
+#include "runtime/answer_recorder.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/json_text.h"
@@ -73,16 +71,22 @@ cli::CommandSpec addDryRunFlag(cli::CommandSpec spec) {
   return spec;
 }
 
-// Runs the handler with its usual text swallowed and the journal in its context.
-void runJournaled(const cli::Handler& own, cli::Invocation& inv, runtime::ChangeJournal& journal) {
+// Runs the handler with its usual text swallowed and the recorder in its context.
+void runRecorded(const cli::Handler& own, cli::Invocation& inv, runtime::AnswerRecorder& answers) {
   DiscardBuffer discardBuffer;
   std::ostream discard(&discardBuffer);
-  std::optional<platform::UnknownKeyReport> unknownKeys;
-  if (journal.dryRun) unknownKeys.emplace(inv.err());
   const runtime::Context& ctx = inv.context();
-  runtime::Context journaled{ctx.settings,     ctx.http, ctx.in,      discard,  ctx.err,
-                             ctx.workingFolder, ctx.now, nullptr,     ctx.errTerminal, &journal};
-  cli::Invocation quiet = inv.withContext(journaled);
+  runtime::Context recorded{.settings = ctx.settings,
+                            .http = ctx.http,
+                            .in = ctx.in,
+                            .out = discard,
+                            .err = ctx.err,
+                            .workingFolder = ctx.workingFolder,
+                            .now = ctx.now,
+                            .terminal = nullptr,
+                            .errTerminal = ctx.errTerminal,
+                            .answers = &answers};
+  cli::Invocation quiet = inv.withContext(recorded);
   own(quiet);
 }
 
@@ -92,8 +96,8 @@ cli::CommandSpec withDryRun(cli::CommandSpec spec) {
   spec = addDryRunFlag(std::move(spec));
   spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
     if (!inv.boolean(kDryRunFlag)) return own(inv);
-    runtime::ChangeJournal journal{.dryRun = true, .requests = &inv.out()};
-    runJournaled(own, inv, journal);
+    runtime::AnswerRecorder answers(runtime::AnswerRecorder::Keeping::DryRun, &inv.out());
+    runRecorded(own, inv, answers);
   };
   return spec;
 }
@@ -108,9 +112,11 @@ cli::CommandSpec withChangeOutput(cli::CommandSpec spec) {
   spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
     const bool dryRun = inv.boolean(kDryRunFlag);
     if (!dryRun && !outputChoice(inv).forScripts()) return own(inv);
-    runtime::ChangeJournal journal{.dryRun = dryRun, .requests = &inv.out()};
-    runJournaled(own, inv, journal);
-    if (!dryRun) printAnswers(inv, journal.answers);
+    runtime::AnswerRecorder answers(dryRun ? runtime::AnswerRecorder::Keeping::DryRun
+                                           : runtime::AnswerRecorder::Keeping::Changes,
+                                    &inv.out());
+    runRecorded(own, inv, answers);
+    if (!dryRun) printAnswers(inv, answers.changeAnswers());
   };
   return spec;
 }

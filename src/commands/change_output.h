@@ -5,8 +5,8 @@
 namespace plyx::commands {
 
 // Commands that change the platform (cli::Changes::Platform) answer as data and can show what
-// they would send. The handlers stay as they are: the wrapper runs them with a change journal
-// in the context (runtime/change_journal.h), which the platform call helper fills.
+// they would send. The handlers stay as they are: the wrapper runs them with an answer
+// recorder in the context (runtime/answer_recorder.h), which the platform call helper fills.
 //
 //  --output json|yaml, --jq   the platform's answer to the change (to several changes: a list
 //                             of them, in order) instead of the usual text; an empty answer

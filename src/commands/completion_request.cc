@@ -80,8 +80,12 @@ class LookupSession {
     options.proxyText = [proxy] { return proxy; };
     client_ = std::make_unique<net::HttpClient>(std::move(options));
     auto context = std::make_unique<runtime::Context>(
-        runtime::Context{config::UserConfigIns, *client_, input_, sink_, sink_, "",
-                         [] { return std::chrono::system_clock::now(); }});
+        runtime::Context{.settings = config::UserConfigIns,
+                         .http = *client_,
+                         .in = input_,
+                         .out = sink_,
+                         .err = sink_,
+                         .now = [] { return std::chrono::system_clock::now(); }});
     // The token a command would use: the cached one, else one token request, whose token is
     // cached for later runs as a command caches it. A key press makes that one request at
     // most: one that fails is not repeated, and a token refused after it stays refused.

@@ -34,7 +34,7 @@ constexpr std::int64_t kNoTime = -1;
 constexpr mode_t kLogFileMode = 0640;
 
 struct GetDataJobOptions {
-  std::int32_t limit = 10;
+  std::optional<std::int32_t> limit;
   std::int32_t offset = 0;
   std::string name;
   std::string type;
@@ -73,18 +73,7 @@ void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
                                        .toTime = givenTime(o.endTime),
                                        .finishFromTime = platform::readTimeFilter(o.finishFromTime),
                                        .finishToTime = platform::readTimeFilter(o.finishToTime)};
-  using List = platform::ListDataJobInfoResponse;
-  const auto list =
-      o.all
-          ? platform::readEveryPage<List>(
-                inv.err(), &List::DataJobs, &platform::DataJobInfoDto::Id, &List::Count,
-                "data_jobs", {o.offset, inv.changed("limit") ? o.limit : platform::kAllPagesLimit},
-                platform::pagesOf(filter, &platform::DataJobFilter::offset,
-                                  &platform::DataJobFilter::limit,
-                                  [&](const platform::DataJobFilter& page) {
-                                    return platform::listDataJobs(inv.context(), page);
-                                  }))
-          : platform::listDataJobs(inv.context(), filter);
+  const auto list = platform::readDataJobList(inv.context(), filter, o.all);
   printRecords(inv, list, [&] {
     inv.out() << (list.Count == 0 ? "there is no data job currently!\n"
                                   : platform::renderDataJobTable(list));
@@ -168,7 +157,8 @@ std::vector<cli::CommandSpec> dataJobCommands() {
            .argValues = {cli::namesOf(names::kDataJob)},
            .projectFlag = true,
            .needsCurrentProject = true},
-          {option(&O::limit, int32Flag("limit", 'l', 10, "the limit number of data jobs")),
+          {option(&O::limit, int32Flag("limit", 'l', platform::kDataJobPageRows,
+                                       "the limit number of data jobs")),
            option(&O::offset, int32Flag("offset", 'o', 0, "the offset of data jobs")),
            option(&O::name, stringFlag("name", 'n', "", "the name of data job")),
            option(&O::type, stringFlag("type", 't', "", "the type of data job")),

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/exit_error.h"
-#include "runtime/change_journal.h"
+#include "runtime/answer_recorder.h"
 #include "runtime/context.h"
 #include "util/logger.h"
 

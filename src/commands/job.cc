@@ -183,19 +183,7 @@ void showJobTemplate(cli::Invocation& inv, const GetJobOptions&) {
 }
 
 void showJobList(cli::Invocation& inv, const GetJobOptions& o) {
-  const auto& ctx = inv.context();
-  const auto list =
-      o.all
-          ? platform::readEveryPage<platform::GetJobListResponse>(
-                inv.err(), &platform::GetJobListResponse::Jobs, &platform::JobListContent::Id,
-                &platform::GetJobListResponse::Count, "jobs",
-                {o.filters.offset.value_or(0), o.filters.limit.value_or(platform::kAllPagesLimit)},
-                platform::pagesOf(o.filters, &platform::JobListFilters::offset,
-                                  &platform::JobListFilters::limit,
-                                  [&](const platform::JobListFilters& page) {
-                                    return platform::requestJobList(ctx, page);
-                                  }))
-          : platform::requestJobList(ctx, o.filters);
+  const auto list = platform::readJobList(inv.context(), o.filters, o.all);
   printRecords(inv, list, [&] {
     inv.out() << platform::renderJobTable(list);
     remarkPartialList(inv, list.Jobs.size(), list.Count);

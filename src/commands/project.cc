@@ -26,12 +26,13 @@ struct GetProjectOptions {
   bool policy = false;
 };
 
-// The detail answer is printed as it came in the table form; the forms for scripts print
-// the decoded record, like every other read command.
+// The detail answer is printed as it came in the table form, and through the forms for
+// scripts once it is known to be a project's detail.
 void printProjectDetail(cli::Invocation& inv, const platform::ProjectDetailAnswer& detail) {
   const auto table = [&] { inv.out() << detail.body << "\n"; };
   if (!outputChoice(inv).forScripts()) return table();
-  printRecords(inv, detail.record(), table);
+  static_cast<void>(detail.record());
+  printAnswerText(inv, detail.body, table);
 }
 
 void showCurrentProject(cli::Invocation& inv) {

@@ -10,7 +10,8 @@
 #include "platform/json_format.h"
 #include "platform/list_pages.h"
 #include "platform/output/jq_filter.h"
-#include "runtime/change_journal.h"
+#include "runtime/answer_recorder.h"
+#include "runtime/context.h"
 
 namespace plyx::commands {
 namespace {
@@ -71,10 +72,19 @@ cli::CommandSpec withRecordOutput(cli::CommandSpec spec) {
   spec = withOutputFlags(std::move(spec));
   spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {
     if (!outputChoice(inv).forScripts()) return own(inv);
-    const platform::AnswerCapture answers;
-    own(inv);
+    runtime::AnswerRecorder answers(runtime::AnswerRecorder::Keeping::Reads);
+    runtime::Context recorded = inv.context();
+    recorded.answers = &answers;
+    cli::Invocation kept = inv.withContext(recorded);
+    own(kept);
   };
   return spec;
+}
+
+std::optional<std::string> takeKeptAnswer(const cli::Invocation& inv, std::type_index record) {
+  runtime::AnswerRecorder* answers = inv.context().answers;
+  if (answers == nullptr) return std::nullopt;
+  return answers->takeLatestRead(record);
 }
 
 OutputChoice outputChoice(const cli::Invocation& inv) {

@@ -5,10 +5,11 @@
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <typeindex>
 
 #include "cli/command_spec.h"
-#include "platform/output/answer_capture.h"
 #include "platform/output/record_output.h"
 
 namespace plyx::cli {
@@ -64,13 +65,17 @@ void printComposedRecords(cli::Invocation& inv, const Record& records,
       table);
 }
 
+/// Hands over the latest answer the run kept as the text of a `record` (see
+/// runtime::AnswerRecorder), if any.
+std::optional<std::string> takeKeptAnswer(const cli::Invocation& inv, std::type_index record);
+
 /// printJsonForm for records decoded from the platform's answer: the forms for scripts show
-/// that answer whole (the latest one decoded into `Record`, see platform::AnswerCapture);
-/// records no answer was kept for are written from the records.
+/// that answer whole (the latest one the run kept as the text of a `Record`); records no
+/// answer was kept for are written from the records.
 template <platform::DeclaredRecord Record>
 void printRecords(cli::Invocation& inv, const Record& records, const std::function<void()>& table) {
   if (outputChoice(inv).forScripts()) {
-    if (auto answer = platform::AnswerCapture::takeLatest(typeid(Record))) {
+    if (auto answer = takeKeptAnswer(inv, typeid(Record))) {
       return printAnswerText(inv, *answer, table);
     }
   }

@@ -216,7 +216,7 @@ template <class Family>
 typename Family::Definition editedDefinition(const Family& family, cli::Invocation& inv,
                                              const std::string& yamlPath, const std::string& id) {
   if (!yamlPath.empty()) {
-    return readToolFile<typename Family::Definition>(yamlPath, family.noun,
+    return readToolFile<typename Family::Definition>(inv.context(), yamlPath, family.noun,
                                                      "edit " + family.noun + " to api failed, ");
   }
   const auto& ctx = inv.context();
@@ -333,10 +333,10 @@ void editTool(cli::Invocation& inv, const Family& family, const std::string& yam
 }
 
 template <class Definition>
-Definition readToolFile(const std::string& path, const std::string& noun,
-                        const std::string& failurePrefix) {
+Definition readToolFile(const runtime::Context& ctx, const std::string& path,
+                        const std::string& noun, const std::string& failurePrefix) {
   try {
-    return platform::readDefinition<Definition>(path, noun);
+    return platform::readDefinition<Definition>(ctx, path, noun);
   } catch (const platform::DefinitionError& e) {
     runtime::failLogged(failurePrefix +
                         (e.stage() == platform::DefinitionError::Stage::Read
@@ -357,10 +357,11 @@ template void editTool(cli::Invocation&, const AppFamily&, const std::string&,
                        const std::function<void(platform::AppYamlContent&)>&);
 template void editTool(cli::Invocation&, const WorkflowFamily&, const std::string&,
                        const std::function<void(platform::WorkflowYamlContent&)>&);
-template platform::AppYamlContent readToolFile<platform::AppYamlContent>(const std::string&,
+template platform::AppYamlContent readToolFile<platform::AppYamlContent>(const runtime::Context&,
+                                                                         const std::string&,
                                                                          const std::string&,
                                                                          const std::string&);
 template platform::WorkflowYamlContent readToolFile<platform::WorkflowYamlContent>(
-    const std::string&, const std::string&, const std::string&);
+    const runtime::Context&, const std::string&, const std::string&, const std::string&);
 
 }  // namespace plyx::commands

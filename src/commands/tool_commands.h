@@ -141,11 +141,11 @@ template <class Family>
 void editTool(cli::Invocation& inv, const Family& family, const std::string& yamlPath,
               const std::function<void(typename Family::Definition&)>& applyFlags);
 
-/// The definition file at `path`, under the key `noun`. A file that cannot be read or
-/// decoded ends the command with `failurePrefix` and the file system's or the decoder's
-/// words after the path.
+/// The definition file at `path`, under the key `noun`, read for the run in `ctx` (see
+/// platform::readDefinition). A file that cannot be read or decoded ends the command with
+/// `failurePrefix` and the file system's or the decoder's words after the path.
 template <class Definition>
-Definition readToolFile(const std::string& path, const std::string& noun,
-                        const std::string& failurePrefix);
+Definition readToolFile(const runtime::Context& ctx, const std::string& path,
+                        const std::string& noun, const std::string& failurePrefix);
 
 }  // namespace plyx::commands

@@ -31,7 +31,7 @@ constexpr std::int32_t kMaxTimeout = 144000;
 
 std::string createWorkflowFromFile(const cli::Invocation& inv, const std::string& path,
                                    const std::string& description) {
-  auto workflow = readToolFile<platform::WorkflowYamlContent>(path, "workflow", "");
+  auto workflow = readToolFile<platform::WorkflowYamlContent>(inv.context(), path, "workflow", "");
   if (!description.empty()) workflow.Description = description;
   return platform::createWorkflow(inv.context(), workflow);
 }

@@ -8,7 +8,7 @@
 #include "platform/json_format.h"
 #include "platform/token.h"
 #include "platform/transient_call_error.h"
-#include "runtime/change_journal.h"
+#include "runtime/answer_recorder.h"
 #include "runtime/context.h"
 #include "util/clipped_text.h"
 #include "util/json_text.h"
@@ -88,8 +88,8 @@ bool changesPlatform(const Call& call) {
 }
 
 bool assumeAnswer(const runtime::Context& ctx, const Call& call) {
-  if (ctx.changes == nullptr || !ctx.changes->dryRun || !changesPlatform(call)) return false;
-  ctx.changes->answerAssumed = true;
+  if (!runtime::isDryRun(ctx) || !changesPlatform(call)) return false;
+  ctx.answers->assumeAnswer();
   return true;
 }
 
@@ -117,11 +117,12 @@ std::string describeStatus(StatusForm form, int status, const std::string& body)
 }
 
 net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
-  runtime::ChangeJournal* journal = ctx.changes;
-  if (journal != nullptr && journal->dryRun) {
-    if (journal->answerAssumed) stopDryRun(call);
+  runtime::AnswerRecorder* recorder = ctx.answers;
+  if (recorder != nullptr && recorder->dryRun()) {
+    if (recorder->answerAssumed()) stopDryRun(call);
     if (changesPlatform(call)) {
-      if (journal->requests != nullptr) *journal->requests << dryRunLine(call) << '\n';
+      if (recorder->shownChanges() != nullptr)
+        *recorder->shownChanges() << dryRunLine(call) << '\n';
       net::HttpResponse shown;
       shown.status = call.success.empty() ? 200 : call.success.front();
       return shown;
@@ -136,8 +137,8 @@ net::HttpResponse sendUnchecked(const runtime::Context& ctx, const Call& call) {
       response = sendWithToken(ctx, call, *renewed);
     }
   }
-  if (journal != nullptr && changesPlatform(call) && !response.failed()) {
-    journal->answers.push_back(response.body);
+  if (recorder != nullptr && changesPlatform(call) && !response.failed()) {
+    recorder->keepChangeAnswer(response.body);
   }
   return response;
 }

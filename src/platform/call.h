@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "net/http_request.h"
-#include "platform/output/answer_capture.h"
 #include "platform/record.h"
+#include "runtime/answer_recorder.h"
+#include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/json_text.h"
-
-namespace plyx::runtime {
-struct Context;
-}
 
 namespace plyx::platform {
 
@@ -100,9 +97,9 @@ struct ReadWording {
 CallMessages withReaderWords(const CallMessages& call, const ReadWording& reader);
 
 /// Sends `call` with a token (GetToken) and the standard headers through the context's
-/// client, and returns the answer when its status is one of `call.success`. With a change
-/// journal in the context, the answer to a change is kept there; in a dry run the change is
-/// shown on the journal's stream instead and answered with the first success status and no
+/// client, and returns the answer when its status is one of `call.success`. With an answer
+/// recorder in the context, the answer to a change is kept there; in a dry run the change is
+/// shown on the recorder's stream instead and answered with the first success status and no
 /// body, and any request after an answer that was assumed (see assumeAnswer) ends the run
 /// with status 0 and a remark on standard error. Throws CallError
 /// for a transport failure or another status. A malformed proxy setting ends the command
@@ -121,7 +118,6 @@ namespace call_detail {
 
 template <class T, class Text>
 T decodeText(Text&& body, const CallMessages& messages) {
-  AnswerCapture::keep(typeid(T), std::string_view(body));
   try {
     if constexpr (DeclaredRecord<T>) {
       return decodeRecordText<PlatformDecoding, T>(std::forward<Text>(body));
@@ -131,6 +127,12 @@ T decodeText(Text&& body, const CallMessages& messages) {
   } catch (const std::exception& e) {
     throw CallError(messages.undecodable.around(e.what()));
   }
+}
+
+template <class T, class Text>
+T keptAndDecoded(const runtime::Context& ctx, Text&& body, const CallMessages& messages) {
+  if (ctx.answers != nullptr) ctx.answers->keepRead(typeid(T), std::string_view(body));
+  return decodeText<T>(std::forward<Text>(body), messages);
 }
 
 }  // namespace call_detail
@@ -148,11 +150,23 @@ T decode(std::string&& body, const CallMessages& messages) {
   return call_detail::decodeText<T>(std::move(body), messages);
 }
 
+/// decode() of an answer the platform gave the run in `ctx`: when the run keeps its answers
+/// (runtime::AnswerRecorder), the body is also kept there as the text of a `T`.
+template <class T>
+T decode(const runtime::Context& ctx, const std::string& body, const CallMessages& messages) {
+  return call_detail::keptAndDecoded<T>(ctx, std::string_view(body), messages);
+}
+
+template <class T>
+T decode(const runtime::Context& ctx, std::string&& body, const CallMessages& messages) {
+  return call_detail::keptAndDecoded<T>(ctx, std::move(body), messages);
+}
+
 /// Whether `call` changes the platform (any method but GET and HEAD).
 bool changesPlatform(const Call& call);
 
-/// In a dry run (runtime::ChangeJournal), a change is shown instead of sent, so there is no
-/// answer to decode: true for such a call, which also marks the journal so that the next
+/// In a dry run (runtime::AnswerRecorder), a change is shown instead of sent, so there is no
+/// answer to decode: true for such a call, which also marks the recorder so that the next
 /// request, which may depend on that answer, stops the run.
 bool assumeAnswer(const runtime::Context& ctx, const Call& call);
 
@@ -161,7 +175,7 @@ template <class T>
 T fetch(const runtime::Context& ctx, const Call& call, const CallMessages& messages) {
   net::HttpResponse answer = send(ctx, call, messages);
   if (assumeAnswer(ctx, call)) return T{};
-  return decode<T>(std::move(answer.body), messages);
+  return decode<T>(ctx, std::move(answer.body), messages);
 }
 
 }  // namespace plyx::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/output/answer_capture.h"
+#include "platform/joined_pages.h"
+#include "runtime/answer_recorder.h"
 
 namespace plyx::platform {
 
@@ -65,11 +67,12 @@ std::string listChangedWarning(std::size_t rowsShown);
 /// no new row, and once the rows read reach the first page's count plus one page; then, and
 /// whenever rows were dropped or the rows fell short of the count, it says on `err` that the
 /// list changed while it was read. Returns the first page with the rows kept in order and the
-/// last page's count; the answers kept for the forms for scripts (AnswerCapture) are joined
-/// the same way, the rows being the member `rowsKey`.
+/// last page's count; the answers `answers` kept for the forms for scripts (when not null) are
+/// joined the same way, the rows being the member `rowsKey`.
 template <class Page, class Item, class Count>
-Page readEveryPage(std::ostream& err, std::vector<Item> Page::*rows, std::string Item::*id,
-                   Count Page::*count, const std::string& rowsKey, PageWindow start,
+Page readEveryPage(std::ostream& err, runtime::AnswerRecorder* answers,
+                   std::vector<Item> Page::*rows, std::string Item::*id, Count Page::*count,
+                   const std::string& rowsKey, PageWindow start,
                    const std::function<Page(PageWindow)>& readPage) {
   EveryPageReading reading(start);
   Page whole{};
@@ -98,14 +101,15 @@ Page readEveryPage(std::ostream& err, std::vector<Item> Page::*rows, std::string
                std::make_move_iterator(fresh.end()));
   }
   if (reading.listChanged()) err << listChangedWarning((whole.*rows).size());
-  const std::vector<std::string> pages = AnswerCapture::answersOf(typeid(Page));
+  if (answers == nullptr) return whole;
+  const std::vector<std::string> pages = answers->readsOf(typeid(Page));
   if (!pages.empty() && (pages.size() > 1 || reading.listChanged())) {
     std::string joined = joinPages(pages, rowsKey, reading.kept());
     // Without a joined answer the records themselves are printed.
     if (joined.empty()) {
-      AnswerCapture::forget(typeid(Page));
+      answers->forgetReads(typeid(Page));
     } else {
-      AnswerCapture::replace(typeid(Page), std::move(joined));
+      answers->replaceReads(typeid(Page), std::move(joined));
     }
   }
   return whole;
@@ -121,6 +125,32 @@ auto pagesOf(Query query, Offset Query::*offset, Limit Query::*limit, Read read)
     page.*limit = static_cast<std::int32_t>(window.limit);
     return read(page);
   };
+}
+
+namespace list_pages_detail {
+
+inline std::int64_t offsetOf(std::int32_t given) {
+  return given;
+}
+inline std::int64_t offsetOf(const std::optional<std::int32_t>& given) {
+  return given.value_or(0);
+}
+
+}  // namespace list_pages_detail
+
+/// A paged list as a list command asks for it, for the run in `ctx`: the one page `query`
+/// places, read by `read`; or with `every` every page from the query's offset on, its limit rows
+/// a request (kAllPagesLimit when none was given), as readEveryPage reads them.
+template <class Page, class Item, class Count, class Query, class Offset, class Read>
+Page readPagedList(const runtime::Context& ctx, std::vector<Item> Page::*rows,
+                   std::string Item::*id, Count Page::*count, const std::string& rowsKey,
+                   const Query& query, Offset Query::*offset,
+                   std::optional<std::int32_t> Query::*limit, bool every, Read read) {
+  if (!every) return read(query);
+  const PageWindow start{list_pages_detail::offsetOf(query.*offset),
+                         (query.*limit).value_or(kAllPagesLimit)};
+  return readEveryPage<Page>(ctx.err, ctx.answers, rows, id, count, rowsKey, start,
+                             pagesOf(query, offset, limit, read));
 }
 
 /// The remark a table that shows part of a list makes on a terminal: "showing 10 of 13;

@@ -50,16 +50,16 @@ Context Context::forProcess() {
   static std::optional<FilteredStream> filteredOut, filteredErr;
   static std::ostream& out = shownStream(std::cout, STDOUT_FILENO, filteredOut);
   static std::ostream& err = shownStream(std::cerr, STDERR_FILENO, filteredErr);
-  return Context{config::UserConfigIns,
-                 net::newClient(),
-                 std::cin,
-                 out,
-                 err,
-                 currentFolder(),
-                 [] { return std::chrono::system_clock::now(); },
+  return Context{.settings = config::UserConfigIns,
+                 .http = net::newClient(),
+                 .in = std::cin,
+                 .out = out,
+                 .err = err,
+                 .workingFolder = currentFolder(),
+                 .now = [] { return std::chrono::system_clock::now(); },
                  // Displays draw with cursor control only where escape sequences are welcome.
-                 util::escapeSequencesAllowed(STDOUT_FILENO) ? &std::cout : nullptr,
-                 util::escapeSequencesAllowed(STDERR_FILENO) ? &std::cerr : nullptr};
+                 .terminal = util::escapeSequencesAllowed(STDOUT_FILENO) ? &std::cout : nullptr,
+                 .errTerminal = util::escapeSequencesAllowed(STDERR_FILENO) ? &std::cerr : nullptr};
 }
 
 }  // namespace plyx::runtime

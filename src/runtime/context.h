@@ -14,13 +14,14 @@ class HttpClient;
 
 namespace plyx::runtime {
 
-struct ChangeJournal;
+class AnswerRecorder;
 
 /// Everything a command reaches outside itself, handed down from the entry through the
 /// invocation: the settings of this run, the client that talks to the platform, the standard
 /// streams, the working folder and the clock. The entry builds it from the process
 /// (forProcess); tests build their own, so a command runs in-process against a loopback
-/// platform with captured streams.
+/// platform with captured streams. Built by member name (designated initializers), so that
+/// a new member cannot shift the values meant for the ones after it.
 struct Context {
   /// The settings of this run. A command may change them for the run (the --project flag
   /// makes another project current); the settings file changes only through config calls.
@@ -39,9 +40,10 @@ struct Context {
   std::ostream* terminal = nullptr;
   /// The same for standard error: the unfiltered stream when `err` is a terminal, else null.
   std::ostream* errTerminal = nullptr;
-  /// Set while a command shows its changes as data (--output, --jq) or only shows them
-  /// (--dry-run); null otherwise, when changes are sent and their answers not kept.
-  ChangeJournal* changes = nullptr;
+  /// Set while a command prints the platform's answers as data (--output, --jq) or only
+  /// shows its changes (--dry-run); null otherwise, when no answer is kept. The run owns it;
+  /// the Context only reaches it.
+  AnswerRecorder* answers = nullptr;
 
   /// The process's own: the settings read at start-up, the process-wide client, std::cin,
   /// std::cout and std::cerr (each behind a control-character filter when it is a terminal),

@@ -68,15 +68,14 @@ RunResult InProcessPlyx::run(const std::vector<std::string>& args, const std::st
   std::ostringstream out;
   std::ostringstream err;
   net::HttpClient http(trusting(caFile_));
-  runtime::Context context{runSettings,
-                           http,
-                           in,
-                           out,
-                           err,
-                           workingFolder,
-                           clock ? clock : runClock,
-                           nullptr,
-                           errIsTerminal ? &err : nullptr};
+  runtime::Context context{.settings = runSettings,
+                           .http = http,
+                           .in = in,
+                           .out = out,
+                           .err = err,
+                           .workingFolder = workingFolder,
+                           .now = clock ? clock : runClock,
+                           .errTerminal = errIsTerminal ? &err : nullptr};
   const auto root = commands::newMainCommand(runSettings);
   RunResult result;
   bool overran = false;

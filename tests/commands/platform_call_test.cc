@@ -29,7 +29,8 @@ class PlatformCallTest : public AdminTest {
   std::string outcome(const platform::Call& call, const platform::CallMessages& messages) {
     std::istringstream in;
     std::ostringstream out, err;
-    runtime::Context ctx{inProcess.settings, *client, in, out, err, "", {}};
+    runtime::Context ctx{
+        .settings = inProcess.settings, .http = *client, .in = in, .out = out, .err = err};
     try {
       return "answer: " + platform::send(ctx, call, messages).body;
     } catch (const platform::CallError& e) {
@@ -91,7 +92,8 @@ TEST_F(PlatformCallTest, TransportFailuresCarryTheWordsOfTheirHelper) {
 TEST_F(PlatformCallTest, FetchDecodesOrNamesTheDecodingFailure) {
   std::istringstream in;
   std::ostringstream out, err;
-  runtime::Context ctx{inProcess.settings, *client, in, out, err, "", {}};
+  runtime::Context ctx{
+      .settings = inProcess.settings, .http = *client, .in = in, .out = out, .err = err};
   const platform::CallMessages messages{.undecodable = {"undecodable: "}};
   platform->failRoute("GET", systemPath("/labels"), 200,
                       R"({"count":1,"labels":[{"id":"l-1","name":"gpu"}]})", 1);

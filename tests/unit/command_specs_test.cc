@@ -242,7 +242,7 @@ struct CapturedRun {
   net::HttpClient http{net::HttpClientOptions{}};
   std::istringstream in;
   std::ostringstream out, err;
-  runtime::Context context{settings, http, in, out, err, "", {}};
+  runtime::Context context{.settings = settings, .http = http, .in = in, .out = out, .err = err};
 };
 
 TEST(VersionCommand, PrintsTheBanner) {

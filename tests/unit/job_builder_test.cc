@@ -78,7 +78,7 @@ class JobBuilderTest : public ::testing::Test {
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
-  runtime::Context context{settings, http, in, out, err, "", {}};
+  runtime::Context context{.settings = settings, .http = http, .in = in, .out = out, .err = err};
 };
 
 TEST_F(JobBuilderTest, AJobFileIsSentAsWritten) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/output/answer_capture.h"
+#include "platform/joined_pages.h"
+#include "runtime/answer_recorder.h"
 
 namespace plyx::platform {
 namespace {
@@ -117,8 +118,8 @@ TEST(ReadEveryPage, EndsOnEveryPlatformAndShowsEachRowOnce) {
     int requests = 0;
     std::ostringstream err;
     const PagedList list =
-        readEveryPage<PagedList>(err, &PagedList::rows, &PagedRow::id, &PagedList::count, "rows",
-                                 {0, 5}, [&](PageWindow window) {
+        readEveryPage<PagedList>(err, nullptr, &PagedList::rows, &PagedRow::id, &PagedList::count,
+                                 "rows", {0, 5}, [&](PageWindow window) {
                                    PagedList page;
                                    for (std::string& id : c.platform.rows(window, requests))
                                      page.rows.push_back({id});
@@ -141,12 +142,13 @@ TEST(ReadEveryPage, JoinsTheAnswersTokenByToken) {
       R"({"count": 3, "rows": [{"id":"a","cost":1.50}, {"id":"b","big":123456789012345678901234}], "at": 1e3})",
       R"({"rows":[{"id":"b","big":123456789012345678901234},{"id":"c","cost":-0.10E+02}],"count":3})",
   };
-  const AnswerCapture capture;
+  runtime::AnswerRecorder kept(runtime::AnswerRecorder::Keeping::Reads);
   int requests = 0;
   std::ostringstream err;
   const PagedList list = readEveryPage<PagedList>(
-      err, &PagedList::rows, &PagedRow::id, &PagedList::count, "rows", {0, 2}, [&](PageWindow) {
-        AnswerCapture::keep(typeid(PagedList), answers[static_cast<std::size_t>(requests)]);
+      err, &kept, &PagedList::rows, &PagedRow::id, &PagedList::count, "rows", {0, 2},
+      [&](PageWindow) {
+        kept.keepRead(typeid(PagedList), answers[static_cast<std::size_t>(requests)]);
         PagedList page;
         page.rows = requests == 0 ? std::vector<PagedRow>{{"a"}, {"b"}}
                                   : std::vector<PagedRow>{{"b"}, {"c"}};
@@ -156,7 +158,7 @@ TEST(ReadEveryPage, JoinsTheAnswersTokenByToken) {
       });
   EXPECT_EQ(list.rows.size(), 3u);
   EXPECT_EQ(
-      AnswerCapture::takeLatest(typeid(PagedList)),
+      kept.takeLatestRead(typeid(PagedList)),
       R"({"count":3,"rows":[{"id":"a","cost":1.50},{"id":"b","big":123456789012345678901234},)"
       R"({"id":"c","cost":-0.10E+02}],"at":1e3})");
 }

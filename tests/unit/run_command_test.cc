@@ -100,7 +100,7 @@ class RunCommandTest : public ::testing::Test {
     std::istringstream in;
     std::ostringstream out, err;
     config::UserConfig settings;
-    runtime::Context context{settings, http, in, out, err, "", {}};
+    runtime::Context context{.settings = settings, .http = http, .in = in, .out = out, .err = err};
     const int status = runCommand(root, args, context);
     return {status, out.str(), err.str()};
   }

@@ -3,6 +3,7 @@
 #include "config/user_config.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/list_pages.h"
 #include "platform/query.h"
 #include "platform/request_body.h"
 #include "runtime/context.h"
@@ -47,12 +48,20 @@ std::string createArchive(const runtime::Context& ctx, const CreateArchiveReq& r
 
 ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage& page) {
   const std::string query = Query()
-                                .add("limit", page.limit)
+                                .add("limit", page.limit.value_or(kArchivePageRows))
                                 .add("offset", page.offset)
                                 .add("sort_dir", page.sortDir)
                                 .add("sort_key", page.sortKey)
                                 .str();
   return fetch<ListArchiveResponse>(ctx, {.url = archivesUrl(ctx) + query}, kListArchives);
+}
+
+ListArchiveResponse readArchiveList(const runtime::Context& ctx, const ArchivePage& page,
+                                    bool every) {
+  using List = ListArchiveResponse;
+  return readPagedList(ctx, &List::Backups, &ArchiveDto::Id, &List::Count, "backups", page,
+                       &ArchivePage::offset, &ArchivePage::limit, every,
+                       [&](const ArchivePage& one) { return listArchives(ctx, one); });
 }
 
 std::string getArchivePaths(const runtime::Context& ctx, const std::string& id) {

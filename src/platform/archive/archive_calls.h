@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/archive/archive_records.h"
@@ -18,15 +19,23 @@ namespace plyx::platform {
 /// purpose: the command shows it re-indented below its own line.
 std::string createArchive(const runtime::Context& ctx, const CreateArchiveReq& request);
 
-/// One page of the current project's archives.
+/// The rows a page of the archive list has unless a limit is given.
+inline constexpr std::int32_t kArchivePageRows = 10;
+
+/// One page of the current project's archives; the limit is set only when one was given.
 struct ArchivePage {
-  std::int32_t limit = 10;
+  std::optional<std::int32_t> limit;
   std::int32_t offset = 0;
   std::string sortDir = "desc";
   std::string sortKey = "end_time";
 };
 
 ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage& page);
+
+/// The archives `page` selects: its one page, or with `every` every page from its offset on
+/// (readPagedList). Throws CallError as listArchives does.
+ListArchiveResponse readArchiveList(const runtime::Context& ctx, const ArchivePage& page,
+                                    bool every);
 
 /// The data paths of one archive, as the platform sent them, passed through on purpose: the
 /// command prints them, and the forms for scripts filter them, as they came.

@@ -3,6 +3,7 @@
 #include "config/user_config.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/list_pages.h"
 #include "platform/query.h"
 #include "runtime/context.h"
 #include "util/percent_encode.h"
@@ -37,7 +38,7 @@ void changeDataJob(const runtime::Context& ctx, const std::string& method, const
 
 ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobFilter& filter) {
   const std::string query = Query()
-                                .add("limit", filter.limit)
+                                .add("limit", filter.limit.value_or(kDataJobPageRows))
                                 .add("offset", filter.offset)
                                 .addGiven("creator", filter.creator)
                                 .addGiven("name", filter.name)
@@ -50,6 +51,14 @@ ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobF
                                 .str();
   return fetch<ListDataJobInfoResponse>(ctx, {.url = dataJobsUrl(ctx) + query},
                                         dataJobMessages("list data job"));
+}
+
+ListDataJobInfoResponse readDataJobList(const runtime::Context& ctx, const DataJobFilter& filter,
+                                        bool every) {
+  using List = ListDataJobInfoResponse;
+  return readPagedList(ctx, &List::DataJobs, &DataJobInfoDto::Id, &List::Count, "data_jobs", filter,
+                       &DataJobFilter::offset, &DataJobFilter::limit, every,
+                       [&](const DataJobFilter& page) { return listDataJobs(ctx, page); });
 }
 
 std::string getDataJobDetail(const runtime::Context& ctx, const std::string& id) {

@@ -15,10 +15,13 @@ namespace plyx::platform {
 // Error style: every call here throws CallError with the message the command shows. All of
 // them work on the current project's data jobs.
 
-/// The filters of the data job list; the limit and offset are always sent, the rest only
-/// when given.
+/// The rows a page of the data job list has unless a limit is given.
+inline constexpr std::int32_t kDataJobPageRows = 10;
+
+/// The filters of the data job list; the limit (kDataJobPageRows unless given) and offset are
+/// always sent, the rest only when given.
 struct DataJobFilter {
-  std::int32_t limit = 10;
+  std::optional<std::int32_t> limit;
   std::int32_t offset = 0;
   std::string creator;
   std::string name;
@@ -31,6 +34,11 @@ struct DataJobFilter {
 };
 
 ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobFilter& filter);
+
+/// The data jobs `filter` selects: its one page, or with `every` every page from its offset on
+/// (readPagedList). Throws CallError as listDataJobs does.
+ListDataJobInfoResponse readDataJobList(const runtime::Context& ctx, const DataJobFilter& filter,
+                                        bool every);
 
 /// One data job's description as the platform sent it, passed through on purpose: the
 /// command prints it re-indented and the forms for scripts filter its JSON text as it came.

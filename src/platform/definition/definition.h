@@ -7,6 +7,8 @@
 #include "platform/definition/definition_reader.h"
 #include "platform/definition/unknown_keys.h"
 #include "platform/record.h"
+#include "runtime/answer_recorder.h"
+#include "runtime/context.h"
 
 namespace plyx::platform {
 
@@ -32,13 +34,11 @@ Record decode(const nlohmann::json& document, std::optional<std::string_view> wr
 }  // namespace definition_detail
 
 /// Decodes definition text (YAML) into a record with the rules of DefinitionDecoding: keys
-/// that no field takes are ignored (and reported while an UnknownKeyReport lives), an absent key or a null leaves the member's default,
+/// that no field takes are ignored, an absent key or a null leaves the member's default,
 /// text where a number or boolean is expected fails. Throws DefinitionError (Decode).
 template <DeclaredRecord Record>
 Record parseDefinition(std::string_view yaml) {
-  Record record = definition_detail::decode<Record>(definitionJson(yaml), std::nullopt);
-  if (UnknownKeyReport::active()) UnknownKeyReport::check(yaml, keySchema<Record>(), std::nullopt);
-  return record;
+  return definition_detail::decode<Record>(definitionJson(yaml), std::nullopt);
 }
 
 /// As above for a definition wrapped in one top-level key (such as "app"): the record is
@@ -47,9 +47,7 @@ Record parseDefinition(std::string_view yaml) {
 /// mapping fails to decode.
 template <DeclaredRecord Record>
 Record parseDefinition(std::string_view yaml, std::string_view wrapperKey) {
-  Record record = definition_detail::decode<Record>(definitionJson(yaml), wrapperKey);
-  if (UnknownKeyReport::active()) UnknownKeyReport::check(yaml, keySchema<Record>(), wrapperKey);
-  return record;
+  return definition_detail::decode<Record>(definitionJson(yaml), wrapperKey);
 }
 
 /// Reads a definition file into a record as parseDefinition does. Throws DefinitionError:
@@ -63,6 +61,25 @@ Record readDefinition(const std::string& path) {
 template <DeclaredRecord Record>
 Record readDefinition(const std::string& path, std::string_view wrapperKey) {
   return parseDefinition<Record>(readDefinitionText(path), wrapperKey);
+}
+
+/// The wrapped parseDefinition of `yaml`, the text of the file `path`, for the run in `ctx`:
+/// a dry run, which is there to show what a change would do, also reports each key of the
+/// file that no record declares (reportUnknownKeys) on the run's standard error.
+template <DeclaredRecord Record>
+Record parseDefinitionFile(const runtime::Context& ctx, const std::string& path,
+                           std::string_view yaml, std::string_view wrapperKey) {
+  Record record = parseDefinition<Record>(yaml, wrapperKey);
+  if (runtime::isDryRun(ctx))
+    reportUnknownKeys(ctx.err, path, yaml, keySchema<Record>(), wrapperKey);
+  return record;
+}
+
+/// Reads a wrapped definition file for the run in `ctx` (see parseDefinitionFile).
+template <DeclaredRecord Record>
+Record readDefinition(const runtime::Context& ctx, const std::string& path,
+                      std::string_view wrapperKey) {
+  return parseDefinitionFile<Record>(ctx, path, readDefinitionText(path), wrapperKey);
 }
 
 }  // namespace plyx::platform

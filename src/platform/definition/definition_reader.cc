@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "modules/yaml_module.h"
-#include "platform/definition/unknown_keys.h"
 #include "util/files.h"
 
 namespace plyx::platform {
@@ -163,7 +162,6 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string readDefinitionText(const std::string& path) {
-  UnknownKeyReport::readingFile(path);
   try {
     return util::readFile(path);
   } catch (const std::system_error& e) {

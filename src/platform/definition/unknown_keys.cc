@@ -1,19 +1,11 @@
 #include "platform/definition/unknown_keys.h"
 
-#include <mutex>
 #include <ostream>
 
 #include "modules/yaml_module.h"
 
 namespace plyx::platform {
 namespace {
-
-struct Report {
-  std::ostream* remarks = nullptr;
-  std::string file;
-};
-std::mutex reportMutex;
-Report* currentReport = nullptr;
 
 bool sameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -57,35 +49,12 @@ std::vector<std::string> unknownKeys(std::string_view yaml, const KeySchema& sch
   return found;
 }
 
-UnknownKeyReport::UnknownKeyReport(std::ostream& remarks) {
-  std::lock_guard lock(reportMutex);
-  currentReport = new Report{&remarks, ""};
-}
-
-UnknownKeyReport::~UnknownKeyReport() {
-  std::lock_guard lock(reportMutex);
-  delete currentReport;
-  currentReport = nullptr;
-}
-
-bool UnknownKeyReport::active() {
-  std::lock_guard lock(reportMutex);
-  return currentReport != nullptr;
-}
-
-void UnknownKeyReport::readingFile(const std::string& path) {
-  std::lock_guard lock(reportMutex);
-  if (currentReport != nullptr) currentReport->file = path;
-}
-
-void UnknownKeyReport::check(std::string_view yaml, const KeySchema& schema,
-                             std::optional<std::string_view> wrapperKey) {
-  std::lock_guard lock(reportMutex);
-  if (currentReport == nullptr) return;
+void reportUnknownKeys(std::ostream& remarks, const std::string& path, std::string_view yaml,
+                       const KeySchema& schema, std::optional<std::string_view> wrapperKey) {
   for (const std::string& key : unknownKeys(yaml, schema, wrapperKey)) {
     const auto colon = key.find(": ");
-    *currentReport->remarks << currentReport->file << ":" << key.substr(0, colon) << ": \""
-                      << key.substr(colon + 2) << "\" is a key no definition declares; it is not read\n";
+    remarks << path << ":" << key.substr(0, colon) << ": \"" << key.substr(colon + 2)
+            << "\" is a key no definition declares; it is not read\n";
   }
 }
 

@@ -55,24 +55,11 @@ KeySchema keySchema() {
   return schema;
 }
 
-/// While one lives (a dry run), each definition file read as a record is checked for keys
-/// that no record declares (a typo like "comands", which reading ignores), and each is
-/// reported on `remarks` as "<file>:<line>:<column>: ...". One at a time per process.
-class UnknownKeyReport {
- public:
-  explicit UnknownKeyReport(std::ostream& remarks);
-  ~UnknownKeyReport();
-  UnknownKeyReport(const UnknownKeyReport&) = delete;
-  UnknownKeyReport& operator=(const UnknownKeyReport&) = delete;
-
-  /// Whether a report lives.
-  static bool active();
-  /// The file whose text is read next (readDefinitionText names it).
-  static void readingFile(const std::string& path);
-  /// Checks `yaml` against `schema` (under `wrapperKey` when given) when a report lives.
-  static void check(std::string_view yaml, const KeySchema& schema,
-                    std::optional<std::string_view> wrapperKey);
-};
+/// Reports each key of definition `yaml`, the text of the file `path`, that `schema` (under
+/// `wrapperKey` when given) does not declare (a typo like "comands", which reading ignores), on
+/// `remarks` as "<path>:<line>:<column>: ...".
+void reportUnknownKeys(std::ostream& remarks, const std::string& path, std::string_view yaml,
+                       const KeySchema& schema, std::optional<std::string_view> wrapperKey);
 
 /// The keys of `yaml` that `schema` does not declare, matched as reading matches them (the
 /// exact key, else one that differs only in ASCII case), each as "<line>:<column>: <path>"

@@ -62,7 +62,7 @@ T fetchChecked(const runtime::Context& ctx, const Call& call, const CallMessages
     failTrimmed(std::string("failed to Indent, ") + e.what() + " ");
   }
   try {
-    return decode<T>(body, messages);
+    return decode<T>(ctx, body, messages);
   } catch (const CallError& e) {
     failTrimmed(e.what());
   }

@@ -9,7 +9,7 @@
 #include "platform/image/registry_login.h"
 #include "platform/market.h"
 #include "platform/project/project_lookup.h"
-#include "runtime/change_journal.h"
+#include "runtime/answer_recorder.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 

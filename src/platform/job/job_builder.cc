@@ -32,7 +32,7 @@ std::string jobWorkflowId(const runtime::Context& ctx, const std::string& value)
 
 // A job file is a mapping of mappings. It is read twice: once as such to see which tool it
 // names, then as the job definition under its "job" key.
-JobDto jobFromJobFile(const std::string& path) {
+JobDto jobFromJobFile(const runtime::Context& ctx, const std::string& path) {
   std::string text;
   try {
     text = readDefinitionText(path);
@@ -63,7 +63,7 @@ JobDto jobFromJobFile(const std::string& path) {
     runtime::failLogged("only support submit job with app id or workflow id");
   }
   try {
-    return jobFromDefinition(parseDefinition<JobYamlContent>(text, "job"));
+    return jobFromDefinition(parseDefinitionFile<JobYamlContent>(ctx, path, text, "job"));
   } catch (const DefinitionError& e) {
     runtime::failLogged(undecodable + e.what());
   }
@@ -95,7 +95,7 @@ InputOverrides flagInputOverrides(const JobFlags& flags) {
 
 JobDto buildJob(const runtime::Context& ctx, const JobFlags& flags) {
   JobDto job = flags.workflow.empty()
-                   ? jobFromJobFile(flags.yaml)
+                   ? jobFromJobFile(ctx, flags.yaml)
                    : jobFromWorkflow(readWorkflowForJob(ctx, jobWorkflowId(ctx, flags.workflow)));
   if (!flags.name.empty()) job.Name = flags.name;
   if (!flags.description.empty()) job.Description = flags.description;

@@ -3,6 +3,7 @@
 #include "config/user_config.h"
 #include "platform/addresses.h"
 #include "platform/call.h"
+#include "platform/list_pages.h"
 #include "platform/request_body.h"
 #include "runtime/context.h"
 #include "util/percent_encode.h"
@@ -100,6 +101,14 @@ GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilt
                                kJobListAsRead);
 }
 
+GetJobListResponse readJobList(const runtime::Context& ctx, const JobListFilters& filters,
+                               bool every) {
+  using List = GetJobListResponse;
+  return readPagedList(ctx, &List::Jobs, &JobListContent::Id, &List::Count, "jobs", filters,
+                       &JobListFilters::offset, &JobListFilters::limit, every,
+                       [&](const JobListFilters& page) { return requestJobList(ctx, page); });
+}
+
 JobDetail getJobDetail(const runtime::Context& ctx, const std::string& jobId,
                        JobDetailWords words) {
   const CallMessages& messages = words == JobDetailWords::Call     ? kJobDetail
@@ -112,7 +121,7 @@ std::optional<JobDetail> findJobDetail(const runtime::Context& ctx, const std::s
   const Call call{.url = jobAddress(ctx, jobId), .headers = kWithLogs};
   auto response = sendUnchecked(ctx, call);
   if (!response.failed() && response.status == 404) return std::nullopt;
-  return decode<JobDetail>(judge(call, std::move(response), kJobDetail).body, kJobDetail);
+  return decode<JobDetail>(ctx, judge(call, std::move(response), kJobDetail).body, kJobDetail);
 }
 
 }  // namespace plyx::platform

@@ -33,6 +33,11 @@ void deleteJob(const runtime::Context& ctx, const std::string& jobId);
 /// cannot read.
 GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilters& filters);
 
+/// The job list as `filters` select it: their one page, or with `every` every page from their
+/// offset on (readPagedList). Throws CallError as requestJobList does.
+GetJobListResponse readJobList(const runtime::Context& ctx, const JobListFilters& filters,
+                               bool every);
+
 /// Whose words a failed read of a job's detail comes in. An answer that cannot be read is
 /// never wrapped in another's words.
 enum class JobDetailWords {

@@ -16,7 +16,7 @@ JobBaseWorkflow readWorkflowForJob(const runtime::Context& ctx, const std::strin
         Wording{"failed to get workflow details. error information: ", " "}.around(e.what()));
   }
   auto workflow = decode<JobBaseWorkflow>(
-      std::move(body), {.undecodable = {"json marshal get workflow res failed "}});
+      ctx, std::move(body), {.undecodable = {"json marshal get workflow res failed "}});
   if (workflow.Id.empty()) workflow.Id = id;
   return workflow;
 }

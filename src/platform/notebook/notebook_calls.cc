@@ -49,8 +49,8 @@ std::string getNotebookDetail(const runtime::Context& ctx, const std::string& id
 std::string getNotebookUrl(const runtime::Context& ctx, const std::string& id) {
   const auto token = fetch<NotebookToken>(ctx, {.url = notebookUrl(ctx, id) + "/token"},
                                           notebookMessages("get notebook token", "get notebook url"));
-  const auto notebook =
-      decode<NotebookEntity>(getNotebookDetail(ctx, id), notebookMessages("get notebook detail"));
+  const auto notebook = decode<NotebookEntity>(ctx, getNotebookDetail(ctx, id),
+                                               notebookMessages("get notebook detail"));
   return notebookAddressWithToken(notebook.Url, token.Token);
 }
 

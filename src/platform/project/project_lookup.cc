@@ -64,7 +64,7 @@ ProjectListResponse getProjectListResponse(const runtime::Context& ctx) {
                          std::string("failed to get project list, ") + e.what());
   }
   return decode<ProjectListResponse>(
-      std::move(body), {.undecodable = {"failed to unmarshal project list response, "}});
+      ctx, std::move(body), {.undecodable = {"failed to unmarshal project list response, "}});
 }
 
 std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const runtime::Context& ctx,
@@ -79,7 +79,7 @@ std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const runtime:
                          std::string("failed to get project details, ") + e.what());
   }
   auto detail = decode<ProjectDetailResponse>(
-      body, {.undecodable = {"failed to unmarshal the get project details response, "}});
+      ctx, body, {.undecodable = {"failed to unmarshal the get project details response, "}});
   return {std::move(body), std::move(detail)};
 }
 

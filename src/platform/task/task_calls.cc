@@ -74,7 +74,7 @@ JobLogResponse getTaskLog(const runtime::Context& ctx, const std::string& jobId,
                                                             answer.body));
     throw CallError("there is no log data available");
   }
-  return decode<JobLogResponse>(judge(call, answer, kTaskLog).body, kTaskLog);
+  return decode<JobLogResponse>(ctx, judge(call, answer, kTaskLog).body, kTaskLog);
 }
 
 ListJobEventResponse getJobEvents(const runtime::Context& ctx, const std::string& jobId) {

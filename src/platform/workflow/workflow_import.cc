@@ -5,7 +5,7 @@
 #include "platform/json_format.h"
 #include "platform/workflow/workflow_calls.h"
 #include "platform/workflow/workflow_reference.h"
-#include "runtime/change_journal.h"
+#include "runtime/answer_recorder.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/logger.h"
@@ -26,7 +26,7 @@ std::string importWorkflow(const runtime::Context& ctx, const std::string& sourc
     throw;
   }
   const auto workflow = decode<WorkflowYamlContent>(
-      body, {.undecodable = {"unmarshal workflow detail resp body failed, "}});
+      ctx, body, {.undecodable = {"unmarshal workflow detail resp body failed, "}});
   const ImportWorkflowReq request{
       .SourceProjectId = projectId,
       .DestinationWorkflowName = rename.empty() ? workflow.Name : rename,
