@@ -23,7 +23,7 @@ enum class Changes {
 };
 
 /// A step of a command. It reports failure by throwing CommandError (printed as
-/// "Error: <message>", status 1) or by calling exitWithError.
+/// "Error: <message>", status 1) or by calling runtime::fail.
 using Handler = std::function<void(Invocation&)>;
 
 /// The declaration of one command word: everything help, usage, parsing and completion need.

@@ -1,10 +1,12 @@
 #include "cli/exit_error.h"
 
 #include "cli/help.h"
+#include "util/logger.h"
 
 namespace plyx::cli {
 
-void exitWithErrorAndUsage(const Command& cmd, const std::string& message) {
+void failWithUsage(const Command& cmd, const std::string& message, Logged logged) {
+  if (logged == Logged::yes) log::error(message);
   throw ExitRequest(1, "Error: " + message + "\n" + usageText(cmd));
 }
 

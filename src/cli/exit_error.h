@@ -12,9 +12,10 @@ class Command;
 // them as its own.
 using runtime::CommandError;
 using runtime::ExitRequest;
-using runtime::exitWithError;
+using runtime::fail;
+using runtime::Logged;
 
-/// As exitWithError, followed by the usage text of `cmd`.
-[[noreturn]] void exitWithErrorAndUsage(const Command& cmd, const std::string& message);
+/// As fail, with the usage text of `cmd` after the message.
+[[noreturn]] void failWithUsage(const Command& cmd, const std::string& message, Logged logged);
 
 }  // namespace plyx::cli

@@ -7,7 +7,7 @@ namespace plyx::cli {
 class Command;
 
 /// The usage block of a node: usage lines, aliases, children, flags and the pointer to
-/// further help. This is what exitWithErrorAndUsage prints.
+/// further help. This is what failWithUsage prints.
 std::string usageText(const Command& cmd);
 
 /// The full help: the short text, a blank line, then the usage block.

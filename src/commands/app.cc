@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/options.h"
-#include "commands/command_failures.h"
+#include "cli/exit_error.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/tool_commands.h"
@@ -30,9 +30,9 @@ std::string createAppFromFile(const cli::Invocation& inv, const std::string& pat
   try {
     app = platform::readDefinition<platform::AppYamlContent>(inv.context(), path, "app");
   } catch (const platform::DefinitionError& e) {
-    runtime::failLogged(e.stage() == platform::DefinitionError::Stage::Read
+    runtime::fail(e.stage() == platform::DefinitionError::Stage::Read
                             ? "read file  " + path + " failed " + e.what()
-                            : "failed to unmarshal app " + path + ". error information: " + e.what());
+                            : "failed to unmarshal app " + path + ". error information: " + e.what(), runtime::Logged::yes);
   }
   return platform::createApp(inv.context(), platform::appForPlatform(std::move(app), description));
 }
@@ -61,11 +61,11 @@ const ToolFamily<platform::GetAppListResponse, platform::AppYamlContent, platfor
                .noDefinition = "a YAML template is required for creating an app "},
     .renameHelp = "rename the destination app",
     .calls = {.sample = platform::appTemplate,
-              .readList = platform::readAppList,
+              .readList = platform::listApps,
               .filterByLabel = platform::filterAppsByLabel,
               .renderTable = platform::renderAppTable,
               .resolveId = platform::resolveAppId,
-              .readDefinition = platform::readApp,
+              .readDefinition = platform::getApp,
               .downloadable = platform::downloadableApp,
               .edit = platform::editApp,
               .remove = platform::deleteApp,
@@ -88,11 +88,11 @@ void checkEditApp(cli::Invocation& inv, const EditAppOptions& o) {
   const bool changes = !o.yaml.empty() || !o.summary.empty() || !o.description.empty() ||
                        !o.commands.empty() || !o.image.empty() || !o.labels.empty() ||
                        !o.nodeLabels.empty();
-  if (!changes) failWithUsage(inv, "at least one flag is required for the edit app command ");
-  if (inv.args().size() != 1) failWithUsage(inv, "edit app command needs only one arguments");
+  if (!changes) cli::failWithUsage(inv.command(), "at least one flag is required for the edit app command ", runtime::Logged::yes);
+  if (inv.args().size() != 1) cli::failWithUsage(inv.command(), "edit app command needs only one arguments", runtime::Logged::yes);
   if (o.yaml.empty()) return;
   if (auto problem = platform::validateFile(o.yaml)) {
-    runtime::failLogged("failed to check the flags for the edit app command, " + *problem + " ");
+    runtime::fail("failed to check the flags for the edit app command, " + *problem + " ", runtime::Logged::yes);
   }
 }
 

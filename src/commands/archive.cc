@@ -71,7 +71,7 @@ void checkGetArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
 platform::ListArchiveResponse listArchives(cli::Invocation& inv, const platform::ArchivePage& page,
                                            bool every, const std::string& what) {
   try {
-    return platform::readArchiveList(inv.context(), page, every);
+    return platform::listArchivePages(inv.context(), page, every);
   } catch (const platform::CallError& e) {
     throw platform::CallError(what + e.what());
   }
@@ -124,15 +124,15 @@ void clearCheckpoints(cli::Invocation& inv, const CheckpointClearOptions& o) {
   if (!o.upload) {
     const std::string message = "delete the checkpoint dir needs flage --upload";
     log::error(message);
-    cli::exitWithErrorAndUsage(inv.command(), message);
+    cli::failWithUsage(inv.command(), message, runtime::Logged::no);
   }
   const std::string folder = platform::uploadCheckpointFolder(util::getHomeDir());
   bool removed = false;
   try {
     removed = platform::removeUploadCheckpointFolder(folder);
   } catch (const std::exception& e) {
-    runtime::failLogged(std::string("delete the upload for checkpoint dir failed, err is ") +
-                        e.what());
+    runtime::fail(std::string("delete the upload for checkpoint dir failed, err is ") +
+                        e.what(), runtime::Logged::yes);
   }
   inv.out() << (removed ? "delete the upload dir for checkpoint successfully!\n"
                         : "the upload dir for checkpoint does not exist, unnecessary to delete it "

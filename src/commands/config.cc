@@ -70,21 +70,21 @@ void addElementToConfigFile(UserConfig& settings, const ConfigFlag& flag, std::s
       throw;
     } catch (const std::exception& e) {
       log::error(config::secretErrorText(e));
-      cli::exitWithError(config::secretErrorText(e));
+      cli::fail(config::secretErrorText(e), cli::Logged::no);
     }
   }
   if (flag.member == &UserConfig::LogPath) {
     std::error_code ignored;
     if (util::isDir(value, ignored)) {
       log::error("the log storage path cannot be a folder ");
-      cli::exitWithError("the log storage path cannot be a folder");
+      cli::fail("the log storage path cannot be a folder", cli::Logged::no);
     }
   }
   try {
     config::updateConfig(config::settingsSection(settings), flag.key, value);
   } catch (const std::exception& e) {
     log::error(e.what());
-    cli::exitWithError(e.what());
+    cli::fail(e.what(), cli::Logged::no);
   }
   log::info(std::string("add ") + flag.key + " successfully!");
   out << "add " << flag.key << " successfully! \n";
@@ -109,14 +109,14 @@ void checkAddresses(const UserConfig& given) {
       net::validateEndpointOverride(flag.key, value);
     }
   } catch (const net::EndpointConfigError& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
 }
 
 void addConfig(cli::Invocation& inv, const UserConfig& given) {
   if (!inv.args().empty()) {
     log::error("the config add command does not need argument ");
-    cli::exitWithErrorAndUsage(inv.command(), "the config add command does not need argument ");
+    cli::failWithUsage(inv.command(), "the config add command does not need argument ", runtime::Logged::no);
   }
   checkAddresses(given);
   inv.out() << "plyx client config file url:\n  " << config::paths().settingsFile << " \n";
@@ -129,7 +129,7 @@ void addConfig(cli::Invocation& inv, const UserConfig& given) {
   }
   if (!added) {
     log::error("no configuration information added");
-    cli::exitWithErrorAndUsage(inv.command(), "no configuration information added");
+    cli::failWithUsage(inv.command(), "no configuration information added", runtime::Logged::no);
   }
 }
 

@@ -73,7 +73,7 @@ void listDataJobs(cli::Invocation& inv, const GetDataJobOptions& o) {
                                        .toTime = givenTime(o.endTime),
                                        .finishFromTime = platform::readTimeFilter(o.finishFromTime),
                                        .finishToTime = platform::readTimeFilter(o.finishToTime)};
-  const auto list = platform::readDataJobList(inv.context(), filter, o.all);
+  const auto list = platform::listDataJobPages(inv.context(), filter, o.all);
   printRecords(inv, list, [&] {
     inv.out() << (list.Count == 0 ? "there is no data job currently!\n"
                                   : platform::renderDataJobTable(list));

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli/options.h"
-#include "commands/command_failures.h"
+#include "cli/exit_error.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/record_output.h"
@@ -50,7 +50,7 @@ void pushImage(cli::Invocation& inv, const PushImageOptions& o) {
 
 void checkPullImage(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
-    failWithUsage(inv, "the docker pull command requires only one argument ");
+    cli::failWithUsage(inv.command(), "the docker pull command requires only one argument ", runtime::Logged::yes);
   }
 }
 
@@ -62,7 +62,7 @@ void pullImage(cli::Invocation& inv) {
 
 void tagImage(cli::Invocation& inv) {
   const auto& args = inv.args();
-  if (args.size() != 2) failWithUsage(inv, "the docker tag command requires two arguments ");
+  if (args.size() != 2) cli::failWithUsage(inv.command(), "the docker tag command requires two arguments ", runtime::Logged::yes);
   platform::tagLocalImage(docker::imageOperations(), args[0], args[1]);
 }
 
@@ -73,7 +73,7 @@ struct ListImagesOptions {
 
 void checkListImagesArgs(cli::Invocation& inv, const ListImagesOptions&) {
   if (!inv.args().empty()) {
-    failWithUsage(inv, "the docker iamges command does not need any argument");
+    cli::failWithUsage(inv.command(), "the docker iamges command does not need any argument", runtime::Logged::yes);
   }
 }
 
@@ -82,7 +82,7 @@ void checkListImages(cli::Invocation&, const ListImagesOptions& o) {
       std::ranges::find(platform::kListedImageTypes, o.type) != std::end(platform::kListedImageTypes)) {
     return;
   }
-  runtime::failLogged("the image type only support APP, NOTEBOOK or OTHER ");
+  runtime::fail("the image type only support APP, NOTEBOOK or OTHER ", runtime::Logged::yes);
 }
 
 void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
@@ -118,7 +118,7 @@ void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
 platform::ImageReference projectImage(const cli::Invocation& inv) {
   auto image =
       platform::parseRepoInfo(inv.args().front(), inv.context().settings.CurrentProjectName);
-  if (!image) runtime::failLogged("command format error");
+  if (!image) runtime::fail("command format error", runtime::Logged::yes);
   return std::move(*image);
 }
 

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/options.h"
-#include "commands/command_failures.h"
+#include "cli/exit_error.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/job_wait.h"
@@ -59,32 +59,32 @@ constexpr std::int32_t kDefaultTimeout = 1440;
 
 void checkCreateJob(cli::Invocation& inv, const CreateJobOptions& o) {
   const platform::JobFlags& job = o.job;
-  if (!inv.args().empty()) failWithUsage(inv, "create job not needs  arguments");
+  if (!inv.args().empty()) cli::failWithUsage(inv.command(), "create job not needs  arguments", runtime::Logged::yes);
   const std::int32_t timeout = job.timeout.value_or(kDefaultTimeout);
   if (timeout < 1 || timeout > 144000) {
-    failWithUsage(inv, "create job with flag timeout limit [1-144000]");
+    cli::failWithUsage(inv.command(), "create job with flag timeout limit [1-144000]", runtime::Logged::yes);
   }
   const std::int32_t priority = job.priority.value_or(0);
-  if (priority < 0 || priority > 9) failWithUsage(inv, "create job with flag priority limit 0-9");
+  if (priority < 0 || priority > 9) cli::failWithUsage(inv.command(), "create job with flag priority limit 0-9", runtime::Logged::yes);
   if (!job.yaml.empty()) {
     if (auto problem = platform::validateFile(job.yaml)) {
-      runtime::failLogged("check create job flags failed, " + *problem);
+      runtime::fail("check create job flags failed, " + *problem, runtime::Logged::yes);
     }
   }
   if (job.yaml.empty() == job.workflow.empty()) {
-    failWithUsage(inv, "only one flag (-y or -w) is required for the submit job command ");
+    cli::failWithUsage(inv.command(), "only one flag (-y or -w) is required for the submit job command ", runtime::Logged::yes);
   }
   if (!job.workflow.empty() && job.name.empty()) {
-    failWithUsage(inv,
+    cli::failWithUsage(inv.command(),
                   "creating a job based on a workflow requires the --app or --workflow flag plus "
-                  "the --name flag ");
+                  "the --name flag ", runtime::Logged::yes);
   }
   if (!job.input.empty() && !job.inputFile.empty()) {
-    failWithUsage(inv,
+    cli::failWithUsage(inv.command(),
                   "one flag (--input or --input-file) is required for creating a job from input "
-                  "parameters ");
+                  "parameters ", runtime::Logged::yes);
   }
-  if (!o.waitTimeout.empty() && !o.wait) failWithUsage(inv, "--wait-timeout needs --wait");
+  if (!o.waitTimeout.empty() && !o.wait) cli::failWithUsage(inv.command(), "--wait-timeout needs --wait", runtime::Logged::yes);
   waitTimeout(inv, o.waitTimeout);
 }
 
@@ -93,7 +93,7 @@ void createJob(cli::Invocation& inv, const CreateJobOptions& o) {
   try {
     job = platform::buildJob(inv.context(), o.job);
   } catch (const platform::JobFlagError& e) {
-    failWithUsage(inv, e.what());
+    cli::failWithUsage(inv.command(), e.what(), runtime::Logged::yes);
   }
   const auto created = platform::createJob(inv.context(), job);
   const std::string message = "submit job succeed! job id : " + created.Id;
@@ -121,7 +121,7 @@ void retryJob(cli::Invocation& inv) {
 // The argument count comes first, even before the current project.
 void checkDeleteJob(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
-    failWithUsage(inv, "only one argument is required for the delete job command ");
+    cli::failWithUsage(inv.command(), "only one argument is required for the delete job command ", runtime::Logged::yes);
   }
   platform::validateProjectAndConfig(inv.context().settings);
 }
@@ -131,7 +131,7 @@ void deleteJob(cli::Invocation& inv) {
   try {
     platform::deleteJob(inv.context(), id);
   } catch (const platform::CallError& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
   inv.out() << "delete job success! job id : " << id << "\n";
 }
@@ -183,7 +183,7 @@ void showJobTemplate(cli::Invocation& inv, const GetJobOptions&) {
 }
 
 void showJobList(cli::Invocation& inv, const GetJobOptions& o) {
-  const auto list = platform::readJobList(inv.context(), o.filters, o.all);
+  const auto list = platform::listJobPages(inv.context(), o.filters, o.all);
   printRecords(inv, list, [&] {
     inv.out() << platform::renderJobTable(list);
     remarkPartialList(inv, list.Jobs.size(), list.Count);
@@ -218,7 +218,7 @@ void showJobYaml(cli::Invocation& inv, const GetJobOptions&) {
   try {
     yaml = platform::recordYaml(platform::jobDetailToYaml(job));
   } catch (const std::exception& e) {
-    runtime::failLogged(std::string("yaml marshal get job res failed ") + e.what());
+    runtime::fail(std::string("yaml marshal get job res failed ") + e.what(), runtime::Logged::yes);
   }
   log::info("get job detail successfully!");
   inv.out() << yaml << "\n";

@@ -28,7 +28,7 @@ struct WaitJobOptions {
 
 void checkWaitJob(cli::Invocation& inv, const WaitJobOptions& o) {
   if (inv.args().empty()) {
-    cli::exitWithErrorAndUsage(inv.command(), "wait job needs at least one job id");
+    cli::failWithUsage(inv.command(), "wait job needs at least one job id", runtime::Logged::no);
   }
   waitTimeout(inv, o.timeout);
 }
@@ -49,8 +49,8 @@ std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv,
   if (text.empty()) return std::nullopt;
   const auto timeout = util::parseDuration(text);
   if (!timeout) {
-    cli::exitWithErrorAndUsage(inv.command(),
-                               "invalid --timeout \"" + text + "\", example: 90s, 2h, 1h30m");
+    cli::failWithUsage(inv.command(),
+                               "invalid --timeout \"" + text + "\", example: 90s, 2h, 1h30m", runtime::Logged::no);
   }
   return timeout;
 }
@@ -72,7 +72,7 @@ void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
                                                      util::durationText(*timeout) +
                                                      ", job(s) not ended: " + waiting + "\n");
   };
-  const auto readStatus = [&](const std::string& id) { return platform::readJobStatus(ctx, id); };
+  const auto readStatus = [&](const std::string& id) { return platform::getJobStatus(ctx, id); };
   const auto tell = [&](const platform::JobWaitNews& news) {
     if (!news.status) {
       problems += "Error: job " + news.id + " does not exist\n";

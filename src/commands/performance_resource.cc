@@ -29,7 +29,7 @@ struct EditPerformanceResourceOptions {
 
 void getResource(cli::Invocation& inv, const GetResourceOptions& options) {
   if (options.type != kPerformanceType) {
-    runtime::failLogged(std::string("resource type only support ") + kPerformanceType);
+    runtime::fail(std::string("resource type only support ") + kPerformanceType, runtime::Logged::yes);
   }
   platform::PerformanceResourceOverview overview{.Resources =
                                                      platform::listPerformanceResources(inv.context())};

@@ -17,7 +17,7 @@ namespace plyx::commands {
 
 namespace {
 
-using runtime::failCommand;
+using runtime::fail;
 
 constexpr const char* kProjectUse = "project <project-name> [flags]";
 
@@ -47,8 +47,7 @@ void showCurrentProject(cli::Invocation& inv) {
   try {
     detail = platform::requestProjectDetailById(inv.context(), config.CurrentProjectId);
   } catch (const platform::LookupError& e) {
-    failCommand(std::string("get current project detail failed, ") + e.what(),
-         std::string("failed to get the current project information, ") + e.what());
+    fail(std::string("failed to get the current project information, ") + e.what(), std::string("get current project detail failed, ") + e.what());
   }
   log::info("get current project detail successfully!");
   printProjectDetail(inv, detail);
@@ -59,8 +58,8 @@ void showNamedProject(cli::Invocation& inv, const std::string& name) {
   try {
     detail = platform::requestProjectDetail(inv.context(), name);
   } catch (const platform::LookupError& e) {
-    failCommand(e.what(), "project " + name +
-                              " does not exist or you are not a member of project " + name + " ");
+    fail("project " + name +
+                              " does not exist or you are not a member of project " + name + " ", e.what());
   }
   printProjectDetail(inv, detail);
 }
@@ -71,8 +70,7 @@ void listProjects(cli::Invocation& inv) {
   // An empty list is a failure for people only; a script gets the empty list.
   printRecords(inv, list, [&] {
     if (list.Count == 0) {
-      failCommand("there is no project under this user, please create a project first ",
-                  "there is no project under this user. please create a project first ");
+      fail("there is no project under this user. please create a project first ", "there is no project under this user, please create a project first ");
     }
     platform::printProjectTable(inv.out(), list);
   });
@@ -82,8 +80,8 @@ void listProjects(cli::Invocation& inv) {
 void checkGetProjectArgs(cli::Invocation& inv) {
   if (inv.args().size() > 1) {
     log::error("get project command needs only one argument or empty ");
-    cli::exitWithErrorAndUsage(inv.command(),
-                               "the get project command requires only one or zero arguments ");
+    cli::failWithUsage(inv.command(),
+                               "the get project command requires only one or zero arguments ", runtime::Logged::no);
   }
 }
 
@@ -100,22 +98,21 @@ void getProject(cli::Invocation& inv, const GetProjectOptions& options) {
 void switchProject(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
     log::error("switch project command should add one arguments project name ");
-    cli::exitWithErrorAndUsage(inv.command(),
+    cli::failWithUsage(inv.command(),
                                "the switch project command requires only one arguments: project "
-                               "name ");
+                               "name ", runtime::Logged::no);
   }
   const std::string& name = inv.args().front();
   std::string id;
   try {
-    id = platform::getProjectIdByName(inv.context(), name);
+    id = platform::getActiveProjectIdByName(inv.context(), name);
   } catch (const platform::LookupError& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
   try {
     platform::updateCurrentInfo(inv.context().settings, id, name, "/");
   } catch (const std::exception& e) {
-    failCommand(std::string("switch project failed, ") + e.what(),
-         std::string("switch project failed, ") + e.what());
+    fail(std::string("switch project failed, ") + e.what(), std::string("switch project failed, ") + e.what());
   }
   log::info("switch to project " + name + " successfully! ");
   inv.out() << "switch to project " << name << " successfully! \n";

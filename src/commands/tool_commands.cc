@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli/options.h"
-#include "commands/command_failures.h"
+#include "cli/exit_error.h"
 #include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
@@ -47,7 +47,7 @@ struct ImportToolOptions {
 template <class Family>
 void checkGetTool(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
   const auto count = inv.args().size();
-  if (count > 1 || (count == 1 && o.sample)) failWithUsage(inv, family.get.argumentCount);
+  if (count > 1 || (count == 1 && o.sample)) cli::failWithUsage(inv.command(), family.get.argumentCount, runtime::Logged::yes);
   if (o.sample) refuseOutputWith(inv, "sample");
   if (!o.downloadPath.empty()) refuseOutputWith(inv, "downloadPath");
 }
@@ -73,7 +73,7 @@ std::string shownToolId(const Family& family, cli::Invocation& inv) {
   try {
     id = family.calls.resolveId(inv.context(), reference);
   } catch (const std::runtime_error& e) {
-    runtime::failLogged(family.get.unresolved.around(e.what()));
+    runtime::fail(family.get.unresolved.around(e.what()), runtime::Logged::yes);
   }
   if (reference.byName && !family.get.resolvedRemark.empty()) {
     remarks(inv) << family.get.resolvedRemark << id << "\n";
@@ -87,9 +87,9 @@ void downloadTool(const Family& family, cli::Invocation& inv, const std::string&
                   const typename Family::Definition& definition) {
   std::error_code error;
   const std::string folder = std::filesystem::absolute(downloadPath, error).string();
-  if (error) runtime::failLogged(error.message());
+  if (error) runtime::fail(error.message(), runtime::Logged::yes);
   if (definition.SourceProjectName == platform::kMarket) {
-    runtime::failLogged(family.get.downloadRefused);
+    runtime::fail(family.get.downloadRefused, runtime::Logged::yes);
   }
   const typename Family::File file{family.calls.downloadable(definition)};
   try {
@@ -97,7 +97,7 @@ void downloadTool(const Family& family, cli::Invocation& inv, const std::string&
         platform::downloadFilePath(folder, family.noun, definition.Name, definition.Version);
     platform::writeDownloadFile(path, platform::recordYaml(file));
   } catch (const std::exception& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
   inv.out() << "download " << family.noun << " detail successfully!\n";
 }
@@ -123,7 +123,7 @@ void getTool(const Family& family, cli::Invocation& inv, const GetToolOptions& o
   if (!o.downloadPath.empty()) {
     const auto refusal = platform::verifyUserRolePrivilege(ctx.settings, "download",
                                                            platform::getProjectListResponse(ctx));
-    if (refusal) failWithUsage(inv, *refusal);
+    if (refusal) cli::failWithUsage(inv.command(), *refusal, runtime::Logged::yes);
   }
   if (inv.args().empty() && o.sample) {
     inv.out() << family.calls.sample(net::getSystemLanguage()) << "\n";
@@ -141,17 +141,17 @@ template <class Family>
 std::string definitionPath(const Family& family, const cli::Invocation& inv,
                            const CreateToolOptions& o) {
   const auto& args = inv.args();
-  if (args.size() > 1) failWithUsage(inv, family.create.tooManyArguments);
-  if (args.size() == 1 && !o.yaml.empty()) failWithUsage(inv, family.create.argumentAndFlag);
+  if (args.size() > 1) cli::failWithUsage(inv.command(), family.create.tooManyArguments, runtime::Logged::yes);
+  if (args.size() == 1 && !o.yaml.empty()) cli::failWithUsage(inv.command(), family.create.argumentAndFlag, runtime::Logged::yes);
   return args.size() == 1 ? args.front() : o.yaml;
 }
 
 template <class Family>
 void checkCreateTool(const Family& family, cli::Invocation& inv, const CreateToolOptions& o) {
   const std::string path = definitionPath(family, inv, o);
-  if (path.empty()) failWithUsage(inv, family.create.noDefinition);
+  if (path.empty()) cli::failWithUsage(inv.command(), family.create.noDefinition, runtime::Logged::yes);
   if (auto problem = platform::validateFile(path)) {
-    runtime::failLogged("check create " + family.noun + " flags failed, " + *problem);
+    runtime::fail("check create " + family.noun + " flags failed, " + *problem, runtime::Logged::yes);
   }
 }
 
@@ -167,7 +167,7 @@ void createTool(const Family& family, cli::Invocation& inv, const CreateToolOpti
 
 template <class Family>
 void checkDeleteTool(const Family& family, cli::Invocation& inv) {
-  if (inv.args().size() != 1) failWithUsage(inv, family.remove.argumentCount);
+  if (inv.args().size() != 1) cli::failWithUsage(inv.command(), family.remove.argumentCount, runtime::Logged::yes);
   if (family.remove.order == DeleteCheckOrder::CountProjectTokenReference) {
     platform::validateProjectAndConfig(inv.context().settings);
   } else {
@@ -182,7 +182,7 @@ void deleteTool(const Family& family, cli::Invocation& inv) {
   try {
     id = family.calls.resolveId(inv.context(), reference);
   } catch (const platform::NamedItemNotFound& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
   family.calls.remove(inv.context(), id);
   inv.out() << "delete " << family.noun << " success," << family.noun << " id : " << id << "\n";
@@ -203,12 +203,12 @@ template <class Family>
 std::string editedId(const Family& family, cli::Invocation& inv) {
   const auto reference = argumentReference(inv, editBadReference(family.noun));
   if (reference.byName && reference.sourceProject == platform::kMarket) {
-    runtime::failLogged(std::string(platform::kMarket) + " " + family.noun + " can not be edit");
+    runtime::fail(std::string(platform::kMarket) + " " + family.noun + " can not be edit", runtime::Logged::yes);
   }
   try {
     return family.calls.resolveId(inv.context(), reference);
   } catch (const platform::NamedItemNotFound& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
 }
 
@@ -232,8 +232,8 @@ platform::NamedReference argumentReference(const cli::Invocation& inv,
       platform::parseNamedReference(argument, inv.context().settings.CurrentProjectName);
   if (reference) return *std::move(reference);
   const std::string message = refusal.words.around(argument);
-  if (refusal.withUsage) failWithUsage(inv, message);
-  runtime::failLogged(message);
+  if (refusal.withUsage) cli::failWithUsage(inv.command(), message, runtime::Logged::yes);
+  runtime::fail(message, runtime::Logged::yes);
 }
 
 ArgumentRefusal editBadReference(const std::string& noun) {
@@ -326,7 +326,7 @@ void editTool(cli::Invocation& inv, const Family& family, const std::string& yam
   try {
     family.calls.edit(inv.context(), id, definition);
   } catch (const platform::CallError& e) {
-    runtime::failLogged("edit " + family.noun + " to api failed, " + e.what());
+    runtime::fail("edit " + family.noun + " to api failed, " + e.what(), runtime::Logged::yes);
   }
   inv.out() << "edit " << family.noun << " succeed!\n";
   log::info("edit " + family.noun + " succeed!");
@@ -338,10 +338,10 @@ Definition readToolFile(const runtime::Context& ctx, const std::string& path,
   try {
     return platform::readDefinition<Definition>(ctx, path, noun);
   } catch (const platform::DefinitionError& e) {
-    runtime::failLogged(failurePrefix +
+    runtime::fail(failurePrefix +
                         (e.stage() == platform::DefinitionError::Stage::Read
                              ? "read file  " + path + " failed " + e.what()
-                             : noun + " Unmarshal  " + path + " failed " + e.what()));
+                             : noun + " Unmarshal  " + path + " failed " + e.what()), runtime::Logged::yes);
   }
 }
 

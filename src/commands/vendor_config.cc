@@ -15,7 +15,8 @@
 namespace plyx::commands {
 namespace {
 
-using runtime::failLogged;
+using runtime::fail;
+using runtime::Logged;
 
 // Picture files may be read by anyone but never run.
 constexpr mode_t kLogoFileMode = 0644;
@@ -27,22 +28,22 @@ struct EditVendorConfigOptions {
 
 void saveVendorLogo(cli::Invocation& inv, const platform::VendorConfigResponse& config) {
   const auto prefix = platform::matchImageDataPrefix(config.Logo);
-  if (!prefix) failLogged("the vendor logo picture is not an image data address");
+  if (!prefix) fail("the vendor logo picture is not an image data address", Logged::yes);
   const auto& [prefixLength, type] = *prefix;
   std::string bytes;
   try {
     bytes = platform::decodeBase64(std::string_view(config.Logo).substr(prefixLength));
   } catch (const platform::Base64Error& e) {
-    failLogged(std::string("base64 decoding vendor logo picture failed, ") + e.what());
+    fail(std::string("base64 decoding vendor logo picture failed, ") + e.what(), Logged::yes);
   }
-  if (auto problem = platform::vendorLogoFileProblem(config.Name, type)) failLogged(*problem);
+  if (auto problem = platform::vendorLogoFileProblem(config.Name, type)) fail(*problem, Logged::yes);
   const std::string& folder = inv.context().workingFolder;
-  if (folder.empty()) failLogged("Getwd failed ");
+  if (folder.empty()) fail("Getwd failed ", Logged::yes);
   const std::string path = (folder == "/" ? "" : folder) + "/" + config.Name + "." + type;
   try {
     util::writeFileAtomically(path, bytes, kLogoFileMode);
   } catch (const std::exception& e) {
-    failLogged(std::string("download vendor logo picture failed, ") + e.what());
+    fail(std::string("download vendor logo picture failed, ") + e.what(), Logged::yes);
   }
   inv.out() << "the vendor name is " << config.Name << ", and download the logo picture to " << path
             << " successfully!\n";
@@ -57,14 +58,14 @@ void getVendorConfig(cli::Invocation& inv) {
 
 void editVendorConfig(cli::Invocation& inv, const EditVendorConfigOptions& options) {
   if (!options.logo.empty()) {
-    if (auto problem = platform::vendorLogoPathProblem(options.logo)) failLogged(*problem);
+    if (auto problem = platform::vendorLogoPathProblem(options.logo)) fail(*problem, Logged::yes);
   }
   // Read before any call, so that an unreadable picture sends nothing.
   std::string picture;
   try {
     picture = util::readFile(options.logo);
   } catch (const std::exception& e) {
-    failLogged(std::string("set vendor config failed, error is ") + e.what());
+    fail(std::string("set vendor config failed, error is ") + e.what(), Logged::yes);
   }
   const auto current = platform::getVendorResponse(inv.context());
   platform::setVendorConfig(inv.context(),

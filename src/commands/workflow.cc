@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "cli/options.h"
-#include "commands/command_failures.h"
+#include "cli/exit_error.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/tool_commands.h"
@@ -62,11 +62,11 @@ const ToolFamily<platform::GetWorkflowListResponse, platform::WorkflowYamlConten
                    .noDefinition = "a YAML template is required for creating a workflow "},
         .renameHelp = "rename destination workflow",
         .calls = {.sample = platform::workflowTemplate,
-                  .readList = platform::readWorkflowList,
+                  .readList = platform::listWorkflows,
                   .filterByLabel = platform::filterWorkflowsByLabel,
                   .renderTable = platform::renderWorkflowTable,
                   .resolveId = platform::resolveWorkflowId,
-                  .readDefinition = platform::readWorkflowDefinition,
+                  .readDefinition = platform::getWorkflowDefinition,
                   .downloadable = platform::downloadableWorkflow,
                   .edit = platform::editWorkflow,
                   .remove = platform::deleteWorkflow,
@@ -86,15 +86,15 @@ struct EditWorkflowOptions {
 
 void checkEditWorkflow(cli::Invocation& inv, const EditWorkflowOptions& o) {
   if (o.timeout && (*o.timeout < kMinTimeout || *o.timeout > kMaxTimeout)) {
-    failWithUsage(inv, "edit workflow with flag timeout limit [1-144000]");
+    cli::failWithUsage(inv.command(), "edit workflow with flag timeout limit [1-144000]", runtime::Logged::yes);
   }
   const bool changes = !o.yaml.empty() || !o.summary.empty() || !o.description.empty() ||
                        !o.outputDir.empty() || o.timeout || !o.labels.empty();
-  if (!changes) failWithUsage(inv, "at least one flag is required for the edit workflow command ");
-  if (inv.args().size() != 1) failWithUsage(inv, "edit workflow command needs only one arguments");
+  if (!changes) cli::failWithUsage(inv.command(), "at least one flag is required for the edit workflow command ", runtime::Logged::yes);
+  if (inv.args().size() != 1) cli::failWithUsage(inv.command(), "edit workflow command needs only one arguments", runtime::Logged::yes);
   if (!o.yaml.empty()) {
     if (auto problem = platform::validateFile(o.yaml)) {
-      runtime::failLogged("check edit workflow flags failed, " + *problem);
+      runtime::fail("check edit workflow flags failed, " + *problem, runtime::Logged::yes);
     }
   }
   // A malformed reference is refused before the token is fetched.

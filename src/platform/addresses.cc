@@ -13,7 +13,7 @@ std::string platformHost(const config::UserConfig& c) {
     return net::resolveServiceHost(net::kPlatformService, "plyx-endpoint", c.PLYXEndpoint,
                                    c.Region);
   } catch (const net::EndpointConfigError& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
 }
 
@@ -37,7 +37,7 @@ std::string systemUrl(const config::UserConfig& settings, const std::string& pat
 }
 
 std::string getWorkflowAddr(const config::UserConfig& settings, const std::string& projectId) {
-  if (settings.CurrentProjectId.empty()) runtime::failLogged("please switch to a project first");
+  if (settings.CurrentProjectId.empty()) runtime::fail("please switch to a project first", runtime::Logged::yes);
   return projectAddress(settings, projectId);
 }
 

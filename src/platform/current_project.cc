@@ -11,7 +11,7 @@ namespace plyx::platform {
 void useProjectForRun(runtime::Context& ctx, const std::string& name) {
   ctx.settings.CurrentProjectName = name;
   try {
-    ctx.settings.CurrentProjectId = getProjectIdByName(ctx, name);
+    ctx.settings.CurrentProjectId = getActiveProjectIdByName(ctx, name);
   } catch (const LookupError& e) {
     throw runtime::CommandError(e.what());
   }

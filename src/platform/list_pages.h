@@ -70,7 +70,7 @@ std::string listChangedWarning(std::size_t rowsShown);
 /// last page's count; the answers `answers` kept for the forms for scripts (when not null) are
 /// joined the same way, the rows being the member `rowsKey`.
 template <class Page, class Item, class Count>
-Page readEveryPage(std::ostream& err, runtime::AnswerRecorder* answers,
+Page listEveryPage(std::ostream& err, runtime::AnswerRecorder* answers,
                    std::vector<Item> Page::*rows, std::string Item::*id, Count Page::*count,
                    const std::string& rowsKey, PageWindow start,
                    const std::function<Page(PageWindow)>& readPage) {
@@ -115,7 +115,7 @@ Page readEveryPage(std::ostream& err, runtime::AnswerRecorder* answers,
   return whole;
 }
 
-/// The readPage of readEveryPage for a list read with a query record whose `offset` and
+/// The readPage of listEveryPage for a list read with a query record whose `offset` and
 /// `limit` members place the page: `read` gets a copy of `query` placed at each window.
 template <class Query, class Offset, class Limit, class Read>
 auto pagesOf(Query query, Offset Query::*offset, Limit Query::*limit, Read read) {
@@ -140,16 +140,16 @@ inline std::int64_t offsetOf(const std::optional<std::int32_t>& given) {
 
 /// A paged list as a list command asks for it, for the run in `ctx`: the one page `query`
 /// places, read by `read`; or with `every` every page from the query's offset on, its limit rows
-/// a request (kAllPagesLimit when none was given), as readEveryPage reads them.
+/// a request (kAllPagesLimit when none was given), as listEveryPage reads them.
 template <class Page, class Item, class Count, class Query, class Offset, class Read>
-Page readPagedList(const runtime::Context& ctx, std::vector<Item> Page::*rows,
+Page listPages(const runtime::Context& ctx, std::vector<Item> Page::*rows,
                    std::string Item::*id, Count Page::*count, const std::string& rowsKey,
                    const Query& query, Offset Query::*offset,
                    std::optional<std::int32_t> Query::*limit, bool every, Read read) {
   if (!every) return read(query);
   const PageWindow start{list_pages_detail::offsetOf(query.*offset),
                          (query.*limit).value_or(kAllPagesLimit)};
-  return readEveryPage<Page>(ctx.err, ctx.answers, rows, id, count, rowsKey, start,
+  return listEveryPage<Page>(ctx.err, ctx.answers, rows, id, count, rowsKey, start,
                              pagesOf(query, offset, limit, read));
 }
 

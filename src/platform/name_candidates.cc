@@ -67,14 +67,14 @@ std::vector<NameCandidate> projectNames(const runtime::Context& ctx) {
 std::vector<NameCandidate> appReferences(const runtime::Context& ctx,
                                          const std::string& projectId) {
   std::vector<NameCandidate> out;
-  addToolReferences(out, readAppList(ctx, projectId, {}).Apps);
+  addToolReferences(out, listApps(ctx, projectId, {}).Apps);
   return out;
 }
 
 std::vector<NameCandidate> workflowReferences(const runtime::Context& ctx,
                                               const std::string& projectId) {
   std::vector<NameCandidate> out;
-  addToolReferences(out, readWorkflowList(ctx, projectId, {}).Workflows);
+  addToolReferences(out, listWorkflows(ctx, projectId, {}).Workflows);
   return out;
 }
 
@@ -94,7 +94,7 @@ std::vector<NameCandidate> referencesElsewhere(
 }
 
 std::vector<NameCandidate> jobIds(const runtime::Context& ctx) {
-  return idsOf(requestJobList(ctx, {.limit = kCandidateRows}).Jobs);
+  return idsOf(listJobs(ctx, {.limit = kCandidateRows}).Jobs);
 }
 
 std::vector<NameCandidate> taskNames(const runtime::Context& ctx, const std::string& jobId) {

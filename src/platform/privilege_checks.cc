@@ -33,14 +33,14 @@ void validateImageChipType(const std::string& chipType) {
   }
   const std::string message = "invalid parameter: chip type. Unsupported value: " + chipType +
                               ", Only support X86,ARM";
-  runtime::failLogged(message);
+  runtime::fail(message, runtime::Logged::yes);
 }
 
 void validateImageCategory(const std::string& imageType) {
   if (imageType.empty() || std::ranges::find(kImageTypes, imageType) != std::end(kImageTypes)) {
     return;
   }
-  runtime::failLogged("the image type only support APP, NOTEBOOK");
+  runtime::fail("the image type only support APP, NOTEBOOK", runtime::Logged::yes);
 }
 
 void validateImageParams(const std::string& chipType, const std::string& imageType) {

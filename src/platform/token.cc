@@ -31,9 +31,9 @@ std::string revealed(const std::string& stored, const char* key) {
   } catch (const config::KeyMaterialError&) {
     throw;
   } catch (const std::exception& e) {
-    runtime::failLogged("could not decrypt \"" + std::string(key) +
+    runtime::fail("could not decrypt \"" + std::string(key) +
                         "\" of the settings file: " + config::secretErrorText(e) +
-                        "; store it again with config add if the key material was replaced");
+                        "; store it again with config add if the key material was replaced", runtime::Logged::yes);
   }
 }
 
@@ -41,7 +41,7 @@ std::string identityHost(const config::UserConfig& c) {
   try {
     return net::resolveServiceHost(net::kIdentityService, "iam-endpoint", c.IamEndpoint, c.Region);
   } catch (const net::EndpointConfigError& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
 }
 
@@ -83,10 +83,10 @@ void checkTokenSettings(const config::UserConfig& c) {
   if (c.Region.empty() || c.PlatformId.empty()) {
     const char* const message =
         "please check config and make sure \"region\" or \"platform-id\" is not empty";
-    runtime::failLogged(message);
+    runtime::fail(message, runtime::Logged::yes);
   }
   // Before the cache and the identity service, so a half-written profile sends nothing.
-  if (const auto missing = config::missingProfileCredential(c)) runtime::failLogged(*missing);
+  if (const auto missing = config::missingProfileCredential(c)) runtime::fail(*missing, runtime::Logged::yes);
 }
 
 // The cache entry this run's token lives under, when it may be cached at all.
@@ -122,7 +122,7 @@ const std::string& issueToken(const runtime::Context& ctx,
     throw runtime::ExitRequest(e.status(), "", e.text());
   } catch (const net::IamError& e) {
     log::error("get token failed, error is ", e.what());
-    runtime::exitWithError(std::string("unauthorized IAM user information, ") + e.what() + "\n");
+    runtime::fail(std::string("unauthorized IAM user information, ") + e.what() + "\n", runtime::Logged::no);
   }
   if (entry && issued.expiresAt) {
     net::TokenCache::Store(*entry, issued.token,

@@ -4,14 +4,15 @@
 
 namespace plyx::runtime {
 
-void exitWithError(const std::string& message) { throw ExitRequest(1, "Error: " + message + "\n"); }
-
-void failCommand(const std::string& logText, const std::string& message) {
-  log::error(logText);
-  exitWithError(message);
+void fail(const std::string& message, Logged logged) {
+  if (logged == Logged::yes) log::error(message);
+  throw ExitRequest(1, "Error: " + message + "\n");
 }
 
-void failLogged(const std::string& message) { failCommand(message, message); }
+void fail(const std::string& message, const std::string& logText) {
+  log::error(logText);
+  fail(message, Logged::no);
+}
 
 void returnFailure(const std::string& logText, const std::string& message) {
   log::error(logText);

@@ -32,17 +32,19 @@ class ExitRequest : public std::exception {
   std::string outText_;
 };
 
-/// Ends the command with "Error: <message>" on standard error and status 1.
-[[noreturn]] void exitWithError(const std::string& message);
+/// Whether a failure's message goes to the application log (level ERROR) before the command
+/// ends. Declared at each failure, since the log lines a failure leaves are part of what the
+/// command does.
+enum class Logged { no, yes };
 
-/// Logs `logText` at level ERROR, then ends the command as exitWithError(message).
-[[noreturn]] void failCommand(const std::string& logText, const std::string& message);
+/// Ends the command on the spot with "Error: <message>" on standard error and status 1.
+[[noreturn]] void fail(const std::string& message, Logged logged);
 
-/// Logs `message` at level ERROR, then ends the command as exitWithError(message).
-[[noreturn]] void failLogged(const std::string& message);
+/// As fail, logging `logText` (other words than the message) at level ERROR first.
+[[noreturn]] void fail(const std::string& message, const std::string& logText);
 
-/// Logs `logText` at level ERROR and throws CommandError(message): for failures a command
-/// returns to the command shell rather than ending on the spot.
+/// Logs `logText` at level ERROR and throws CommandError(message): a failure the command returns
+/// to the command shell, which prints it as fail does and logs the message once more.
 [[noreturn]] void returnFailure(const std::string& logText, const std::string& message);
 
 }  // namespace plyx::runtime

@@ -118,7 +118,7 @@ TEST(ReadEveryPage, EndsOnEveryPlatformAndShowsEachRowOnce) {
     int requests = 0;
     std::ostringstream err;
     const PagedList list =
-        readEveryPage<PagedList>(err, nullptr, &PagedList::rows, &PagedRow::id, &PagedList::count,
+        listEveryPage<PagedList>(err, nullptr, &PagedList::rows, &PagedRow::id, &PagedList::count,
                                  "rows", {0, 5}, [&](PageWindow window) {
                                    PagedList page;
                                    for (std::string& id : c.platform.rows(window, requests))
@@ -145,7 +145,7 @@ TEST(ReadEveryPage, JoinsTheAnswersTokenByToken) {
   runtime::AnswerRecorder kept(runtime::AnswerRecorder::Keeping::Reads);
   int requests = 0;
   std::ostringstream err;
-  const PagedList list = readEveryPage<PagedList>(
+  const PagedList list = listEveryPage<PagedList>(
       err, &kept, &PagedList::rows, &PagedRow::id, &PagedList::count, "rows", {0, 2},
       [&](PageWindow) {
         kept.keepRead(typeid(PagedList), answers[static_cast<std::size_t>(requests)]);

@@ -55,7 +55,7 @@ class RunCommandTest : public ::testing::Test {
                      throw std::out_of_range("index 7 out of range");
                    }});
     root.addChild({.use = "quit", .shortText = "exits", .run = [](Invocation&) {
-                     exitWithError("cannot go on");
+                     fail("cannot go on", Logged::no);
                    }});
     root.addChild({.use = "refuse", .shortText = "refuses", .run = [](Invocation&) {
                      throw CommandError("refused");

@@ -80,12 +80,12 @@ GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx, const s
   return fetch<GetAppListResponse>(ctx, {.url = appsUrl(ctx, projectId) + query}, kListAppsByName);
 }
 
-GetAppListResponse readAppList(const runtime::Context& ctx, const std::string& projectId,
+GetAppListResponse listApps(const runtime::Context& ctx, const std::string& projectId,
                            const ReadWording& wording) {
   return fetch<GetAppListResponse>(ctx, appRead(ctx, projectId, ""), withReaderWords(kGetApp, wording));
 }
 
-AppYamlContent readApp(const runtime::Context& ctx, const std::string& projectId,
+AppYamlContent getApp(const runtime::Context& ctx, const std::string& projectId,
                        const std::string& appId, const ReadWording& wording) {
   auto app =
       fetch<AppYamlContent>(ctx, appRead(ctx, projectId, appId), withReaderWords(kGetApp, wording));

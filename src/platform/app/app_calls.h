@@ -25,12 +25,12 @@ GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx, const s
                                         const std::string& name, const std::string& version);
 
 /// The app list of the project `projectId`, its failures in the reader's `wording`.
-GetAppListResponse readAppList(const runtime::Context& ctx, const std::string& projectId,
+GetAppListResponse listApps(const runtime::Context& ctx, const std::string& projectId,
                            const ReadWording& wording);
 
 /// The app `appId` of the project `projectId` as users see it (node labels without the
 /// platform's prefix), its failures in the reader's `wording`.
-AppYamlContent readApp(const runtime::Context& ctx, const std::string& projectId,
+AppYamlContent getApp(const runtime::Context& ctx, const std::string& projectId,
                        const std::string& appId, const ReadWording& wording);
 
 /// Copies apps of another project into the current one. The answer (status 200, or 207 when

@@ -13,7 +13,7 @@ std::string importApp(const runtime::Context& ctx, const std::string& source,
                       const std::string& rename) {
   const ImportSource found =
       resolveImportSource(ctx, source, "app", getAppIdByNameVersionAndSrcProjectName);
-  const auto app = readApp(ctx, found.projectId, found.itemId,
+  const auto app = getApp(ctx, found.projectId, found.itemId,
                            {.undecodable = {"unmarshal app detail resp body failed, "}});
   const ImportAppsReq request{
       .SourceProjectId = found.projectId,

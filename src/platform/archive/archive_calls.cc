@@ -56,10 +56,10 @@ ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage&
   return fetch<ListArchiveResponse>(ctx, {.url = archivesUrl(ctx) + query}, kListArchives);
 }
 
-ListArchiveResponse readArchiveList(const runtime::Context& ctx, const ArchivePage& page,
+ListArchiveResponse listArchivePages(const runtime::Context& ctx, const ArchivePage& page,
                                     bool every) {
   using List = ListArchiveResponse;
-  return readPagedList(ctx, &List::Backups, &ArchiveDto::Id, &List::Count, "backups", page,
+  return listPages(ctx, &List::Backups, &ArchiveDto::Id, &List::Count, "backups", page,
                        &ArchivePage::offset, &ArchivePage::limit, every,
                        [&](const ArchivePage& one) { return listArchives(ctx, one); });
 }

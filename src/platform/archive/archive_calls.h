@@ -33,8 +33,8 @@ struct ArchivePage {
 ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage& page);
 
 /// The archives `page` selects: its one page, or with `every` every page from its offset on
-/// (readPagedList). Throws CallError as listArchives does.
-ListArchiveResponse readArchiveList(const runtime::Context& ctx, const ArchivePage& page,
+/// (listPages). Throws CallError as listArchives does.
+ListArchiveResponse listArchivePages(const runtime::Context& ctx, const ArchivePage& page,
                                     bool every);
 
 /// The data paths of one archive, as the platform sent them, passed through on purpose: the

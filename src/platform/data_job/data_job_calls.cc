@@ -53,10 +53,10 @@ ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobF
                                         dataJobMessages("list data job"));
 }
 
-ListDataJobInfoResponse readDataJobList(const runtime::Context& ctx, const DataJobFilter& filter,
+ListDataJobInfoResponse listDataJobPages(const runtime::Context& ctx, const DataJobFilter& filter,
                                         bool every) {
   using List = ListDataJobInfoResponse;
-  return readPagedList(ctx, &List::DataJobs, &DataJobInfoDto::Id, &List::Count, "data_jobs", filter,
+  return listPages(ctx, &List::DataJobs, &DataJobInfoDto::Id, &List::Count, "data_jobs", filter,
                        &DataJobFilter::offset, &DataJobFilter::limit, every,
                        [&](const DataJobFilter& page) { return listDataJobs(ctx, page); });
 }

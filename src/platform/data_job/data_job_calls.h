@@ -36,8 +36,8 @@ struct DataJobFilter {
 ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobFilter& filter);
 
 /// The data jobs `filter` selects: its one page, or with `every` every page from its offset on
-/// (readPagedList). Throws CallError as listDataJobs does.
-ListDataJobInfoResponse readDataJobList(const runtime::Context& ctx, const DataJobFilter& filter,
+/// (listPages). Throws CallError as listDataJobs does.
+ListDataJobInfoResponse listDataJobPages(const runtime::Context& ctx, const DataJobFilter& filter,
                                         bool every);
 
 /// One data job's description as the platform sent it, passed through on purpose: the

@@ -44,7 +44,7 @@ const CallMessages kDeleteTag{.sendFailed = {"failed to delete image tag, "},
 /// Ends the command with `message`; a trailing blank stays out of the log line.
 [[noreturn]] void failTrimmed(const std::string& message) {
   const bool blank = !message.empty() && message.back() == ' ';
-  runtime::failCommand(blank ? message.substr(0, message.size() - 1) : message, message);
+  runtime::fail(message, blank ? message.substr(0, message.size() - 1) : message);
 }
 
 /// Sends a read whose answer must be JSON, then decodes it; every failure ends the command.

@@ -26,7 +26,7 @@ void onEngine(const std::string& failure, Operation&& operation) {
   try {
     operation();
   } catch (const docker::EngineError& e) {
-    runtime::failLogged(failure + e.what());
+    runtime::fail(failure + e.what(), runtime::Logged::yes);
   }
 }
 
@@ -46,9 +46,9 @@ void showTransfer(const StreamingOperation& operation, RegistryTransfer& transfe
               [&display](std::string_view chunk) { display.write(chunk); });
     display.close();
   } catch (const docker::DisplayError& e) {
-    runtime::failLogged(std::string("display err: ") + e.what());
+    runtime::fail(std::string("display err: ") + e.what(), runtime::Logged::yes);
   } catch (const docker::EngineError& e) {
-    runtime::failLogged(startFailure + e.what());
+    runtime::fail(startFailure + e.what(), runtime::Logged::yes);
   }
   transfer.auth.clear();
 }
@@ -76,15 +76,15 @@ RegistryTransfer registryTransfer(const runtime::Context& ctx, const std::string
 }
 
 void checkCanPush(const std::string& role) {
-  if (cannotPushOrPull(role)) runtime::failLogged(role + " cannot push images ");
+  if (cannotPushOrPull(role)) runtime::fail(role + " cannot push images ", runtime::Logged::yes);
 }
 
 void checkCanPullFrom(const ProjectList& owner) {
   if (owner.Status != "ACTIVE") {
-    runtime::failLogged("only ACTIVE project can pull, push or list images ");
+    runtime::fail("only ACTIVE project can pull, push or list images ", runtime::Logged::yes);
   }
   if (cannotPushOrPull(owner.Role)) {
-    runtime::failLogged(owner.Role + " cannot pull or push images ");
+    runtime::fail(owner.Role + " cannot pull or push images ", runtime::Logged::yes);
   }
 }
 
@@ -114,7 +114,7 @@ void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engin
                const ProgressOutput& progress, const std::string& localName,
                const PushedImageDetails& details) {
   const auto image = parseRepoImageInfo(localName);
-  if (!image) runtime::failLogged("command format error");
+  if (!image) runtime::fail("command format error", runtime::Logged::yes);
   const std::string& projectId = ctx.settings.CurrentProjectId;
   // One read of the project gives both the role to check and the registry namespace.
   const auto detail = getSpecifiedProject(ctx, projectId, true, true).second;
@@ -133,15 +133,15 @@ void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engin
 void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engine,
                const ProgressOutput& progress, const std::string& typed) {
   const auto image = parseRepoInfo(typed, ctx.settings.CurrentProjectName);
-  if (!image) runtime::failLogged("command format error");
+  if (!image) runtime::fail("command format error", runtime::Logged::yes);
   try {
     doesImageRepoExist(ctx, ctx.settings.CurrentProjectId, image->projectName, image->imageName);
   } catch (const ImageNotFound& e) {
-    runtime::failLogged("pull image " + typed + " form current project failed, error is " +
-                        e.what());
+    runtime::fail("pull image " + typed + " form current project failed, error is " +
+                        e.what(), runtime::Logged::yes);
   }
   if (image->projectName == kMarket) {
-    runtime::failLogged("cannot pull image form " + image->projectName + " ");
+    runtime::fail("cannot pull image form " + image->projectName + " ", runtime::Logged::yes);
   }
   const auto owner = getProjectInfoByProjectName(ctx, image->projectName);
   checkCanPullFrom(owner);

@@ -26,7 +26,7 @@ std::string jobWorkflowId(const runtime::Context& ctx, const std::string& value)
   try {
     return resolveWorkflowId(ctx, *reference);
   } catch (const std::runtime_error& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
 }
 
@@ -37,7 +37,7 @@ JobDto jobFromJobFile(const runtime::Context& ctx, const std::string& path) {
   try {
     text = readDefinitionText(path);
   } catch (const DefinitionError& e) {
-    runtime::failLogged("read file  " + path + " failed " + e.what());
+    runtime::fail("read file  " + path + " failed " + e.what(), runtime::Logged::yes);
   }
   const std::string undecodable = "job Unmarshal  " + path + " failed ";
   nlohmann::json document;
@@ -53,19 +53,19 @@ JobDto jobFromJobFile(const runtime::Context& ctx, const std::string& path) {
       }
     }
   } catch (const DefinitionError& e) {
-    runtime::failLogged(undecodable + e.what());
+    runtime::fail(undecodable + e.what(), runtime::Logged::yes);
   }
   const auto job = document.find("job");
   if (job != document.end() && job->contains("app_id")) {
-    runtime::failLogged("only support submit job with workflow id this version");
+    runtime::fail("only support submit job with workflow id this version", runtime::Logged::yes);
   }
   if (job == document.end() || !job->contains("workflow_id")) {
-    runtime::failLogged("only support submit job with app id or workflow id");
+    runtime::fail("only support submit job with app id or workflow id", runtime::Logged::yes);
   }
   try {
     return jobFromDefinition(parseDefinitionFile<JobYamlContent>(ctx, path, text, "job"));
   } catch (const DefinitionError& e) {
-    runtime::failLogged(undecodable + e.what());
+    runtime::fail(undecodable + e.what(), runtime::Logged::yes);
   }
 }
 
@@ -73,21 +73,21 @@ InputOverrides flagInputOverrides(const JobFlags& flags) {
   try {
     if (!flags.input.empty()) return parseInputText(flags.input);
   } catch (const JobInputError& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
   if (auto problem = validateFile(flags.inputFile)) {
-    runtime::failLogged("check create job flags --ipf failed, " + *problem);
+    runtime::fail("check create job flags --ipf failed, " + *problem, runtime::Logged::yes);
   }
   std::string text;
   try {
     text = util::readFile(flags.inputFile);
   } catch (const std::exception& e) {
-    runtime::failLogged("read file  " + flags.inputFile + " failed " + e.what());
+    runtime::fail("read file  " + flags.inputFile + " failed " + e.what(), runtime::Logged::yes);
   }
   try {
     return parseInputJson(text);
   } catch (const JobInputError& e) {
-    runtime::failLogged(std::string("job read flag --ipf Unmarshal json failed ") + e.what());
+    runtime::fail(std::string("job read flag --ipf Unmarshal json failed ") + e.what(), runtime::Logged::yes);
   }
 }
 
@@ -96,7 +96,7 @@ InputOverrides flagInputOverrides(const JobFlags& flags) {
 JobDto buildJob(const runtime::Context& ctx, const JobFlags& flags) {
   JobDto job = flags.workflow.empty()
                    ? jobFromJobFile(ctx, flags.yaml)
-                   : jobFromWorkflow(readWorkflowForJob(ctx, jobWorkflowId(ctx, flags.workflow)));
+                   : jobFromWorkflow(getWorkflowForJob(ctx, jobWorkflowId(ctx, flags.workflow)));
   if (!flags.name.empty()) job.Name = flags.name;
   if (!flags.description.empty()) job.Description = flags.description;
   if (!flags.input.empty() || !flags.inputFile.empty()) {
@@ -118,7 +118,7 @@ JobDto buildJob(const runtime::Context& ctx, const JobFlags& flags) {
   try {
     applyTaskAcceleration(job, parseKeyValueArgs(flags.ioAccTasks));
   } catch (const KeyValueArgsError& e) {
-    runtime::failLogged(e.what());
+    runtime::fail(e.what(), runtime::Logged::yes);
   }
   return job;
 }

@@ -15,7 +15,7 @@ namespace plyx::platform {
 
 // The job `create job` submits, made from its flags. Error style: a flag value of the wrong
 // shape throws JobFlagError, which the command shows with its usage; a file, an input or a
-// platform answer that cannot be used ends the command (runtime::failLogged) or throws
+// platform answer that cannot be used ends the command (runtime::fail) or throws
 // CallError, as the command shows them.
 
 /// The flags of `create job` that make the job, as typed.

@@ -89,7 +89,7 @@ void deleteJob(const runtime::Context& ctx, const std::string& jobId) {
   send(ctx, {.method = "DELETE", .url = jobAddress(ctx, jobId)}, kDeleteJob);
 }
 
-GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilters& filters) {
+GetJobListResponse listJobs(const runtime::Context& ctx, const JobListFilters& filters) {
   std::string query;
   // A time filter that cannot be read fails in the words of the call.
   try {
@@ -101,12 +101,12 @@ GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilt
                                kJobListAsRead);
 }
 
-GetJobListResponse readJobList(const runtime::Context& ctx, const JobListFilters& filters,
+GetJobListResponse listJobPages(const runtime::Context& ctx, const JobListFilters& filters,
                                bool every) {
   using List = GetJobListResponse;
-  return readPagedList(ctx, &List::Jobs, &JobListContent::Id, &List::Count, "jobs", filters,
+  return listPages(ctx, &List::Jobs, &JobListContent::Id, &List::Count, "jobs", filters,
                        &JobListFilters::offset, &JobListFilters::limit, every,
-                       [&](const JobListFilters& page) { return requestJobList(ctx, page); });
+                       [&](const JobListFilters& page) { return listJobs(ctx, page); });
 }
 
 JobDetail getJobDetail(const runtime::Context& ctx, const std::string& jobId,

@@ -31,11 +31,11 @@ void deleteJob(const runtime::Context& ctx, const std::string& jobId);
 /// CallError: "get job list failed, error is <cause>" for a time filter it cannot read or a
 /// call that failed, "unmarshal job list response failed, error is <reason>" for an answer it
 /// cannot read.
-GetJobListResponse requestJobList(const runtime::Context& ctx, const JobListFilters& filters);
+GetJobListResponse listJobs(const runtime::Context& ctx, const JobListFilters& filters);
 
 /// The job list as `filters` select it: their one page, or with `every` every page from their
-/// offset on (readPagedList). Throws CallError as requestJobList does.
-GetJobListResponse readJobList(const runtime::Context& ctx, const JobListFilters& filters,
+/// offset on (listPages). Throws CallError as listJobs does.
+GetJobListResponse listJobPages(const runtime::Context& ctx, const JobListFilters& filters,
                                bool every);
 
 /// Whose words a failed read of a job's detail comes in. An answer that cannot be read is

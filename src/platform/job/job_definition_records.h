@@ -18,17 +18,17 @@ namespace plyx::platform {
 /// it. The acceleration type is left out of a definition whose task has none, while the
 /// request always carries it: every job made to be sent (jobFromWorkflow, jobFromDefinition)
 /// sets it, "" for none.
-struct JobWorkflowTaskRequest {
+struct JobWorkflowTaskReq {
   std::string TaskName;
   std::optional<std::vector<WorkflowAppParameter>> Inputs;
   WorkflowResources Resource;
   std::optional<std::string> IoAccType;
 
   static constexpr auto fields = std::tuple{
-      field("task_name", &JobWorkflowTaskRequest::TaskName),
-      field("inputs", &JobWorkflowTaskRequest::Inputs),
-      field("resources", &JobWorkflowTaskRequest::Resource),
-      field("io_acc_type", &JobWorkflowTaskRequest::IoAccType, omitUnset),
+      field("task_name", &JobWorkflowTaskReq::TaskName),
+      field("inputs", &JobWorkflowTaskReq::Inputs),
+      field("resources", &JobWorkflowTaskReq::Resource),
+      field("io_acc_type", &JobWorkflowTaskReq::IoAccType, omitUnset),
   };
 };
 
@@ -43,7 +43,7 @@ struct JobYamlContent {
   std::string WorkflowId;
   std::string IoAccId;
   std::optional<std::vector<std::string>> NodeLabels;
-  std::optional<std::vector<JobWorkflowTaskRequest>> Tasks;
+  std::optional<std::vector<JobWorkflowTaskReq>> Tasks;
   std::string ToolType;
   std::string ToolId;
   std::optional<std::vector<std::string>> Labels;
@@ -85,7 +85,7 @@ struct JobDto {
   std::string ToolVersion;
   std::string ToolType = "workflow";
   std::string IoAccId;
-  std::vector<JobWorkflowTaskRequest> Tasks;
+  std::vector<JobWorkflowTaskReq> Tasks;
   std::optional<std::vector<std::string>> NodeLabels;
   std::optional<std::vector<std::string>> Labels;
 

@@ -11,7 +11,7 @@ bool isFinalJobStatus(const std::string& status) {
 
 bool isSucceededJobStatus(const std::string& status) { return status == "Succeeded"; }
 
-std::optional<std::string> readJobStatus(const runtime::Context& ctx, const std::string& jobId) {
+std::optional<std::string> getJobStatus(const runtime::Context& ctx, const std::string& jobId) {
   const auto job = findJobDetail(ctx, jobId);
   if (!job) return std::nullopt;
   return job->Status;

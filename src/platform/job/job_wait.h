@@ -17,7 +17,7 @@ bool isSucceededJobStatus(const std::string& status);
 
 /// The status of the job `jobId` of the current project; nothing when it does not exist.
 /// Throws CallError for any other failure.
-std::optional<std::string> readJobStatus(const runtime::Context& ctx, const std::string& jobId);
+std::optional<std::string> getJobStatus(const runtime::Context& ctx, const std::string& jobId);
 
 /// The pauses between polls: the first, then doubled each time up to the longest.
 class PollBackoff {

@@ -7,7 +7,7 @@
 
 namespace plyx::platform {
 
-JobBaseWorkflow readWorkflowForJob(const runtime::Context& ctx, const std::string& id) {
+JobBaseWorkflow getWorkflowForJob(const runtime::Context& ctx, const std::string& id) {
   std::string body;
   try {
     body = getWorkflowRes(ctx, ctx.settings.CurrentProjectId, id);

@@ -51,7 +51,7 @@ struct JobBaseWorkflow {
 /// Throws CallError: "failed to get workflow details. error information: <cause> " for a
 /// call that failed, "json marshal get workflow res failed <reason>" for an answer it cannot
 /// read.
-JobBaseWorkflow readWorkflowForJob(const runtime::Context& ctx, const std::string& id);
+JobBaseWorkflow getWorkflowForJob(const runtime::Context& ctx, const std::string& id);
 
 // Compiled once, in job_record_codecs.cc (see platform/record_codec.h).
 extern template struct RecordCodec<JobBaseWorkflow>;

@@ -60,8 +60,7 @@ ProjectListResponse getProjectListResponse(const runtime::Context& ctx) {
   try {
     body = requestProjectAnswer(ctx, "", false, false);
   } catch (const LookupError& e) {
-    runtime::failCommand(std::string("get project list failed, ") + e.what(),
-                         std::string("failed to get project list, ") + e.what());
+    runtime::fail(std::string("failed to get project list, ") + e.what(), std::string("get project list failed, ") + e.what());
   }
   return decode<ProjectListResponse>(
       ctx, std::move(body), {.undecodable = {"failed to unmarshal project list response, "}});
@@ -75,8 +74,7 @@ std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const runtime:
   try {
     body = getProjectListOrDetail(ctx, projectId, wantBucket, wantNamespace);
   } catch (const LookupError& e) {
-    runtime::failCommand(std::string("get project detail failed, ") + e.what(),
-                         std::string("failed to get project details, ") + e.what());
+    runtime::fail(std::string("failed to get project details, ") + e.what(), std::string("get project detail failed, ") + e.what());
   }
   auto detail = decode<ProjectDetailResponse>(
       ctx, body, {.undecodable = {"failed to unmarshal the get project details response, "}});
@@ -99,7 +97,7 @@ ProjectDetailAnswer requestProjectDetail(const runtime::Context& ctx,
   throw LookupError("get project detail of " + projectName + " failed");
 }
 
-std::string getProjectIdByProjectResponse(const std::string& projectName,
+std::string activeProjectIdIn(const std::string& projectName,
                                           const ProjectListResponse& list) {
   for (const auto& project : list.List) {
     if (project.ProjectName != projectName) continue;
@@ -111,8 +109,8 @@ std::string getProjectIdByProjectResponse(const std::string& projectName,
                     " does not exist or you are not a member of project " + projectName + " ");
 }
 
-std::string getProjectIdByName(const runtime::Context& ctx, const std::string& projectName) {
-  return getProjectIdByProjectResponse(projectName, getProjectListResponse(ctx));
+std::string getActiveProjectIdByName(const runtime::Context& ctx, const std::string& projectName) {
+  return activeProjectIdIn(projectName, getProjectListResponse(ctx));
 }
 
 ProjectList getProjectInfoByProjectName(const runtime::Context& ctx,
@@ -121,8 +119,8 @@ ProjectList getProjectInfoByProjectName(const runtime::Context& ctx,
   for (auto& project : list.List) {
     if (project.ProjectName == projectName) return std::move(project);
   }
-  runtime::failLogged("the project " + projectName +
-                      " does not exist or you are not a member of this project ");
+  runtime::fail("the project " + projectName +
+                      " does not exist or you are not a member of this project ", runtime::Logged::yes);
 }
 
 void updateCurrentInfo(const config::UserConfig& settings, const std::string& projectId,

@@ -54,8 +54,8 @@ ProjectDetailAnswer requestProjectDetail(const runtime::Context& ctx,
                                          const std::string& projectName);
 
 /// The id of the first project named `projectName`, which must be active. Throws LookupError.
-std::string getProjectIdByName(const runtime::Context& ctx, const std::string& projectName);
-std::string getProjectIdByProjectResponse(const std::string& projectName,
+std::string getActiveProjectIdByName(const runtime::Context& ctx, const std::string& projectName);
+std::string activeProjectIdIn(const std::string& projectName,
                                           const ProjectListResponse& list);
 
 /// The first entry of the project list named exactly `projectName`, whatever its status.

@@ -36,7 +36,7 @@ void setVendorConfig(const runtime::Context& ctx, VendorConfigUpload upload) {
   try {
     body = form.finish();
   } catch (const std::exception& e) {
-    runtime::failLogged(std::string("close vendor config failed, error is ") + e.what());
+    runtime::fail(std::string("close vendor config failed, error is ") + e.what(), runtime::Logged::yes);
   }
   send(ctx,
        {.method = "PUT",

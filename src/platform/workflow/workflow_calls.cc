@@ -96,13 +96,13 @@ std::string getWorkflowRes(const runtime::Context& ctx, const std::string& proje
   return send(ctx, workflowRead(ctx, projectId, workflowId), kGetWorkflow).body;
 }
 
-GetWorkflowListResponse readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
+GetWorkflowListResponse listWorkflows(const runtime::Context& ctx, const std::string& projectId,
                                      const ReadWording& wording) {
   return fetch<GetWorkflowListResponse>(ctx, workflowRead(ctx, projectId, ""),
                                     withReaderWords(kGetWorkflow, wording));
 }
 
-WorkflowYamlContent readWorkflowDefinition(const runtime::Context& ctx,
+WorkflowYamlContent getWorkflowDefinition(const runtime::Context& ctx,
                                            const std::string& projectId,
                                            const std::string& workflowId,
                                            const ReadWording& wording) {

@@ -33,12 +33,12 @@ std::string getWorkflowRes(const runtime::Context& ctx, const std::string& proje
                            const std::string& workflowId);
 
 /// The workflow list of the project `projectId`, its failures in the reader's `wording`.
-GetWorkflowListResponse readWorkflowList(const runtime::Context& ctx, const std::string& projectId,
+GetWorkflowListResponse listWorkflows(const runtime::Context& ctx, const std::string& projectId,
                                      const ReadWording& wording);
 
 /// The workflow `workflowId` of the project `projectId` as a definition (workflowYamlOf), its
 /// failures in the reader's `wording`.
-WorkflowYamlContent readWorkflowDefinition(const runtime::Context& ctx,
+WorkflowYamlContent getWorkflowDefinition(const runtime::Context& ctx,
                                            const std::string& projectId,
                                            const std::string& workflowId,
                                            const ReadWording& wording);
