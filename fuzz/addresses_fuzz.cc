@@ -50,10 +50,11 @@ void proxy(const std::string& text) {
 
 void engineAddress(const std::string& text) {
   try {
-    (void)plyx::docker::engineEndpointFrom([&](const std::string& name) -> std::optional<std::string> {
-      if (name == "DOCKER_HOST") return text;
-      return std::nullopt;
-    });
+    (void)plyx::docker::engineEndpointFrom(
+        [&](const std::string& name) -> std::optional<std::string> {
+          if (name == "DOCKER_HOST") return text;
+          return std::nullopt;
+        });
   } catch (const plyx::docker::EngineSetupError&) {
   }
 }

@@ -34,10 +34,10 @@ void require(bool holds, const char* what);
 
 #ifdef PLYX_FUZZ_REPLAY
 // Named after the target, so that the targets can share a batch of the replay program.
-#define PLYX_FUZZ_TARGET(name)                                                              \
-  static int fuzz_##name(const std::uint8_t* data, std::size_t size);                       \
-  [[maybe_unused]] static const bool registered_##name =                                    \
-      plyx::fuzz::registerTarget(#name, fuzz_##name);                                       \
+#define PLYX_FUZZ_TARGET(name)                                        \
+  static int fuzz_##name(const std::uint8_t* data, std::size_t size); \
+  [[maybe_unused]] static const bool registered_##name =              \
+      plyx::fuzz::registerTarget(#name, fuzz_##name);                 \
   static int fuzz_##name
 #else
 #define PLYX_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput

@@ -78,8 +78,12 @@ void keyStore(std::string_view text) {
   for (const auto& key : *keys) (void)store->GetKeyById(key.id);
   requireReadBack(store->Serialize(), *keys, "a key store written back holds its keys");
   // A new work key, as the first secret of a domain without an active key makes one.
-  const vok::workKey added{"00000000-0000-4000-8000-000000000000", std::string(vok::kDefaultDomain),
-                           0, 1LL << 62, true, "new"};
+  const vok::workKey added{"00000000-0000-4000-8000-000000000000",
+                           std::string(vok::kDefaultDomain),
+                           0,
+                           1LL << 62,
+                           true,
+                           "new"};
   try {
     (void)store->FindActive(added.domain, 0);
     store->Apply(added);

@@ -10,12 +10,20 @@ struct ArgRule {
   int max = 0;  ///< OneOf: the larger accepted count
 };
 
-inline ArgRule anyArgs() { return {}; }
+inline ArgRule anyArgs() {
+  return {};
+}
 /// RequiresNoArgs()
-inline ArgRule noArgs() { return {ArgRule::Kind::None, 0, 0}; }
+inline ArgRule noArgs() {
+  return {ArgRule::Kind::None, 0, 0};
+}
 /// RequiresExactArgs(n)
-inline ArgRule exactArgs(int n) { return {ArgRule::Kind::Exactly, n, n}; }
+inline ArgRule exactArgs(int n) {
+  return {ArgRule::Kind::Exactly, n, n};
+}
 /// RequiresMultipleArgs(min, max): exactly min or exactly max, nothing in between.
-inline ArgRule oneOfArgs(int min, int max) { return {ArgRule::Kind::OneOf, min, max}; }
+inline ArgRule oneOfArgs(int min, int max) {
+  return {ArgRule::Kind::OneOf, min, max};
+}
 
 }  // namespace plyx::cli

@@ -36,9 +36,8 @@ bool isSecretLongName(std::string_view name) {
   if (name.empty()) return false;
   const std::string lower = asciiLower(name);
   return std::any_of(kSecretNames.begin(), kSecretNames.end(), [&](std::string_view secret) {
-    return secret.starts_with(lower) ||
-           (secret.size() >= kMisspellingMinLength &&
-            editDistance(lower, secret) <= kMisspellingDistance);
+    return secret.starts_with(lower) || (secret.size() >= kMisspellingMinLength &&
+                                         editDistance(lower, secret) <= kMisspellingDistance);
   });
 }
 

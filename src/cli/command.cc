@@ -4,7 +4,9 @@
 
 namespace plyx::cli {
 
-Command::Command(CommandSpec spec) : spec_(std::move(spec)) { rebuildFlags(); }
+Command::Command(CommandSpec spec) : spec_(std::move(spec)) {
+  rebuildFlags();
+}
 
 std::string Command::word() const {
   const auto end = spec_.use.find(' ');

@@ -21,7 +21,8 @@ class Command {
   std::string word() const;
   /// Words from the root, e.g. "plyx get job".
   std::string path() const;
-  /// The path of the parent followed by this node's usage line, e.g. "plyx get job <job-id> [flags]".
+  /// The path of the parent followed by this node's usage line, e.g. "plyx get job <job-id>
+  /// [flags]".
   std::string useLine() const;
 
   const Command* parent() const { return parent_; }

@@ -29,8 +29,8 @@ using Handler = std::function<void(Invocation&)>;
 /// The declaration of one command word: everything help, usage, parsing and completion need.
 /// Leaves carry a run step; a spec without one answers that the command is not available yet.
 struct CommandSpec {
-  std::string parent;                ///< path of the parent below the root ("get"), "" for root children
-  std::string use;                   ///< usage line; its first word is the command word
+  std::string parent;  ///< path of the parent below the root ("get"), "" for root children
+  std::string use;     ///< usage line; its first word is the command word
   std::vector<std::string> aliases;
   std::string shortText;
   Changes changes = Changes::Nothing;
@@ -38,7 +38,7 @@ struct CommandSpec {
   /// What the shells offer for each positional argument, by position; the last one also
   /// serves the arguments after it when the rule takes any number. Nothing by default.
   std::vector<ValueCompletion> argValues;
-  bool projectFlag = false;          ///< carries the shared --project flag and its pre-run step
+  bool projectFlag = false;  ///< carries the shared --project flag and its pre-run step
   /// Run by the executor before the run step: the command works on the current project
   /// (ends with the switch-project hint when there is none; before the check step), and it
   /// needs a token (after the check step, so that missing credentials are reported before
@@ -51,10 +51,10 @@ struct CommandSpec {
   /// On the root: a flag typed alone that stands for a command ("--version" for
   /// "version"), as the command lines people are used to have it.
   std::vector<std::pair<std::string, std::string>> flagCommands;
-  std::vector<FlagSpec> flags;       ///< the leaf's own flags, in declaration order
+  std::vector<FlagSpec> flags;  ///< the leaf's own flags, in declaration order
   Handler run;
-  Handler postRun;                   ///< runs after a successful run step
-  Handler preRun;                    ///< runs after the argument rule, before required flags
+  Handler postRun;  ///< runs after a successful run step
+  Handler preRun;   ///< runs after the argument rule, before required flags
   /// Checks of the command line alone that come before the current project, for commands
   /// that tell a wrong call even outside any project; after the required flags.
   Handler checkBeforeProject;

@@ -54,7 +54,9 @@ Located locate(const Command& root, const std::vector<std::string>& args) {
   return found;
 }
 
-std::string plural(int n) { return n == 1 ? "argument" : "arguments"; }
+std::string plural(int n) {
+  return n == 1 ? "argument" : "arguments";
+}
 
 bool wasGiven(const ParsedFlags& flags, const std::string& name) {
   return std::find(flags.changed.begin(), flags.changed.end(), name) != flags.changed.end();
@@ -64,7 +66,8 @@ void checkRequiredFlags(const Command& cmd, const ParsedFlags& flags) {
   std::string missing;
   for (const auto& flag : cmd.flags()) {
     if (!flag.required) continue;
-    if (!wasGiven(flags, flag.name)) missing += (missing.empty() ? "\"" : ", \"") + flag.name + "\"";
+    if (!wasGiven(flags, flag.name))
+      missing += (missing.empty() ? "\"" : ", \"") + flag.name + "\"";
   }
   if (!missing.empty()) throw CommandError("required flag(s) " + missing + " not set");
 }
@@ -90,7 +93,8 @@ void runLeaf(const Command& cmd, ParsedFlags flags, runtime::Context& context) {
   checkRequiredFlags(cmd, flags);
   checkFlagValues(cmd, flags, CheckStage::BeforeRun);
   if (!spec.run) {
-    throw CommandError("the command " + cli::quoted(cmd.path()) + " is not available in this build yet");
+    throw CommandError("the command " + cli::quoted(cmd.path()) +
+                       " is not available in this build yet");
   }
   if (spec.checkBeforeProject) spec.checkBeforeProject(inv);
   if (spec.needsCurrentProject && requirements.currentProject) requirements.currentProject(inv);
@@ -106,8 +110,8 @@ std::optional<std::string> checkArgRule(const Command& cmd, std::size_t count) {
   const auto& rule = cmd.spec().args;
   const auto n = static_cast<int>(count);
   const std::string path = cmd.path();
-  const std::string tail = "See '" + path + " --help'.\n\nUsage:  " + cmd.useLine() + "\n\n" +
-                           cmd.spec().shortText;
+  const std::string tail =
+      "See '" + path + " --help'.\n\nUsage:  " + cmd.useLine() + "\n\n" + cmd.spec().shortText;
   switch (rule.kind) {
     case ArgRule::Kind::Any:
       return std::nullopt;

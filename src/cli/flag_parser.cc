@@ -19,8 +19,8 @@ std::string displayName(const FlagSpec& flag) {
 
 [[noreturn]] void invalidValue(const FlagSpec& flag, const std::string& value,
                                const std::string& why) {
-  throw CommandError("invalid argument " + cli::quoted(value) + " for " + cli::quoted(displayName(flag)) +
-                     " flag: " + why);
+  throw CommandError("invalid argument " + cli::quoted(value) + " for " +
+                     cli::quoted(displayName(flag)) + " flag: " + why);
 }
 
 std::string normalisedBool(const FlagSpec& flag, const std::string& value) {
@@ -35,8 +35,10 @@ std::string normalisedBool(const FlagSpec& flag, const std::string& value) {
 
 std::string normalisedInteger(const FlagSpec& flag, const std::string& value) {
   const bool narrow = flag.type == FlagType::Int32;
-  const long long lo = narrow ? std::numeric_limits<int>::min() : std::numeric_limits<long long>::min();
-  const long long hi = narrow ? std::numeric_limits<int>::max() : std::numeric_limits<long long>::max();
+  const long long lo =
+      narrow ? std::numeric_limits<int>::min() : std::numeric_limits<long long>::min();
+  const long long hi =
+      narrow ? std::numeric_limits<int>::max() : std::numeric_limits<long long>::max();
   errno = 0;
   char* end = nullptr;
   const long long parsed = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);

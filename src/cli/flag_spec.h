@@ -40,8 +40,8 @@ FlagCheck oneOfWords(std::vector<std::string> words, std::string message,
 /// One flag of a command, declared as data so that parsing, help, completion and the typed
 /// options of the handler all read the same declaration.
 struct FlagSpec {
-  std::string name;          ///< long name without the leading "--"
-  char shorthand = 0;        ///< one-letter form, 0 when the flag has none
+  std::string name;    ///< long name without the leading "--"
+  char shorthand = 0;  ///< one-letter form, 0 when the flag has none
   FlagType type = FlagType::String;
   std::string defaultValue;  ///< textual default as help shows it ("" , "false", "0", ...)
   std::string help;
@@ -55,24 +55,27 @@ struct FlagSpec {
 inline FlagSpec stringFlag(std::string name, char shorthand, std::string defaultValue,
                            std::string help, bool required = false) {
   return {std::move(name), shorthand, FlagType::String, std::move(defaultValue), std::move(help),
-          required, {}};
+          required,        {}};
 }
 
 inline FlagSpec boolFlag(std::string name, char shorthand, bool defaultValue, std::string help) {
-  return {std::move(name), shorthand, FlagType::Bool, defaultValue ? "true" : "false",
-          std::move(help), false, {}};
+  return {
+      std::move(name), shorthand, FlagType::Bool, defaultValue ? "true" : "false", std::move(help),
+      false,           {}};
 }
 
 inline FlagSpec int32Flag(std::string name, char shorthand, long long defaultValue,
                           std::string help, bool required = false) {
-  return {std::move(name), shorthand, FlagType::Int32, std::to_string(defaultValue),
-          std::move(help), required, {}};
+  return {
+      std::move(name), shorthand, FlagType::Int32, std::to_string(defaultValue), std::move(help),
+      required,        {}};
 }
 
 inline FlagSpec int64Flag(std::string name, char shorthand, long long defaultValue,
                           std::string help, bool required = false) {
-  return {std::move(name), shorthand, FlagType::Int64, std::to_string(defaultValue),
-          std::move(help), required, {}};
+  return {
+      std::move(name), shorthand, FlagType::Int64, std::to_string(defaultValue), std::move(help),
+      required,        {}};
 }
 
 }  // namespace plyx::cli

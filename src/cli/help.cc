@@ -10,10 +10,14 @@ namespace {
 
 const char* typeName(FlagType type) {
   switch (type) {
-    case FlagType::String: return "string";
-    case FlagType::Bool: return "";
-    case FlagType::Int32: return "int32";
-    case FlagType::Int64: return "int";
+    case FlagType::String:
+      return "string";
+    case FlagType::Bool:
+      return "";
+    case FlagType::Int32:
+      return "int32";
+    case FlagType::Int64:
+      return "int";
   }
   return "";
 }
@@ -84,7 +88,8 @@ std::string usageText(const Command& cmd) {
   if (cmd.isGroup()) out << "\nAvailable Commands:\n" << childrenTable(cmd);
   out << "\nFlags:\n" << flagsTable(cmd);
   if (cmd.isGroup()) {
-    out << "\nUse \"" << cmd.path() << " [command] --help\" for more information about a command.\n";
+    out << "\nUse \"" << cmd.path()
+        << " [command] --help\" for more information about a command.\n";
   }
   return out.str();
 }

@@ -16,9 +16,13 @@ Invocation::Invocation(const Command& command, std::vector<std::string> args,
       changed_(std::move(changed)),
       context_(context) {}
 
-std::ostream& Invocation::out() const { return context_.out; }
+std::ostream& Invocation::out() const {
+  return context_.out;
+}
 
-std::ostream& Invocation::err() const { return context_.err; }
+std::ostream& Invocation::err() const {
+  return context_.err;
+}
 
 const std::string& Invocation::str(const std::string& flag) const {
   const auto it = values_.find(flag);
@@ -26,9 +30,13 @@ const std::string& Invocation::str(const std::string& flag) const {
   return it->second;
 }
 
-bool Invocation::boolean(const std::string& flag) const { return str(flag) == "true"; }
+bool Invocation::boolean(const std::string& flag) const {
+  return str(flag) == "true";
+}
 
-std::int64_t Invocation::integer(const std::string& flag) const { return std::stoll(str(flag)); }
+std::int64_t Invocation::integer(const std::string& flag) const {
+  return std::stoll(str(flag));
+}
 
 bool Invocation::changed(const std::string& flag) const {
   return std::find(changed_.begin(), changed_.end(), flag) != changed_.end();

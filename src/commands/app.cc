@@ -1,8 +1,8 @@
 // Apps: containerised tools registered in a project.
 #include <ostream>
 
-#include "cli/options.h"
 #include "cli/exit_error.h"
+#include "cli/options.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/tool_commands.h"
@@ -31,8 +31,9 @@ std::string createAppFromFile(const cli::Invocation& inv, const std::string& pat
     app = platform::readDefinition<platform::AppYamlContent>(inv.context(), path, "app");
   } catch (const platform::DefinitionError& e) {
     runtime::fail(e.stage() == platform::DefinitionError::Stage::Read
-                            ? "read file  " + path + " failed " + e.what()
-                            : "failed to unmarshal app " + path + ". error information: " + e.what(), runtime::Logged::yes);
+                      ? "read file  " + path + " failed " + e.what()
+                      : "failed to unmarshal app " + path + ". error information: " + e.what(),
+                  runtime::Logged::yes);
   }
   return platform::createApp(inv.context(), platform::appForPlatform(std::move(app), description));
 }
@@ -42,15 +43,16 @@ const ToolFamily<platform::GetAppListResponse, platform::AppYamlContent, platfor
     .names = names::kApp,
     .namesElsewhere = names::kAppElsewhere,
     .idUse = kAppIdUse,
-    .get = {.argumentCount = "get app command needs only one arguments",
-            .badReference = {{"check get app flags failed "}},
-            .unresolved = {"failed to get the app based on its name and version. error information: ",
-                           " "},
-            .resolvedRemark = "get current app id : ",
-            .listedLog = "get app list succeed",
-            .listRead = {{"get app list failed, error is "}, {"unmarshal getAppResp failed "}},
-            .detailRead = {{"get app detail failed, error is "}, {"json marshal get app res failed "}},
-            .downloadRefused = "the app does not support download detail"},
+    .get =
+        {.argumentCount = "get app command needs only one arguments",
+         .badReference = {{"check get app flags failed "}},
+         .unresolved = {"failed to get the app based on its name and version. error information: ",
+                        " "},
+         .resolvedRemark = "get current app id : ",
+         .listedLog = "get app list succeed",
+         .listRead = {{"get app list failed, error is "}, {"unmarshal getAppResp failed "}},
+         .detailRead = {{"get app detail failed, error is "}, {"json marshal get app res failed "}},
+         .downloadRefused = "the app does not support download detail"},
     .remove = {.use = kAppIdUse,
                .argumentCount = "only one argument is required for the delete app command ",
                .badReference = {{"parameter ", " check failed for the delete app command "}},
@@ -88,11 +90,16 @@ void checkEditApp(cli::Invocation& inv, const EditAppOptions& o) {
   const bool changes = !o.yaml.empty() || !o.summary.empty() || !o.description.empty() ||
                        !o.commands.empty() || !o.image.empty() || !o.labels.empty() ||
                        !o.nodeLabels.empty();
-  if (!changes) cli::failWithUsage(inv.command(), "at least one flag is required for the edit app command ", runtime::Logged::yes);
-  if (inv.args().size() != 1) cli::failWithUsage(inv.command(), "edit app command needs only one arguments", runtime::Logged::yes);
+  if (!changes)
+    cli::failWithUsage(inv.command(), "at least one flag is required for the edit app command ",
+                       runtime::Logged::yes);
+  if (inv.args().size() != 1)
+    cli::failWithUsage(inv.command(), "edit app command needs only one arguments",
+                       runtime::Logged::yes);
   if (o.yaml.empty()) return;
   if (auto problem = platform::validateFile(o.yaml)) {
-    runtime::fail("failed to check the flags for the edit app command, " + *problem + " ", runtime::Logged::yes);
+    runtime::fail("failed to check the flags for the edit app command, " + *problem + " ",
+                  runtime::Logged::yes);
   }
 }
 
@@ -128,7 +135,8 @@ std::vector<cli::CommandSpec> appCommands() {
            .needsToken = true},
           {cli::completing(cli::text(&O::yaml, "yaml", 'y', "yaml path for app --yaml app.yaml"),
                            cli::fileNames()),
-           cli::text(&O::summary, "summary", 's', "short description for app --summary app summary"),
+           cli::text(&O::summary, "summary", 's',
+                     "short description for app --summary app summary"),
            cli::text(&O::description, "description", 'd',
                      "description for app --description test template"),
            cli::text(&O::commands, "commands", 'c', "commands  for app --commands ll;ls"),

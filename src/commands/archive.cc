@@ -63,7 +63,8 @@ struct GetArchiveOptions {
 
 void checkGetArchive(cli::Invocation& inv, const GetArchiveOptions& o) {
   if (inv.args().empty() && o.dataList) {
-    throw runtime::CommandError("the flag `data-list` needs to be used with the argument `archive-id`");
+    throw runtime::CommandError(
+        "the flag `data-list` needs to be used with the argument `archive-id`");
   }
 }
 
@@ -131,8 +132,8 @@ void clearCheckpoints(cli::Invocation& inv, const CheckpointClearOptions& o) {
   try {
     removed = platform::removeUploadCheckpointFolder(folder);
   } catch (const std::exception& e) {
-    runtime::fail(std::string("delete the upload for checkpoint dir failed, err is ") +
-                        e.what(), runtime::Logged::yes);
+    runtime::fail(std::string("delete the upload for checkpoint dir failed, err is ") + e.what(),
+                  runtime::Logged::yes);
   }
   inv.out() << (removed ? "delete the upload dir for checkpoint successfully!\n"
                         : "the upload dir for checkpoint does not exist, unnecessary to delete it "
@@ -181,9 +182,11 @@ std::vector<cli::CommandSpec> archiveCommands() {
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
-          {option(&C::description, stringFlag("description", 'd', "", "the description of archive")),
+          {option(&C::description,
+                  stringFlag("description", 'd', "", "the description of archive")),
            option(&C::path, stringFlag("path", 'p', "", "the path of the archive data", true)),
-           option(&C::deleteArchived, boolFlag("delete", 'l', false, "delete  in a condensed manner")),
+           option(&C::deleteArchived,
+                  boolFlag("delete", 'l', false, "delete  in a condensed manner")),
            option(&C::storageType,
                   stringFlag("storage-type", 's', "", "the storage type of the archive data"))},
           createArchive),

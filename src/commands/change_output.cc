@@ -106,7 +106,8 @@ cli::CommandSpec withChangeOutput(cli::CommandSpec spec) {
   spec = addDryRunFlag(withOutputFlags(std::move(spec)));
   cli::checkFirst(spec, [](cli::Invocation& inv) {
     if (inv.boolean(kDryRunFlag) && outputChoice(inv).forScripts()) {
-      throw cli::CommandError("--dry-run prints the requests; it cannot be used with --output or --jq");
+      throw cli::CommandError(
+          "--dry-run prints the requests; it cannot be used with --output or --jq");
     }
   });
   spec.run = [own = std::move(spec.run)](cli::Invocation& inv) {

@@ -101,10 +101,11 @@ void checkAddresses(const UserConfig& given) {
       const auto scheme = value.find("://");
       if (scheme != std::string::npos) {
         throw net::EndpointConfigError(
-            "the \"" + std::string(flag.key) + "\" setting takes a host and an optional port, "
-            "without a scheme: give " + value.substr(scheme + 3, value.find('/', scheme + 3) -
-                                                                      (scheme + 3)) +
-            " instead of " + value);
+            "the \"" + std::string(flag.key) +
+            "\" setting takes a host and an optional port, "
+            "without a scheme: give " +
+            value.substr(scheme + 3, value.find('/', scheme + 3) - (scheme + 3)) + " instead of " +
+            value);
       }
       net::validateEndpointOverride(flag.key, value);
     }
@@ -116,7 +117,8 @@ void checkAddresses(const UserConfig& given) {
 void addConfig(cli::Invocation& inv, const UserConfig& given) {
   if (!inv.args().empty()) {
     log::error("the config add command does not need argument ");
-    cli::failWithUsage(inv.command(), "the config add command does not need argument ", runtime::Logged::no);
+    cli::failWithUsage(inv.command(), "the config add command does not need argument ",
+                       runtime::Logged::no);
   }
   checkAddresses(given);
   inv.out() << "plyx client config file url:\n  " << config::paths().settingsFile << " \n";
@@ -150,8 +152,7 @@ void forgetCachedTokens() {
 // With a profile only its section goes; the rest of the file stays as it was.
 void clearProfile(cli::Invocation& inv, const std::string& profile) {
   try {
-    config::modifyConfig(
-        [&](config::ConfigFile& file) { return file.RemoveSection(profile); });
+    config::modifyConfig([&](config::ConfigFile& file) { return file.RemoveSection(profile); });
   } catch (const std::exception& e) {
     const std::string message = "delete the profile " + profile + " failed, " + e.what();
     log::error(message);

@@ -52,7 +52,8 @@ struct GetDataJobOptions {
 void validateFlags(cli::Invocation& inv, const GetDataJobOptions& o) {
   if (!o.file.empty()) refuseOutputWith(inv, "file");
   if (!inv.args().empty()) return;
-  if (o.log) throw runtime::CommandError("the flag `log` needs to be used with the argument `data-job-id`");
+  if (o.log)
+    throw runtime::CommandError("the flag `log` needs to be used with the argument `data-job-id`");
   if (!o.file.empty()) {
     throw runtime::CommandError("the flag `file` needs to be used with the argument `data-job-id`");
   }
@@ -163,12 +164,13 @@ std::vector<cli::CommandSpec> dataJobCommands() {
            option(&O::name, stringFlag("name", 'n', "", "the name of data job")),
            option(&O::type, stringFlag("type", 't', "", "the type of data job")),
            option(&O::status, stringFlag("status", 's', "", "the status of data job")),
-           option(&O::beginTime, int64Flag("begin-time", 'b', kNoTime, "the from time of the data job")),
+           option(&O::beginTime,
+                  int64Flag("begin-time", 'b', kNoTime, "the from time of the data job")),
            option(&O::endTime, int64Flag("end-time", 'e', kNoTime, "the to time of the data job")),
            option(&O::creator, stringFlag("creator", 'c', "", "the creator of data job")),
-           cli::completing(
-               option(&O::file, stringFlag("file", 'f', "", "the path to storage the log of data job")),
-               cli::fileNames()),
+           cli::completing(option(&O::file, stringFlag("file", 'f', "",
+                                                       "the path to storage the log of data job")),
+                           cli::fileNames()),
            option(&O::log, boolFlag("log", 'g', false, "to get the log of data job")),
            option(&O::finishFromTime,
                   stringFlag("finish-from-time", 'x', "",

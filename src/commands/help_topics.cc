@@ -101,7 +101,9 @@ constexpr const char* kExitCodesTopic =
     "\n"
     "Data goes to standard output; errors, remarks and progress go to standard error.\n";
 
-std::string exitCodesTopic() { return kExitCodesTopic; }
+std::string exitCodesTopic() {
+  return kExitCodesTopic;
+}
 
 struct Topic {
   HelpTopicName name;

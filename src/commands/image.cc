@@ -3,8 +3,8 @@
 #include <iterator>
 #include <ostream>
 
-#include "cli/options.h"
 #include "cli/exit_error.h"
+#include "cli/options.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/record_output.h"
@@ -50,7 +50,8 @@ void pushImage(cli::Invocation& inv, const PushImageOptions& o) {
 
 void checkPullImage(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
-    cli::failWithUsage(inv.command(), "the docker pull command requires only one argument ", runtime::Logged::yes);
+    cli::failWithUsage(inv.command(), "the docker pull command requires only one argument ",
+                       runtime::Logged::yes);
   }
 }
 
@@ -62,7 +63,9 @@ void pullImage(cli::Invocation& inv) {
 
 void tagImage(cli::Invocation& inv) {
   const auto& args = inv.args();
-  if (args.size() != 2) cli::failWithUsage(inv.command(), "the docker tag command requires two arguments ", runtime::Logged::yes);
+  if (args.size() != 2)
+    cli::failWithUsage(inv.command(), "the docker tag command requires two arguments ",
+                       runtime::Logged::yes);
   platform::tagLocalImage(docker::imageOperations(), args[0], args[1]);
 }
 
@@ -73,13 +76,14 @@ struct ListImagesOptions {
 
 void checkListImagesArgs(cli::Invocation& inv, const ListImagesOptions&) {
   if (!inv.args().empty()) {
-    cli::failWithUsage(inv.command(), "the docker iamges command does not need any argument", runtime::Logged::yes);
+    cli::failWithUsage(inv.command(), "the docker iamges command does not need any argument",
+                       runtime::Logged::yes);
   }
 }
 
 void checkListImages(cli::Invocation&, const ListImagesOptions& o) {
-  if (o.type.empty() ||
-      std::ranges::find(platform::kListedImageTypes, o.type) != std::end(platform::kListedImageTypes)) {
+  if (o.type.empty() || std::ranges::find(platform::kListedImageTypes, o.type) !=
+                            std::end(platform::kListedImageTypes)) {
     return;
   }
   runtime::fail("the image type only support APP, NOTEBOOK or OTHER ", runtime::Logged::yes);
@@ -91,8 +95,7 @@ void listImages(cli::Invocation& inv, const ListImagesOptions& o) {
       platform::getImageListResponse(ctx, ctx.settings.CurrentProjectId, o.type, o.name);
   const std::string& project = ctx.settings.CurrentProjectName;
   const auto noImages = [&] {
-    inv.out() << "Total images with the specific type in the project " << project
-              << " is: 0\n";
+    inv.out() << "Total images with the specific type in the project " << project << " is: 0\n";
   };
   if (!o.name.empty()) {
     const platform::TagListResponse tags = platform::getTagsOfImages(ctx, list);
@@ -181,9 +184,9 @@ std::vector<cli::CommandSpec> imageCommands() {
            .projectFlag = true,
            .needsCurrentProject = true,
            .needsToken = true},
-          {cli::completing(
-               cli::text(&ListImagesOptions::type, "type", 't', "list the specified type of images"),
-               cli::fixedWords(platform::kListedImageTypes)),
+          {cli::completing(cli::text(&ListImagesOptions::type, "type", 't',
+                                     "list the specified type of images"),
+                           cli::fixedWords(platform::kListedImageTypes)),
            cli::completing(cli::text(&ListImagesOptions::name, "name", 'n',
                                      "list the tags of the specified image"),
                            cli::namesOf(names::kImage))},
@@ -212,8 +215,9 @@ std::vector<cli::CommandSpec> imageCommands() {
                            cli::fixedWords(platform::kImageTypes)),
            cli::text(&PushImageOptions::description, "description", 'd',
                      "tag the description of image"),
-           cli::completing(cli::text(&PushImageOptions::chip, "chip", 'c', "the chip type of image"),
-                           cli::fixedWords(platform::kImageChipTypes))},
+           cli::completing(
+               cli::text(&PushImageOptions::chip, "chip", 'c', "the chip type of image"),
+               cli::fixedWords(platform::kImageChipTypes))},
           pushImage, {}, checkImageFlags<PushImageOptions>),
       {.parent = "docker",
        .use = "rmi <project-name/image-name:tag-name> [flags]",

@@ -1,8 +1,8 @@
 // Jobs: runs of workflows in a project, their control, queries, task queries and export.
 #include <ostream>
 
-#include "cli/options.h"
 #include "cli/exit_error.h"
+#include "cli/options.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/job_wait.h"
@@ -59,32 +59,43 @@ constexpr std::int32_t kDefaultTimeout = 1440;
 
 void checkCreateJob(cli::Invocation& inv, const CreateJobOptions& o) {
   const platform::JobFlags& job = o.job;
-  if (!inv.args().empty()) cli::failWithUsage(inv.command(), "create job not needs  arguments", runtime::Logged::yes);
+  if (!inv.args().empty())
+    cli::failWithUsage(inv.command(), "create job not needs  arguments", runtime::Logged::yes);
   const std::int32_t timeout = job.timeout.value_or(kDefaultTimeout);
   if (timeout < 1 || timeout > 144000) {
-    cli::failWithUsage(inv.command(), "create job with flag timeout limit [1-144000]", runtime::Logged::yes);
+    cli::failWithUsage(inv.command(), "create job with flag timeout limit [1-144000]",
+                       runtime::Logged::yes);
   }
   const std::int32_t priority = job.priority.value_or(0);
-  if (priority < 0 || priority > 9) cli::failWithUsage(inv.command(), "create job with flag priority limit 0-9", runtime::Logged::yes);
+  if (priority < 0 || priority > 9)
+    cli::failWithUsage(inv.command(), "create job with flag priority limit 0-9",
+                       runtime::Logged::yes);
   if (!job.yaml.empty()) {
     if (auto problem = platform::validateFile(job.yaml)) {
       runtime::fail("check create job flags failed, " + *problem, runtime::Logged::yes);
     }
   }
   if (job.yaml.empty() == job.workflow.empty()) {
-    cli::failWithUsage(inv.command(), "only one flag (-y or -w) is required for the submit job command ", runtime::Logged::yes);
+    cli::failWithUsage(inv.command(),
+                       "only one flag (-y or -w) is required for the submit job command ",
+                       runtime::Logged::yes);
   }
   if (!job.workflow.empty() && job.name.empty()) {
-    cli::failWithUsage(inv.command(),
-                  "creating a job based on a workflow requires the --app or --workflow flag plus "
-                  "the --name flag ", runtime::Logged::yes);
+    cli::failWithUsage(
+        inv.command(),
+        "creating a job based on a workflow requires the --app or --workflow flag plus "
+        "the --name flag ",
+        runtime::Logged::yes);
   }
   if (!job.input.empty() && !job.inputFile.empty()) {
-    cli::failWithUsage(inv.command(),
-                  "one flag (--input or --input-file) is required for creating a job from input "
-                  "parameters ", runtime::Logged::yes);
+    cli::failWithUsage(
+        inv.command(),
+        "one flag (--input or --input-file) is required for creating a job from input "
+        "parameters ",
+        runtime::Logged::yes);
   }
-  if (!o.waitTimeout.empty() && !o.wait) cli::failWithUsage(inv.command(), "--wait-timeout needs --wait", runtime::Logged::yes);
+  if (!o.waitTimeout.empty() && !o.wait)
+    cli::failWithUsage(inv.command(), "--wait-timeout needs --wait", runtime::Logged::yes);
   waitTimeout(inv, o.waitTimeout);
 }
 
@@ -121,7 +132,8 @@ void retryJob(cli::Invocation& inv) {
 // The argument count comes first, even before the current project.
 void checkDeleteJob(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
-    cli::failWithUsage(inv.command(), "only one argument is required for the delete job command ", runtime::Logged::yes);
+    cli::failWithUsage(inv.command(), "only one argument is required for the delete job command ",
+                       runtime::Logged::yes);
   }
   platform::validateProjectAndConfig(inv.context().settings);
 }

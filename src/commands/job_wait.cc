@@ -49,8 +49,8 @@ std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv,
   if (text.empty()) return std::nullopt;
   const auto timeout = util::parseDuration(text);
   if (!timeout) {
-    cli::failWithUsage(inv.command(),
-                               "invalid --timeout \"" + text + "\", example: 90s, 2h, 1h30m", runtime::Logged::no);
+    cli::failWithUsage(inv.command(), "invalid --timeout \"" + text + "\", example: 90s, 2h, 1h30m",
+                       runtime::Logged::no);
   }
   return timeout;
 }

@@ -23,7 +23,8 @@ void waitForJobs(cli::Invocation& inv, const std::vector<std::string>& ids,
                  std::optional<std::chrono::seconds> timeout);
 
 /// The length of --timeout; ends the command with its usage when it is not one.
-std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv, const std::string& text);
+std::optional<std::chrono::seconds> waitTimeout(const cli::Invocation& inv,
+                                                const std::string& text);
 
 /// `wait job <id>...`.
 cli::CommandSpec waitJobCommand();

@@ -61,15 +61,16 @@ void applyGlobalFlags(cli::Invocation& inv) {
   ctx.http.SetTrace(ctx.settings.Debug ? &ctx.err : nullptr);
 }
 
-const char* processVariable(const char* name) { return std::getenv(name); }
+const char* processVariable(const char* name) {
+  return std::getenv(name);
+}
 
 cli::Requirements platformRequirements() {
-  return {.currentProject =
-              [](cli::Invocation& inv) {
-                platform::validateProjectAndConfig(inv.context().settings);
-              },
-          .token = [](cli::Invocation& inv) { platform::getToken(inv.context()); },
-          .globalFlags = applyGlobalFlags};
+  return {
+      .currentProject =
+          [](cli::Invocation& inv) { platform::validateProjectAndConfig(inv.context().settings); },
+      .token = [](cli::Invocation& inv) { platform::getToken(inv.context()); },
+      .globalFlags = applyGlobalFlags};
 }
 
 // "help [command]": the help of the node the words name, or a topic that is no command.

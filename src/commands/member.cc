@@ -129,8 +129,8 @@ std::vector<cli::CommandSpec> memberCommands() {
            .changes = cli::Changes::Platform,
            .args = cli::exactArgs(1),
            .needsToken = true},
-          {projectOption("the name of the project which you want to delete member")},
-          deleteMember, validateProjectFlag),
+          {projectOption("the name of the project which you want to delete member")}, deleteMember,
+          validateProjectFlag),
   };
 }
 

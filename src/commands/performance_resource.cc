@@ -29,10 +29,11 @@ struct EditPerformanceResourceOptions {
 
 void getResource(cli::Invocation& inv, const GetResourceOptions& options) {
   if (options.type != kPerformanceType) {
-    runtime::fail(std::string("resource type only support ") + kPerformanceType, runtime::Logged::yes);
+    runtime::fail(std::string("resource type only support ") + kPerformanceType,
+                  runtime::Logged::yes);
   }
-  platform::PerformanceResourceOverview overview{.Resources =
-                                                     platform::listPerformanceResources(inv.context())};
+  platform::PerformanceResourceOverview overview{
+      .Resources = platform::listPerformanceResources(inv.context())};
   // A table without its running-job column would mislead, so failing statistics end the
   // command with an error.
   if (overview.Resources.Count != 0) {

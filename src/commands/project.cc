@@ -47,7 +47,8 @@ void showCurrentProject(cli::Invocation& inv) {
   try {
     detail = platform::requestProjectDetailById(inv.context(), config.CurrentProjectId);
   } catch (const platform::LookupError& e) {
-    fail(std::string("failed to get the current project information, ") + e.what(), std::string("get current project detail failed, ") + e.what());
+    fail(std::string("failed to get the current project information, ") + e.what(),
+         std::string("get current project detail failed, ") + e.what());
   }
   log::info("get current project detail successfully!");
   printProjectDetail(inv, detail);
@@ -58,8 +59,8 @@ void showNamedProject(cli::Invocation& inv, const std::string& name) {
   try {
     detail = platform::requestProjectDetail(inv.context(), name);
   } catch (const platform::LookupError& e) {
-    fail("project " + name +
-                              " does not exist or you are not a member of project " + name + " ", e.what());
+    fail("project " + name + " does not exist or you are not a member of project " + name + " ",
+         e.what());
   }
   printProjectDetail(inv, detail);
 }
@@ -70,7 +71,8 @@ void listProjects(cli::Invocation& inv) {
   // An empty list is a failure for people only; a script gets the empty list.
   printRecords(inv, list, [&] {
     if (list.Count == 0) {
-      fail("there is no project under this user. please create a project first ", "there is no project under this user, please create a project first ");
+      fail("there is no project under this user. please create a project first ",
+           "there is no project under this user, please create a project first ");
     }
     platform::printProjectTable(inv.out(), list);
   });
@@ -81,7 +83,8 @@ void checkGetProjectArgs(cli::Invocation& inv) {
   if (inv.args().size() > 1) {
     log::error("get project command needs only one argument or empty ");
     cli::failWithUsage(inv.command(),
-                               "the get project command requires only one or zero arguments ", runtime::Logged::no);
+                       "the get project command requires only one or zero arguments ",
+                       runtime::Logged::no);
   }
 }
 
@@ -99,8 +102,9 @@ void switchProject(cli::Invocation& inv) {
   if (inv.args().size() != 1) {
     log::error("switch project command should add one arguments project name ");
     cli::failWithUsage(inv.command(),
-                               "the switch project command requires only one arguments: project "
-                               "name ", runtime::Logged::no);
+                       "the switch project command requires only one arguments: project "
+                       "name ",
+                       runtime::Logged::no);
   }
   const std::string& name = inv.args().front();
   std::string id;
@@ -112,7 +116,8 @@ void switchProject(cli::Invocation& inv) {
   try {
     platform::updateCurrentInfo(inv.context().settings, id, name, "/");
   } catch (const std::exception& e) {
-    fail(std::string("switch project failed, ") + e.what(), std::string("switch project failed, ") + e.what());
+    fail(std::string("switch project failed, ") + e.what(),
+         std::string("switch project failed, ") + e.what());
   }
   log::info("switch to project " + name + " successfully! ");
   inv.out() << "switch to project " << name << " successfully! \n";

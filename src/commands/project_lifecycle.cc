@@ -42,8 +42,7 @@ struct TargetProject {
 /// The project named by the argument or, without one, the current project.
 TargetProject getProjectInfo(const cli::Invocation& inv) {
   const auto& args = inv.args();
-  const std::string name =
-      args.empty() ? inv.context().settings.CurrentProjectName : args.front();
+  const std::string name = args.empty() ? inv.context().settings.CurrentProjectName : args.front();
   if (name.empty()) {
     const std::string message =
         "not in any project currently, please fill in the <project-name> argument or switch to "
@@ -54,11 +53,11 @@ TargetProject getProjectInfo(const cli::Invocation& inv) {
 }
 
 void createProject(cli::Invocation& inv, const CreateProjectOptions& options) {
-  const std::string id = platform::createProject(inv.context(),
-                                                 {.Description = options.description,
-                                                  .Name = inv.args().front(),
-                                                  .BucketName = options.bucketName,
-                                                  .IsNewBucket = options.isNewBucket});
+  const std::string id =
+      platform::createProject(inv.context(), {.Description = options.description,
+                                              .Name = inv.args().front(),
+                                              .BucketName = options.bucketName,
+                                              .IsNewBucket = options.isNewBucket});
   inv.out() << "create project successfully! project id is " << id << "\n";
 }
 
@@ -99,8 +98,7 @@ void transferProject(cli::Invocation& inv, const TransferProjectOptions& options
     returnFailure(message, message);
   }
   platform::transferProject(inv.context(), target.entry.ProjectId, {.UserId = *userId});
-  inv.out() << "transfer project " << target.name << " to " << options.user
-            << " successfully!\n";
+  inv.out() << "transfer project " << target.name << " to " << options.user << " successfully!\n";
 }
 
 }  // namespace

@@ -55,12 +55,13 @@ void printFromJsonLine(cli::Invocation& inv, const OutputChoice& choice, const s
 cli::CommandSpec withOutputFlags(cli::CommandSpec spec) {
   const std::vector<std::string> words(std::begin(platform::kOutputFormatWords),
                                        std::end(platform::kOutputFormatWords));
-  spec.flags.push_back({.name = kOutputFlag,
-                        .shorthand = hasShorthand(spec, 'o') ? '\0' : 'o',
-                        .defaultValue = "table",
-                        .help = "output format: table, json or yaml",
-                        .check = cli::oneOfWords(words, "the output format must be table, json or yaml",
-                                                 cli::CheckStage::BeforePreRun)});
+  spec.flags.push_back(
+      {.name = kOutputFlag,
+       .shorthand = hasShorthand(spec, 'o') ? '\0' : 'o',
+       .defaultValue = "table",
+       .help = "output format: table, json or yaml",
+       .check = cli::oneOfWords(words, "the output format must be table, json or yaml",
+                                cli::CheckStage::BeforePreRun)});
   spec.flags.push_back({.name = kJqFlag,
                         .help = "filter the JSON output with a jq expression; strings are "
                                 "printed without quotes"});
@@ -130,7 +131,8 @@ void printAnswerText(cli::Invocation& inv, const std::string& answer,
           platform::writeIndentedJson(out, answer,
                                       std::string(static_cast<std::size_t>(indent), ' '));
         } catch (const platform::JsonIndentError& e) {
-          throw cli::CommandError(std::string("the answer of the platform is no JSON: ") + e.what());
+          throw cli::CommandError(std::string("the answer of the platform is no JSON: ") +
+                                  e.what());
         }
       },
       table);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "cli/options.h"
 #include "cli/exit_error.h"
+#include "cli/options.h"
 #include "commands/completion_names.h"
 #include "commands/record_output.h"
 #include "config/user_config.h"
@@ -47,7 +47,8 @@ struct ImportToolOptions {
 template <class Family>
 void checkGetTool(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
   const auto count = inv.args().size();
-  if (count > 1 || (count == 1 && o.sample)) cli::failWithUsage(inv.command(), family.get.argumentCount, runtime::Logged::yes);
+  if (count > 1 || (count == 1 && o.sample))
+    cli::failWithUsage(inv.command(), family.get.argumentCount, runtime::Logged::yes);
   if (o.sample) refuseOutputWith(inv, "sample");
   if (!o.downloadPath.empty()) refuseOutputWith(inv, "downloadPath");
 }
@@ -55,7 +56,8 @@ void checkGetTool(const Family& family, cli::Invocation& inv, const GetToolOptio
 template <class Family>
 void showToolList(const Family& family, cli::Invocation& inv, const GetToolOptions& o) {
   const auto& settings = inv.context().settings;
-  const auto list = family.calls.readList(inv.context(), settings.CurrentProjectId, family.get.listRead);
+  const auto list =
+      family.calls.readList(inv.context(), settings.CurrentProjectId, family.get.listRead);
   if (!family.get.listedLog.empty()) log::info(family.get.listedLog);
   const auto table = [&] {
     inv.out() << family.calls.renderTable(list, settings.CurrentProjectName, o.label);
@@ -141,17 +143,21 @@ template <class Family>
 std::string definitionPath(const Family& family, const cli::Invocation& inv,
                            const CreateToolOptions& o) {
   const auto& args = inv.args();
-  if (args.size() > 1) cli::failWithUsage(inv.command(), family.create.tooManyArguments, runtime::Logged::yes);
-  if (args.size() == 1 && !o.yaml.empty()) cli::failWithUsage(inv.command(), family.create.argumentAndFlag, runtime::Logged::yes);
+  if (args.size() > 1)
+    cli::failWithUsage(inv.command(), family.create.tooManyArguments, runtime::Logged::yes);
+  if (args.size() == 1 && !o.yaml.empty())
+    cli::failWithUsage(inv.command(), family.create.argumentAndFlag, runtime::Logged::yes);
   return args.size() == 1 ? args.front() : o.yaml;
 }
 
 template <class Family>
 void checkCreateTool(const Family& family, cli::Invocation& inv, const CreateToolOptions& o) {
   const std::string path = definitionPath(family, inv, o);
-  if (path.empty()) cli::failWithUsage(inv.command(), family.create.noDefinition, runtime::Logged::yes);
+  if (path.empty())
+    cli::failWithUsage(inv.command(), family.create.noDefinition, runtime::Logged::yes);
   if (auto problem = platform::validateFile(path)) {
-    runtime::fail("check create " + family.noun + " flags failed, " + *problem, runtime::Logged::yes);
+    runtime::fail("check create " + family.noun + " flags failed, " + *problem,
+                  runtime::Logged::yes);
   }
 }
 
@@ -167,7 +173,8 @@ void createTool(const Family& family, cli::Invocation& inv, const CreateToolOpti
 
 template <class Family>
 void checkDeleteTool(const Family& family, cli::Invocation& inv) {
-  if (inv.args().size() != 1) cli::failWithUsage(inv.command(), family.remove.argumentCount, runtime::Logged::yes);
+  if (inv.args().size() != 1)
+    cli::failWithUsage(inv.command(), family.remove.argumentCount, runtime::Logged::yes);
   if (family.remove.order == DeleteCheckOrder::CountProjectTokenReference) {
     platform::validateProjectAndConfig(inv.context().settings);
   } else {
@@ -203,7 +210,8 @@ template <class Family>
 std::string editedId(const Family& family, cli::Invocation& inv) {
   const auto reference = argumentReference(inv, editBadReference(family.noun));
   if (reference.byName && reference.sourceProject == platform::kMarket) {
-    runtime::fail(std::string(platform::kMarket) + " " + family.noun + " can not be edit", runtime::Logged::yes);
+    runtime::fail(std::string(platform::kMarket) + " " + family.noun + " can not be edit",
+                  runtime::Logged::yes);
   }
   try {
     return family.calls.resolveId(inv.context(), reference);
@@ -302,8 +310,9 @@ SharedToolCommands toolCommands(const Family& family) {
                  .check = [&family](cli::Invocation& inv) { checkDeleteTool(family, inv); }},
       .import = cli::withOptions<ImportOptions>(
           {.parent = "import",
-           .use = noun + " <" + noun + "-name:version:source_project_name> [flags]\n  plyx import " +
-                  noun + " <" + noun + "-id:source_project_name> [flags]",
+           .use = noun + " <" + noun +
+                  "-name:version:source_project_name> [flags]\n  plyx import " + noun + " <" +
+                  noun + "-id:source_project_name> [flags]",
            .aliases = family.aliases,
            .shortText = "import a " + noun + " to current project",
            .changes = cli::Changes::Platform,
@@ -338,10 +347,10 @@ Definition readToolFile(const runtime::Context& ctx, const std::string& path,
   try {
     return platform::readDefinition<Definition>(ctx, path, noun);
   } catch (const platform::DefinitionError& e) {
-    runtime::fail(failurePrefix +
-                        (e.stage() == platform::DefinitionError::Stage::Read
-                             ? "read file  " + path + " failed " + e.what()
-                             : noun + " Unmarshal  " + path + " failed " + e.what()), runtime::Logged::yes);
+    runtime::fail(failurePrefix + (e.stage() == platform::DefinitionError::Stage::Read
+                                       ? "read file  " + path + " failed " + e.what()
+                                       : noun + " Unmarshal  " + path + " failed " + e.what()),
+                  runtime::Logged::yes);
   }
 }
 

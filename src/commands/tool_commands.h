@@ -13,8 +13,8 @@
 
 #include "cli/command_spec.h"
 #include "cli/invocation.h"
-#include "platform/named_reference.h"
 #include "platform/call.h"
+#include "platform/named_reference.h"
 
 namespace plyx::runtime {
 struct Context;
@@ -31,14 +31,14 @@ struct ArgumentRefusal {
 
 /// The words of `get <noun>` that are the family's own.
 struct GetWords {
-  std::string argumentCount;           ///< more than one argument, or one with --sample
-  ArgumentRefusal badReference;        ///< the argument is no reference
-  platform::Wording unresolved;        ///< around a failed name lookup's message
-  std::string resolvedRemark;          ///< before the id a name resolved to; empty: not shown
-  std::string listedLog;               ///< logged once the list is read; empty: nothing
-  platform::ReadWording listRead;      ///< the list read's failures
-  platform::ReadWording detailRead;    ///< the one-item read's failures, in get and in edit
-  std::string downloadRefused;         ///< a catalogue item asked for with --downloadPath
+  std::string argumentCount;         ///< more than one argument, or one with --sample
+  ArgumentRefusal badReference;      ///< the argument is no reference
+  platform::Wording unresolved;      ///< around a failed name lookup's message
+  std::string resolvedRemark;        ///< before the id a name resolved to; empty: not shown
+  std::string listedLog;             ///< logged once the list is read; empty: nothing
+  platform::ReadWording listRead;    ///< the list read's failures
+  platform::ReadWording detailRead;  ///< the one-item read's failures, in get and in edit
+  std::string downloadRefused;       ///< a catalogue item asked for with --downloadPath
 };
 
 /// The order `delete <noun>` checks its call in, which users see when more than one thing is

@@ -36,7 +36,8 @@ void saveVendorLogo(cli::Invocation& inv, const platform::VendorConfigResponse& 
   } catch (const platform::Base64Error& e) {
     fail(std::string("base64 decoding vendor logo picture failed, ") + e.what(), Logged::yes);
   }
-  if (auto problem = platform::vendorLogoFileProblem(config.Name, type)) fail(*problem, Logged::yes);
+  if (auto problem = platform::vendorLogoFileProblem(config.Name, type))
+    fail(*problem, Logged::yes);
   const std::string& folder = inv.context().workingFolder;
   if (folder.empty()) fail("Getwd failed ", Logged::yes);
   const std::string path = (folder == "/" ? "" : folder) + "/" + config.Name + "." + type;
@@ -87,20 +88,19 @@ std::vector<cli::CommandSpec> vendorConfigCommands() {
                         .shortText = "get the logo and name of vendor",
                         .args = cli::noArgs(),
                         .run = getVendorConfig}),
-      cli::withOptions<O>(
-          {.parent = "edit",
-           .use = "vendor-config [flags]",
-           .aliases = {"vc"},
-           .shortText = "update the logo and name of vendor",
-           .changes = cli::Changes::Platform,
-           .args = cli::noArgs()},
-          {cli::text(&O::name, "name", 'n', "the vendor name"),
-           option(&O::logo, {.name = "logo",
-                             .shorthand = 'l',
-                             .help = "the local path of the vendor logo picture",
-                             .required = true,
-                             .values = cli::fileNames()})},
-          editVendorConfig),
+      cli::withOptions<O>({.parent = "edit",
+                           .use = "vendor-config [flags]",
+                           .aliases = {"vc"},
+                           .shortText = "update the logo and name of vendor",
+                           .changes = cli::Changes::Platform,
+                           .args = cli::noArgs()},
+                          {cli::text(&O::name, "name", 'n', "the vendor name"),
+                           option(&O::logo, {.name = "logo",
+                                             .shorthand = 'l',
+                                             .help = "the local path of the vendor logo picture",
+                                             .required = true,
+                                             .values = cli::fileNames()})},
+                          editVendorConfig),
   };
 }
 

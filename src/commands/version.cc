@@ -13,7 +13,8 @@ namespace plyx::commands {
 void showVersion(cli::Invocation& inv) {
   if (!inv.args().empty()) {
     log::error("version command doesn't need argument ");
-    cli::failWithUsage(inv.command(), "the version command does not require any argument ", runtime::Logged::no);
+    cli::failWithUsage(inv.command(), "the version command does not require any argument ",
+                       runtime::Logged::no);
   }
   inv.out() << "plyx version v" PLYX_VERSION "\n";
 }

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "cli/options.h"
 #include "cli/exit_error.h"
+#include "cli/options.h"
 #include "commands/command_specs.h"
 #include "commands/completion_names.h"
 #include "commands/tool_commands.h"
@@ -53,7 +53,8 @@ const ToolFamily<platform::GetWorkflowListResponse, platform::WorkflowYamlConten
                                {"json marshal get workflow res failed "}},
                 .downloadRefused = "the workflow does not support download"},
         .remove = {.use = "workflow ID(name:version:source_kestrune_project_name or app id) ...",
-                   .argumentCount = "only one argument is required for the delete workflow command ",
+                   .argumentCount =
+                       "only one argument is required for the delete workflow command ",
                    .badReference = {{"check delete workflow params failed "}},
                    .order = DeleteCheckOrder::ProjectCountReferenceToken},
         .create = {.tooManyArguments = "only one argument is required for creating a workflow ",
@@ -86,12 +87,18 @@ struct EditWorkflowOptions {
 
 void checkEditWorkflow(cli::Invocation& inv, const EditWorkflowOptions& o) {
   if (o.timeout && (*o.timeout < kMinTimeout || *o.timeout > kMaxTimeout)) {
-    cli::failWithUsage(inv.command(), "edit workflow with flag timeout limit [1-144000]", runtime::Logged::yes);
+    cli::failWithUsage(inv.command(), "edit workflow with flag timeout limit [1-144000]",
+                       runtime::Logged::yes);
   }
   const bool changes = !o.yaml.empty() || !o.summary.empty() || !o.description.empty() ||
                        !o.outputDir.empty() || o.timeout || !o.labels.empty();
-  if (!changes) cli::failWithUsage(inv.command(), "at least one flag is required for the edit workflow command ", runtime::Logged::yes);
-  if (inv.args().size() != 1) cli::failWithUsage(inv.command(), "edit workflow command needs only one arguments", runtime::Logged::yes);
+  if (!changes)
+    cli::failWithUsage(inv.command(),
+                       "at least one flag is required for the edit workflow command ",
+                       runtime::Logged::yes);
+  if (inv.args().size() != 1)
+    cli::failWithUsage(inv.command(), "edit workflow command needs only one arguments",
+                       runtime::Logged::yes);
   if (!o.yaml.empty()) {
     if (auto problem = platform::validateFile(o.yaml)) {
       runtime::fail("check edit workflow flags failed, " + *problem, runtime::Logged::yes);

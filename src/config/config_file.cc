@@ -37,7 +37,8 @@ std::optional<std::pair<size_t, size_t>> findReference(const std::string& value)
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+  for (size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size())) {
     ++count;
   }
   return count;
@@ -98,12 +99,12 @@ std::string ConfigFile::lookup(std::string_view section, std::string_view key,
   // References that nest or fan out can grow a value exponentially; the limits turn such a
   // file into a parse failure instead of a hang.
   if (++state.lookups > limits_.maxLookups) {
-    throw ExpansionError(state.key, "references need more than " +
-                                        std::to_string(limits_.maxLookups) + " lookups");
+    throw ExpansionError(
+        state.key, "references need more than " + std::to_string(limits_.maxLookups) + " lookups");
   }
   if (state.expanding.size() >= limits_.maxDepth) {
-    throw ExpansionError(state.key, "references nest deeper than " +
-                                        std::to_string(limits_.maxDepth) + " levels");
+    throw ExpansionError(
+        state.key, "references nest deeper than " + std::to_string(limits_.maxDepth) + " levels");
   }
   state.expanding.push_back(name + '\0' + std::string(key));
   std::string value = expandReferences(name, entry->second, state);

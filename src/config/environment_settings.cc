@@ -20,7 +20,8 @@ std::string variableFor(std::string_view key) {
 }
 
 bool isSecret(std::string_view key) {
-  return std::find(std::begin(kSecretSettingKeys), std::end(kSecretSettingKeys), key) != std::end(kSecretSettingKeys);
+  return std::find(std::begin(kSecretSettingKeys), std::end(kSecretSettingKeys), key) !=
+         std::end(kSecretSettingKeys);
 }
 
 // The words a boolean flag takes as true; anything else is false.
@@ -35,7 +36,9 @@ std::optional<std::string> valueOf(const EnvironmentLookup& lookup, const std::s
   return std::string(value);
 }
 
-const char* processLookup(const char* name) { return std::getenv(name); }
+const char* processLookup(const char* name) {
+  return std::getenv(name);
+}
 
 }  // namespace
 
@@ -69,7 +72,9 @@ std::optional<std::string> projectFromEnvironment(const EnvironmentLookup& looku
   return valueOf(lookup, kProjectVariable);
 }
 
-void applyProcessEnvironment(UserConfig& config) { applyEnvironment(config, processLookup); }
+void applyProcessEnvironment(UserConfig& config) {
+  applyEnvironment(config, processLookup);
+}
 
 std::optional<std::string> projectFromProcessEnvironment() {
   return projectFromEnvironment(processLookup);

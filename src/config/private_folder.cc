@@ -22,7 +22,8 @@ void refuseLinkToSharedFolder(const std::string& folder) {
       folder + " is a symbolic link to " + (error ? std::string("a folder") : resolved.string()) +
       (othersOwn ? ", a folder of another user" : ", a folder other users can write") +
       "; plyx keeps settings and keys only in a folder of your own: replace the link by one "
-      "(mkdir -m 700 " + folder + ")");
+      "(mkdir -m 700 " +
+      folder + ")");
 }
 
 }  // namespace plyx::config

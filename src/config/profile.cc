@@ -19,12 +19,11 @@ std::optional<std::string> profileNameProblem(const std::string& name) {
            "\" holds the settings every profile shares; it is not a profile name";
   }
   const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
   });
   if (plain) return std::nullopt;
-  return "the profile name \"" + name +
-         "\" may hold only letters, digits, \".\", \"_\" and \"-\"";
+  return "the profile name \"" + name + "\" may hold only letters, digits, \".\", \"_\" and \"-\"";
 }
 
 std::string unknownProfileMessage(const std::string& name, const std::string& settingsFile) {

@@ -133,7 +133,9 @@ bool olderVersion(const std::string& a, const std::string& b) {
 
 EngineClient::EngineClient(EngineEndpoint endpoint) : endpoint_(std::move(endpoint)) {}
 
-EngineClient newDockerCli() { return EngineClient(engineEndpointFromEnvironment()); }
+EngineClient newDockerCli() {
+  return EngineClient(engineEndpointFromEnvironment());
+}
 
 const std::string& EngineClient::apiVersion() {
   std::call_once(negotiated_, [this] {
@@ -224,7 +226,9 @@ void EngineClient::refuse(const Answer& answer) const {
 }
 
 namespace {
-bool succeeded(long status) { return status >= 200 && status < 300; }
+bool succeeded(long status) {
+  return status >= 200 && status < 300;
+}
 }  // namespace
 
 void EngineClient::ImageTag(const std::string& source, const std::string& target) {
@@ -246,9 +250,8 @@ void EngineClient::ImagePull(const std::string& reference, const std::string& au
                              const StreamSink& sink) {
   imagePath(reference);
   const auto [repository, tag] = splitTag(reference);
-  streamed("POST",
-           "/images/create?fromImage=" + queryValue(repository) + "&tag=" + queryValue(tag), auth,
-           sink);
+  streamed("POST", "/images/create?fromImage=" + queryValue(repository) + "&tag=" + queryValue(tag),
+           auth, sink);
 }
 
 void EngineClient::streamed(const std::string& method, const std::string& path,

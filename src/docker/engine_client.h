@@ -58,7 +58,8 @@ class EngineClient {
                  std::string* apiVersionHeader = nullptr);
   const std::string& apiVersion();
   [[noreturn]] void refuse(const Answer& answer) const;
-  void streamed(const std::string& method, const std::string& path, const std::string& auth, const StreamSink& sink);
+  void streamed(const std::string& method, const std::string& path, const std::string& auth,
+                const StreamSink& sink);
 
   EngineEndpoint endpoint_;
   std::once_flag negotiated_;

@@ -51,7 +51,8 @@ EngineEndpoint engineEndpointFrom(const EnvironmentLookup& env) {
   const std::string protocol = host.substr(0, scheme);
   const std::string address = host.substr(scheme + 3);
   if (protocol == "unix") {
-    if (address.empty() || address.front() != '/') throw unparsable("the socket path must be absolute");
+    if (address.empty() || address.front() != '/')
+      throw unparsable("the socket path must be absolute");
     endpoint.socketPath = address;
     endpoint.baseUrl = "http://localhost";
     return endpoint;

@@ -39,9 +39,8 @@ ImageOperations defaultOperations() {
                           const StreamSink& sink) { push->get().ImagePush(reference, auth, sink); },
       .ImagePull = [pull](const std::string& reference, const std::string& auth,
                           const StreamSink& sink) { pull->get().ImagePull(reference, auth, sink); },
-      .ImageRemove = [remove](const std::string& reference) {
-        remove->get().ImageRemove(reference);
-      },
+      .ImageRemove =
+          [remove](const std::string& reference) { remove->get().ImageRemove(reference); },
   };
 }
 
@@ -52,6 +51,8 @@ ImageOperations& imageOperations() {
   return operations;
 }
 
-void bindDefaultImageOperations() { imageOperations() = defaultOperations(); }
+void bindDefaultImageOperations() {
+  imageOperations() = defaultOperations();
+}
 
 }  // namespace plyx::docker

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "util/control_characters.h"
-#include "util/text_replace.h"
 #include "util/json_text.h"
+#include "util/text_replace.h"
 
 namespace plyx::docker {
 namespace {
@@ -72,9 +72,8 @@ void ProgressDisplay::show(std::string line) {
   const auto detail = message.find("errorDetail");
   const std::string error = textOf(message, "error");
   if (!error.empty() || (detail != message.end() && detail->is_object())) {
-    const std::string detailText = detail != message.end() && detail->is_object()
-                                       ? textOf(*detail, "message")
-                                       : "";
+    const std::string detailText =
+        detail != message.end() && detail->is_object() ? textOf(*detail, "message") : "";
     throw DisplayError(detailText.empty() ? error : detailText);
   }
 

@@ -2,15 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vok/encoding.h"
 #include "util/json_text.h"
+#include "vok/encoding.h"
 
 namespace plyx::docker {
 
 std::string registryAuthValue(const std::string& username, const std::string& password) {
   nlohmann::ordered_json config{{"username", username}, {"password", password}};
-  std::string encoded =
-      vok::Base64RawEncode(util::dumpJsonReplacingInvalid(config));
+  std::string encoded = vok::Base64RawEncode(util::dumpJsonReplacingInvalid(config));
   for (char& c : encoded) {
     if (c == '+') c = '-';
     if (c == '/') c = '_';

@@ -3,9 +3,9 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -123,7 +123,8 @@ bool anyConnected(const std::vector<curl_socket_t>& sockets) {
 }
 
 curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
-  const curl_socket_t fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  const curl_socket_t fd =
+      socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
   if (fd != CURL_SOCKET_BAD) static_cast<TransferState*>(user)->sockets.push_back(fd);
   return fd;
 }
@@ -146,7 +147,8 @@ int checkBodyRate(TransferState& state, curl_off_t received, Clock::time_point n
   const auto window = now - *state.windowStart;
   if (window < state.limits->bodyStall) return 0;
   const double seconds = std::chrono::duration<double>(window).count();
-  if (static_cast<double>(received - state.windowStartBytes) < seconds * state.limits->minBodyRate) {
+  if (static_cast<double>(received - state.windowStartBytes) <
+      seconds * state.limits->minBodyRate) {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%g", state.limits->minBodyRate);
     return stopAtLimit(
@@ -176,7 +178,8 @@ int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t uploadTot
   const auto ready = timing(state.handle, CURLINFO_PRETRANSFER_TIME_T);
   if (ready.count() == 0) {
     if (!state.https || secured.count() != 0) return 0;
-    if (!state.tcpConnectedAt && connected.count() > 0) state.tcpConnectedAt = state.start + connected;
+    if (!state.tcpConnectedAt && connected.count() > 0)
+      state.tcpConnectedAt = state.start + connected;
     if (!state.tcpConnectedAt && anyConnected(state.sockets)) state.tcpConnectedAt = now;
     if (!state.tcpConnectedAt) return 0;
     if (!deadlines.handshakeBy) {
@@ -363,10 +366,10 @@ HttpResponse performTransfer(const HttpRequest& request, const TransferSettings&
   state.start = Clock::now();
   const CURLcode code = curl_easy_perform(easy);
   if (code != CURLE_OK) {
-    HttpResponse failed = failure(
-        request, !state.abortReason.empty() ? state.abortReason
-                 : errorText[0] != '\0'     ? std::string(errorText)
-                                             : std::string(curl_easy_strerror(code)));
+    HttpResponse failed =
+        failure(request, !state.abortReason.empty() ? state.abortReason
+                         : errorText[0] != '\0'     ? std::string(errorText)
+                                                    : std::string(curl_easy_strerror(code)));
     failed.unanswered = failsBeforeAnswer(code, state);
     failed.timedOut = code == CURLE_OPERATION_TIMEDOUT || state.limitReached;
     return failed;

@@ -75,7 +75,6 @@ class HttpClient {
   void SetTrace(std::ostream* stream) { trace_ = stream; }
 
  private:
-
   const std::optional<ProxyAddress>& configuredProxy();
   struct Share;
   /// The connection pool of the client's transfers, made on first use.

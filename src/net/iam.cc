@@ -5,9 +5,9 @@
 #include "net/http_client.h"
 #include "net/signer.h"
 #include "util/clipped_text.h"
+#include "util/json_text.h"
 #include "util/logger.h"
 #include "util/rfc3339.h"
-#include "util/json_text.h"
 
 namespace plyx::net {
 namespace {
@@ -35,12 +35,11 @@ std::string tokenUrl(const std::string& identityHost) {
 }
 
 std::string Iam::tokenBody() const {
-  const Json body = {
-      {"auth",
-       {{"identity",
-         {{"methods", Json::array({"vx_access_key"})},
-          {"vx_access_key", {{"access", {{"key", credentials_.ak}}}}}}},
-        {"scope", scope(credentials_.projectName)}}}};
+  const Json body = {{"auth",
+                      {{"identity",
+                        {{"methods", Json::array({"vx_access_key"})},
+                         {"vx_access_key", {{"access", {{"key", credentials_.ak}}}}}}},
+                       {"scope", scope(credentials_.projectName)}}}};
   return util::dumpJson(body);
 }
 

@@ -11,7 +11,7 @@ class HttpClient;
 
 /// What the identity service needs to issue a token, secrets already decrypted.
 struct IamCredentials {
-  std::string addr;         ///< token URL
+  std::string addr;  ///< token URL
   std::string ak;
   std::string sk;
   std::string projectName;  ///< the region: the scope of the token

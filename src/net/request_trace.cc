@@ -48,11 +48,13 @@ std::string tracedAddress(std::string_view url) {
   if (hash != std::string::npos) shown.erase(hash);
   const auto question = shown.find('?');
   if (question == std::string::npos) return shown;
-  return shown.substr(0, question + 1) + redactedQuery(std::string_view(shown).substr(question + 1));
+  return shown.substr(0, question + 1) +
+         redactedQuery(std::string_view(shown).substr(question + 1));
 }
 
 std::string traceLine(const HttpRequest& request, const HttpResponse& response,
-                      std::chrono::milliseconds duration, const std::optional<ProxyAddress>& proxy) {
+                      std::chrono::milliseconds duration,
+                      const std::optional<ProxyAddress>& proxy) {
   std::string line = "debug: " + request.method + " " + tracedAddress(request.url);
   if (proxy) line += " via " + tracedAddress(proxy->url);
   line += response.failed() ? " failed (" + response.error + ")"

@@ -25,8 +25,8 @@ std::optional<long long> wholeNumber(std::string_view text) {
 
 // The preferred HTTP date form, "Sun, 06 Nov 1994 08:49:37 GMT": the only one servers send now.
 std::optional<system_clock::time_point> parseHttpDate(std::string_view value) {
-  static constexpr std::array<const char*, 12> kMonths = {
-      "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::string text(value);
   char weekday[4] = {};
   char month[4] = {};
@@ -38,8 +38,9 @@ std::optional<system_clock::time_point> parseHttpDate(std::string_view value) {
       consumed != static_cast<int>(text.size())) {
     return std::nullopt;
   }
-  const auto found = std::find_if(kMonths.begin(), kMonths.end(),
-                                  [&](const char* name) { return std::string_view(name) == month; });
+  const auto found = std::find_if(kMonths.begin(), kMonths.end(), [&](const char* name) {
+    return std::string_view(name) == month;
+  });
   if (found == kMonths.end() || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
       parts.tm_min > 59 || parts.tm_sec > 60) {
     return std::nullopt;
@@ -84,7 +85,8 @@ RetryPolicy RetryPolicy::FromEnvironment(std::string* problem) {
 
 std::optional<milliseconds> parseRetryAfter(std::string_view value, system_clock::time_point now) {
   value = trimmed(value);
-  if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!value.empty() &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     // A number too long to hold is a wait longer than anyone will make.
     constexpr std::chrono::seconds kYear = std::chrono::hours(24 * 365);
     const long long seconds =
@@ -114,7 +116,8 @@ RetryDecision decideRetry(const RetryPolicy& policy, const HttpRequest& request,
   const int doublings = std::min(attemptsMade - 1, 20);
   const milliseconds bound =
       std::min<milliseconds>(policy.longestBackoff, policy.base * (1LL << doublings));
-  decision.pause = milliseconds(static_cast<long long>(std::clamp(jitter, 0.0, 1.0) * bound.count()));
+  decision.pause =
+      milliseconds(static_cast<long long>(std::clamp(jitter, 0.0, 1.0) * bound.count()));
   if (!response.failed()) {
     if (const std::optional<std::string> header = response.Header("Retry-After")) {
       if (const std::optional<milliseconds> asked = parseRetryAfter(*header, now)) {

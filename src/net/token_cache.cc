@@ -9,9 +9,9 @@
 
 #include "util/expiring_cache.h"
 #include "util/files.h"
+#include "util/json_text.h"
 #include "util/logger.h"
 #include "util/rfc3339.h"
-#include "util/json_text.h"
 
 namespace plyx::net {
 namespace {

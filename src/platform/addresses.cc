@@ -37,7 +37,8 @@ std::string systemUrl(const config::UserConfig& settings, const std::string& pat
 }
 
 std::string getWorkflowAddr(const config::UserConfig& settings, const std::string& projectId) {
-  if (settings.CurrentProjectId.empty()) runtime::fail("please switch to a project first", runtime::Logged::yes);
+  if (settings.CurrentProjectId.empty())
+    runtime::fail("please switch to a project first", runtime::Logged::yes);
   return projectAddress(settings, projectId);
 }
 

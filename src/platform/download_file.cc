@@ -11,7 +11,8 @@ namespace {
 constexpr mode_t kDownloadMode = 0640;
 
 bool fitsAFileName(const std::string& part) {
-  return part != "." && part != ".." && part.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+  return part != "." && part != ".." &&
+         part.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ ImportSource resolveImportSource(const runtime::Context& ctx, const std::string&
       found.itemId = findByName(ctx, found.projectId, projectName, reference);
     } catch (const std::runtime_error& e) {
       throw runtime::CommandError("failed to get the " + noun +
-                                  " based on its name and version. error information: " +
-                                  e.what() + " ");
+                                  " based on its name and version. error information: " + e.what() +
+                                  " ");
     }
   }
   return found;

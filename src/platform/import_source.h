@@ -19,8 +19,7 @@ struct ImportSource {
 /// How a family finds an item by name and version in a project: the id, or a throw
 /// (NamedItemNotFound, CallError) whose what() the import's message wraps.
 using FindByName = std::string (*)(const runtime::Context& ctx, const std::string& projectId,
-                                   const std::string& projectName,
-                                   const NamedReference& reference);
+                                   const std::string& projectName, const NamedReference& reference);
 
 /// Resolves "<id>:<project>" or "<name>:<version>:<project>" for `import <noun>`: the project
 /// looked up by name, a name form searched there with `findByName`. Throws CommandError with

@@ -142,10 +142,10 @@ inline std::int64_t offsetOf(const std::optional<std::int32_t>& given) {
 /// places, read by `read`; or with `every` every page from the query's offset on, its limit rows
 /// a request (kAllPagesLimit when none was given), as listEveryPage reads them.
 template <class Page, class Item, class Count, class Query, class Offset, class Read>
-Page listPages(const runtime::Context& ctx, std::vector<Item> Page::*rows,
-                   std::string Item::*id, Count Page::*count, const std::string& rowsKey,
-                   const Query& query, Offset Query::*offset,
-                   std::optional<std::int32_t> Query::*limit, bool every, Read read) {
+Page listPages(const runtime::Context& ctx, std::vector<Item> Page::*rows, std::string Item::*id,
+               Count Page::*count, const std::string& rowsKey, const Query& query,
+               Offset Query::*offset, std::optional<std::int32_t> Query::*limit, bool every,
+               Read read) {
   if (!every) return read(query);
   const PageWindow start{list_pages_detail::offsetOf(query.*offset),
                          (query.*limit).value_or(kAllPagesLimit)};

@@ -12,10 +12,10 @@ namespace plyx::platform {
 /// name and version with an optional source project, joined by ":".
 struct NamedReference {
   bool byName = false;
-  std::string id;                ///< the id form
+  std::string id;  ///< the id form
   std::string name;
   std::string version;
-  std::string sourceProject;     ///< the current project's name when the text gives none
+  std::string sourceProject;  ///< the current project's name when the text gives none
 };
 
 /// The parts of a reference: `text` split at every ":", empty parts kept.

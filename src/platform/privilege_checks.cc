@@ -28,11 +28,12 @@ std::optional<std::string> verifyUserRolePrivilege(const config::UserConfig& set
 }
 
 void validateImageChipType(const std::string& chipType) {
-  if (chipType.empty() || std::ranges::find(kImageChipTypes, chipType) != std::end(kImageChipTypes)) {
+  if (chipType.empty() ||
+      std::ranges::find(kImageChipTypes, chipType) != std::end(kImageChipTypes)) {
     return;
   }
-  const std::string message = "invalid parameter: chip type. Unsupported value: " + chipType +
-                              ", Only support X86,ARM";
+  const std::string message =
+      "invalid parameter: chip type. Unsupported value: " + chipType + ", Only support X86,ARM";
   runtime::fail(message, runtime::Logged::yes);
 }
 

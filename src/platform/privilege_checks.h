@@ -14,8 +14,8 @@ struct Context;
 
 namespace plyx::platform {
 
-/// Whether the user's role in the current project (of `settings`) allows `action` on files ("mkdir",
-/// "download", "delete", "copy", ...): the reason it does not, or nothing.
+/// Whether the user's role in the current project (of `settings`) allows `action` on files
+/// ("mkdir", "download", "delete", "copy", ...): the reason it does not, or nothing.
 std::optional<std::string> verifyUserRolePrivilege(const config::UserConfig& settings,
                                                    const std::string& action,
                                                    const ProjectListResponse& projects);

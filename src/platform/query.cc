@@ -24,6 +24,8 @@ Query& Query::addGiven(std::string_view key, const std::optional<std::int64_t>& 
   return *this;
 }
 
-std::string Query::str() const { return text_; }
+std::string Query::str() const {
+  return text_;
+}
 
 }  // namespace plyx::platform

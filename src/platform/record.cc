@@ -1,7 +1,7 @@
 #include "platform/record.h"
 
-#include "util/json_yaml.h"
 #include "util/json_text.h"
+#include "util/json_yaml.h"
 
 namespace plyx::platform::record_detail {
 

@@ -45,8 +45,8 @@ struct PlatformDecoding {
         const double low = static_cast<double>(std::numeric_limits<Member>::min());
         const double high = static_cast<double>(std::numeric_limits<Member>::max()) + 1.0;
         if (!(number >= low && number < high)) {
-          throw nlohmann::json::out_of_range::create(406, "number out of range: " + util::dumpJson(value),
-                                                     nullptr);
+          throw nlohmann::json::out_of_range::create(
+              406, "number out of range: " + util::dumpJson(value), nullptr);
         }
       }
     }

@@ -32,8 +32,9 @@ std::string revealed(const std::string& stored, const char* key) {
     throw;
   } catch (const std::exception& e) {
     runtime::fail("could not decrypt \"" + std::string(key) +
-                        "\" of the settings file: " + config::secretErrorText(e) +
-                        "; store it again with config add if the key material was replaced", runtime::Logged::yes);
+                      "\" of the settings file: " + config::secretErrorText(e) +
+                      "; store it again with config add if the key material was replaced",
+                  runtime::Logged::yes);
   }
 }
 
@@ -86,7 +87,8 @@ void checkTokenSettings(const config::UserConfig& c) {
     runtime::fail(message, runtime::Logged::yes);
   }
   // Before the cache and the identity service, so a half-written profile sends nothing.
-  if (const auto missing = config::missingProfileCredential(c)) runtime::fail(*missing, runtime::Logged::yes);
+  if (const auto missing = config::missingProfileCredential(c))
+    runtime::fail(*missing, runtime::Logged::yes);
 }
 
 // The cache entry this run's token lives under, when it may be cached at all.
@@ -122,7 +124,8 @@ const std::string& issueToken(const runtime::Context& ctx,
     throw runtime::ExitRequest(e.status(), "", e.text());
   } catch (const net::IamError& e) {
     log::error("get token failed, error is ", e.what());
-    runtime::fail(std::string("unauthorized IAM user information, ") + e.what() + "\n", runtime::Logged::no);
+    runtime::fail(std::string("unauthorized IAM user information, ") + e.what() + "\n",
+                  runtime::Logged::no);
   }
   if (entry && issued.expiresAt) {
     net::TokenCache::Store(*entry, issued.token,

@@ -25,9 +25,8 @@ bool carriesWantedLabel(const Item& item, const std::string& labelFilter,
 template <class Item>
 std::vector<Item> itemsWithWantedLabel(std::vector<Item> items, const std::string& labelFilter) {
   const std::vector<std::string> wanted = getSplitList(labelFilter);
-  std::erase_if(items, [&](const Item& item) {
-    return !carriesWantedLabel(item, labelFilter, wanted);
-  });
+  std::erase_if(items,
+                [&](const Item& item) { return !carriesWantedLabel(item, labelFilter, wanted); });
   return items;
 }
 
@@ -66,9 +65,8 @@ std::string renderToolTable(const std::vector<Item>& items, const std::string& c
       [](std::vector<std::size_t>& widths) { widths[5] += 1; },
   };
   const std::vector<std::string> wanted = getSplitList(labelFilter);
-  return renderTable<Item>(table, items, [&](const Item& a) {
-    return carriesWantedLabel(a, labelFilter, wanted);
-  });
+  return renderTable<Item>(
+      table, items, [&](const Item& a) { return carriesWantedLabel(a, labelFilter, wanted); });
 }
 
 }  // namespace plyx::platform

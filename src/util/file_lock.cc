@@ -20,9 +20,9 @@ int openLockFile(const std::string& lockPath) {
   int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) {
     const int error = errno;
-    throw std::system_error(error, std::generic_category(),
-                            "open " + lockPath +
-                                (error == ELOOP ? ": a symbolic link stands at the lock's name" : ""));
+    throw std::system_error(
+        error, std::generic_category(),
+        "open " + lockPath + (error == ELOOP ? ": a symbolic link stands at the lock's name" : ""));
   }
   struct stat info {};
   if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0 && info.st_uid == geteuid()) {

@@ -2,7 +2,9 @@
 
 namespace plyx::util {
 
-nlohmann::json parseJson(std::string_view text) { return nlohmann::json::parse(text); }
+nlohmann::json parseJson(std::string_view text) {
+  return nlohmann::json::parse(text);
+}
 
 nlohmann::json parseJsonOrDiscarded(std::string_view text) {
   return nlohmann::json::parse(text, nullptr, false);
@@ -16,7 +18,9 @@ nlohmann::ordered_json parseOrderedJsonOrDiscarded(std::string_view text) {
   return nlohmann::ordered_json::parse(text, nullptr, false);
 }
 
-bool isJsonText(std::string_view text) { return nlohmann::json::accept(text); }
+bool isJsonText(std::string_view text) {
+  return nlohmann::json::accept(text);
+}
 
 std::string dumpJson(const nlohmann::json& value, int indent, char indentChar,
                      nlohmann::json::error_handler_t onInvalidText) {

@@ -22,12 +22,12 @@ nlohmann::ordered_json parseOrderedJsonOrDiscarded(std::string_view text);
 bool isJsonText(std::string_view text);
 
 /// value.dump(indent, indentChar, false, onInvalidText).
-std::string dumpJson(const nlohmann::json& value, int indent = -1, char indentChar = ' ',
-                     nlohmann::json::error_handler_t onInvalidText =
-                         nlohmann::json::error_handler_t::strict);
-std::string dumpJson(const nlohmann::ordered_json& value, int indent = -1, char indentChar = ' ',
-                     nlohmann::json::error_handler_t onInvalidText =
-                         nlohmann::json::error_handler_t::strict);
+std::string dumpJson(
+    const nlohmann::json& value, int indent = -1, char indentChar = ' ',
+    nlohmann::json::error_handler_t onInvalidText = nlohmann::json::error_handler_t::strict);
+std::string dumpJson(
+    const nlohmann::ordered_json& value, int indent = -1, char indentChar = ' ',
+    nlohmann::json::error_handler_t onInvalidText = nlohmann::json::error_handler_t::strict);
 
 /// dumpJson with text that is not valid UTF-8 written as replacement characters: what goes to
 /// the platform, the console and files, where one bad byte must not fail the command.

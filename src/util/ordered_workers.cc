@@ -8,7 +8,8 @@
 
 namespace plyx::util {
 
-void runInOrder(std::size_t count, std::size_t workers, const std::function<void(std::size_t)>& work,
+void runInOrder(std::size_t count, std::size_t workers,
+                const std::function<void(std::size_t)>& work,
                 const std::function<void(std::size_t)>& finished) {
   std::mutex mutex;
   std::size_t next = 0;

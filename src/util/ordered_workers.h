@@ -11,7 +11,8 @@ namespace plyx::util {
 /// once the others have finished: the caller sees the failure a run in order would have
 /// met first. `finished(n)` is called after each success with the number finished so far,
 /// one call at a time.
-void runInOrder(std::size_t count, std::size_t workers, const std::function<void(std::size_t)>& work,
+void runInOrder(std::size_t count, std::size_t workers,
+                const std::function<void(std::size_t)>& work,
                 const std::function<void(std::size_t)>& finished = {});
 
 }  // namespace plyx::util

@@ -13,7 +13,9 @@ namespace {
 
 volatile std::sig_atomic_t interruptSeen = 0;
 
-void rememberInterrupt(int) { interruptSeen = 1; }
+void rememberInterrupt(int) {
+  interruptSeen = 1;
+}
 
 std::function<void(std::chrono::milliseconds)>& replacedPause() {
   static std::function<void(std::chrono::milliseconds)> replacement;
@@ -98,6 +100,8 @@ InterruptWatch::~InterruptWatch() {
   interruptSeen = 0;
 }
 
-bool InterruptWatch::interrupted() const { return interruptSeen != 0; }
+bool InterruptWatch::interrupted() const {
+  return interruptSeen != 0;
+}
 
 }  // namespace plyx::util

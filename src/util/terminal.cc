@@ -6,7 +6,9 @@
 
 namespace plyx::util {
 
-bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
 
 bool escapeSequencesAllowed(int fd) {
   const char* noColor = std::getenv("NO_COLOR");

@@ -106,11 +106,11 @@ TEST_F(AppCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
 
   const auto undecodable = run({"create", "app", wrongType});
   EXPECT_EQ(undecodable.status, 1);
-  EXPECT_THAT(undecodable.err, StartsWith("Error: failed to unmarshal app " + wrongType +
-                                          ". error information: "));
+  EXPECT_THAT(undecodable.err,
+              StartsWith("Error: failed to unmarshal app " + wrongType + ". error information: "));
   const auto unparsable = run({"create", "app", broken});
-  EXPECT_THAT(unparsable.err, StartsWith("Error: failed to unmarshal app " + broken +
-                                         ". error information: "));
+  EXPECT_THAT(unparsable.err,
+              StartsWith("Error: failed to unmarshal app " + broken + ". error information: "));
   EXPECT_THAT(bodiesTo("POST", appsPath), IsEmpty());
 
   // Without the "app" key the body holds empty values, and the platform's answer is shown.
@@ -128,7 +128,8 @@ TEST_F(AppCommandsTest, CreateFailuresNameTheFileOrTheAnswer) {
   platform->dropRoute("POST", appsPath);
   const auto dropped = runProgram({"create", "app", good});
   EXPECT_EQ(dropped.status, 1);
-  EXPECT_THAT(dropped.err, StartsWith("Error: send create app request failed send request failed "));
+  EXPECT_THAT(dropped.err,
+              StartsWith("Error: send create app request failed send request failed "));
 }
 
 TEST_F(AppCommandsTest, DeleteRefusesTheArgumentCountBeforeAMissingProject) {
@@ -154,8 +155,7 @@ TEST_F(AppCommandsTest, AnImportPartlyDoneIsASuccessAndARefusedOneIsNamed) {
 
   platform->failRoute("POST", appsPath + "/batch-import", 500, "boom", 1);
   const auto refused = run({"import", "app", "src-1:基因组"});
-  EXPECT_EQ(refused.err,
-            "Error: failed to import app, error code is 500, response body is boom\n");
+  EXPECT_EQ(refused.err, "Error: failed to import app, error code is 500, response body is boom\n");
 }
 
 class EditAppTest : public AppCommandsTest {
@@ -176,8 +176,8 @@ class EditAppTest : public AppCommandsTest {
 };
 
 TEST_F(EditAppTest, ChangesTheFlaggedFieldsOfTheAppAsReadOrOfAFile) {
-  const std::string path =
-      file("edit.yaml", "app:\n  id: elsewhere\n  name: bwa\n  version: '1'\n  node_labels: [ssd]\n");
+  const std::string path = file(
+      "edit.yaml", "app:\n  id: elsewhere\n  name: bwa\n  version: '1'\n  node_labels: [ssd]\n");
   struct Case {
     std::vector<std::string> args;
     std::string body;

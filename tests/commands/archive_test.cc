@@ -17,11 +17,19 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 nlohmann::json storedArchive(const std::string& id, const std::string& start, std::int64_t size) {
-  return {{"id", id},           {"project_id", "p-1"},   {"name", "n-" + id},
-          {"type", "BACKUP"},   {"region", "r1"},        {"paths", {"data/x"}},
-          {"start_time", start}, {"end_time", "2024-01-02T00:00:00Z"},
-          {"archive_days", 7},  {"size", size},          {"description", ""},
-          {"operator_name", "alice"}, {"storage_type", "COLD"}};
+  return {{"id", id},
+          {"project_id", "p-1"},
+          {"name", "n-" + id},
+          {"type", "BACKUP"},
+          {"region", "r1"},
+          {"paths", {"data/x"}},
+          {"start_time", start},
+          {"end_time", "2024-01-02T00:00:00Z"},
+          {"archive_days", 7},
+          {"size", size},
+          {"description", ""},
+          {"operator_name", "alice"},
+          {"storage_type", "COLD"}};
 }
 
 class ArchiveCommandsTest : public PlatformTest {
@@ -53,7 +61,8 @@ TEST_F(ArchiveCommandsTest, CreateSendsTheRequestInKeyOrder) {
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.out, StartsWith("create archive a successfully!\ndata job info:\n{\n\t\"id\": "));
+    EXPECT_THAT(result.out,
+                StartsWith("create archive a successfully!\ndata job info:\n{\n\t\"id\": "));
     EXPECT_THAT(bodiesTo("POST", backupsPath), ElementsAre(c.body));
   });
   platform->failRoute("POST", backupsPath, 400, R"({"error_code":"x"})", 1);
@@ -68,19 +77,20 @@ TEST_F(ArchiveCommandsTest, ListShowsTheTable) {
     const std::size_t widths[] = {8, 6, 6, 10, 6, 8, 22, 22, 12, 12};
     std::string text;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      text += cells[i] + std::string(widths[i] > cells[i].size() ? widths[i] - cells[i].size() : 0, ' ') + "\t";
+      text += cells[i] +
+              std::string(widths[i] > cells[i].size() ? widths[i] - cells[i].size() : 0, ' ') +
+              "\t";
     }
     return text + "\n";
   };
   const auto result = run({"get", "archive"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            line({"Name", "Region", "ID", "Type", "Size", "Operator", "Start Time", "End Time",
-                  "Archive Days", "Storage Type"}) +
-                line({"n-a1", "r1", "a1", "BACKUP", "2.00KB", "alice", "2024-01-01 00:00:00",
-                      "2024-01-02 00:00:00", "7", "COLD"}) +
-                line({"n-a2", "r1", "a2", "BACKUP", "5.00B", "alice", "--", "2024-01-02 00:00:00",
-                      "7", "COLD"}));
+  EXPECT_EQ(result.out, line({"Name", "Region", "ID", "Type", "Size", "Operator", "Start Time",
+                              "End Time", "Archive Days", "Storage Type"}) +
+                            line({"n-a1", "r1", "a1", "BACKUP", "2.00KB", "alice",
+                                  "2024-01-01 00:00:00", "2024-01-02 00:00:00", "7", "COLD"}) +
+                            line({"n-a2", "r1", "a2", "BACKUP", "5.00B", "alice", "--",
+                                  "2024-01-02 00:00:00", "7", "COLD"}));
   const auto sent = requestsTo("GET", backupsPath);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].query, "limit=10&offset=0&sort_dir=desc&sort_key=end_time");
@@ -95,11 +105,12 @@ TEST_F(ArchiveCommandsTest, ListShowsTheTable) {
 TEST_F(ArchiveCommandsTest, OneArchiveItsPathsAndDeletion) {
   const auto shown = run({"get", "archive", "a2", "-l", "1", "-k", "name", "-s", "asc"});
   EXPECT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(shown.out,
-            "{\n\t\"id\": \"a2\",\n\t\"name\": \"n-a2\",\n\t\"type\": \"BACKUP\",\n\t\"region\": "
-            "\"r1\",\n\t\"paths\": [\n\t\t\"data/x\"\n\t],\n\t\"start_time\": \"bad\",\n\t"
-            "\"end_time\": \"2024-01-02T00:00:00Z\",\n\t\"archive_days\": 7,\n\t\"size\": 5,\n\t"
-            "\"description\": \"\",\n\t\"operator_name\": \"alice\",\n\t\"storage_type\": \"COLD\"\n}\n");
+  EXPECT_EQ(
+      shown.out,
+      "{\n\t\"id\": \"a2\",\n\t\"name\": \"n-a2\",\n\t\"type\": \"BACKUP\",\n\t\"region\": "
+      "\"r1\",\n\t\"paths\": [\n\t\t\"data/x\"\n\t],\n\t\"start_time\": \"bad\",\n\t"
+      "\"end_time\": \"2024-01-02T00:00:00Z\",\n\t\"archive_days\": 7,\n\t\"size\": 5,\n\t"
+      "\"description\": \"\",\n\t\"operator_name\": \"alice\",\n\t\"storage_type\": \"COLD\"\n}\n");
   // The detail searches the first 1000, whatever --limit says.
   EXPECT_EQ(requestsTo("GET", backupsPath).back().query,
             "limit=1000&offset=0&sort_dir=asc&sort_key=name");
@@ -134,7 +145,9 @@ TEST_F(ArchiveCommandsTest, ClearRemovesTheUploadFolderWithoutFollowingLinks) {
 
   const auto usage = runProgram({"clear"});
   EXPECT_EQ(usage.status, 1);
-  EXPECT_THAT(usage.err, StartsWith("Error: delete the checkpoint dir needs flage --upload\nUsage:\n  plyx clear"));
+  EXPECT_THAT(
+      usage.err,
+      StartsWith("Error: delete the checkpoint dir needs flage --upload\nUsage:\n  plyx clear"));
   EXPECT_TRUE(fs::exists(upload));
 
   const auto first = runProgram({"clear", "-u"});

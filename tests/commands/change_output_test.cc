@@ -15,19 +15,20 @@
 namespace plyx::test {
 namespace {
 
+using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
-using nlohmann::json;
 
 class ChangeOutputTest : public JobCommandsTest {
  protected:
   void SetUp() override {
     JobCommandsTest::SetUp();
     std::vector<json> jobs;
-    for (int n = 1; n <= 13; ++n) jobs.push_back(job("job-" + std::to_string(n), "run-" + std::to_string(n)));
+    for (int n = 1; n <= 13; ++n)
+      jobs.push_back(job("job-" + std::to_string(n), "run-" + std::to_string(n)));
     seedJobs(jobs);
   }
 
@@ -83,7 +84,8 @@ TEST_F(ChangeOutputTest, ChangesAnswerWithThePlatformsAnswer) {
   EXPECT_THAT(yaml.out, HasSubstr("name: tpu\n"));
   // Two changes (the project is made inactive, then deleted): their answers in order.
   platform->clearRequests();
-  const auto twice = run({"delete", "project", "genomics", "--jq", "length"}, {.input = "genomics\n"});
+  const auto twice =
+      run({"delete", "project", "genomics", "--jq", "length"}, {.input = "genomics\n"});
   EXPECT_EQ(twice.status, 0) << twice.err;
   EXPECT_EQ(twice.out, "2\n");
   EXPECT_THAT(changes(), SizeIs(2));
@@ -140,11 +142,12 @@ TEST_F(ChangeOutputTest, ADryRunShowsTheChangesAndSendsNone) {
            R"(","body":{"name":"gpu","description":"GPU nodes"}})" + "\n",
        ""},
       {{"cancel", "job", "job-1", "-f", "--dry-run"},
-       R"({"method":"POST","url":")" + url(jobs + "/job-1/terminate") + R"(","body":{"force":true}})" +
-           "\n",
+       R"({"method":"POST","url":")" + url(jobs + "/job-1/terminate") +
+           R"(","body":{"force":true}})" + "\n",
        ""},
       {{"delete", "job", "job-1", "--dry-run"},
-       R"({"method":"DELETE","url":")" + url(jobs + "/job-1") + R"(","body":null})" + "\n", ""},
+       R"({"method":"DELETE","url":")" + url(jobs + "/job-1") + R"(","body":null})" + "\n",
+       ""},
       // Two changes, the second one not needing the first one's answer; the typed
       // confirmation a real run asks for is only named.
       {{"delete", "project", "genomics", "--dry-run"},
@@ -164,22 +167,24 @@ TEST_F(ChangeOutputTest, ADryRunShowsTheChangesAndSendsNone) {
 
   const auto both = run({"create", "label", "gpu", "--dry-run", "-o", "json"});
   EXPECT_EQ(both.status, 1);
-  EXPECT_EQ(both.err, "Error: --dry-run prints the requests; it cannot be used with --output or --jq\n");
+  EXPECT_EQ(both.err,
+            "Error: --dry-run prints the requests; it cannot be used with --output or --jq\n");
 }
 
 // A dry run also tells the keys of a definition file that nothing reads; a real run keeps
 // quiet about them.
 TEST_F(ChangeOutputTest, ADryRunTellsTheKeysOfADefinitionThatNothingReads) {
-  const std::string path =
-      file("app.yaml", "app:\n  name: a\n  version: v1\n  comands: [run]\n  resources:\n"
-                       "    cpus: 2\n");
+  const std::string path = file("app.yaml",
+                                "app:\n  name: a\n  version: v1\n  comands: [run]\n  resources:\n"
+                                "    cpus: 2\n");
   const auto shown = run({"create", "app", path, "--dry-run"});
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_THAT(shown.out, testing::StartsWith(R"({"method":"POST","url":")"));
   EXPECT_EQ(shown.err,
             path + ":4:3: \"app.comands\" is a key no definition declares; it is not read\n" +
-                path + ":6:5: \"app.resources.cpus\" is a key no definition declares; it is not "
-                       "read\n");
+                path +
+                ":6:5: \"app.resources.cpus\" is a key no definition declares; it is not "
+                "read\n");
   EXPECT_THAT(changes(), IsEmpty());
   const auto created = run({"create", "app", path});
   EXPECT_EQ(created.status, 0) << created.err;
@@ -201,10 +206,12 @@ TEST_F(ChangeOutputTest, AllReadsEveryPageAndTheTableSaysWhenItShowsPart) {
   for (const auto& r : requestsTo("GET", jobsPath)) queries.push_back(r.query);
   EXPECT_THAT(queries, ElementsAre("limit=5&offset=0", "limit=5&offset=5", "limit=5&offset=10"));
 
-  const auto listed = plyx::util::parseJson(run({"get", "job", "--all", "-l", "4", "--output", "json"}).out);
+  const auto listed =
+      plyx::util::parseJson(run({"get", "job", "--all", "-l", "4", "--output", "json"}).out);
   EXPECT_EQ(listed["count"], 13);
   ASSERT_THAT(listed["jobs"], SizeIs(13));
-  for (int n = 0; n < 13; ++n) EXPECT_EQ(listed["jobs"][n]["name"], "run-" + std::to_string(13 - n));  // newest first
+  for (int n = 0; n < 13; ++n)
+    EXPECT_EQ(listed["jobs"][n]["name"], "run-" + std::to_string(13 - n));  // newest first
   EXPECT_EQ(run({"get", "job", "--all", "--jq", ".jobs | length"}).out, "13\n");
   inProcess.errIsTerminal = false;
   EXPECT_EQ(run({"get", "job"}).err, "");

@@ -62,19 +62,27 @@ TEST_F(DataImportCommandsTest, NetworkImportAndQuoteBodies) {
        R"({"target_folder":"/in","urls":["https://a/x?u=1&v=<2>","ftp://b"],"md5s":["m1",""]})"
        "\n",
        imported},
-      {{"import", "data", "http://a", "/"}, "/import-from-network", R"({"urls":["http://a"]})" "\n",
+      {{"import", "data", "http://a", "/"},
+       "/import-from-network",
+       R"({"urls":["http://a"]})"
+       "\n",
        imported},
-      {{"import", "data", "基因组:/ref", "基因组:/db"}, "/quote",
-       R"({"quote_project_id":"p-2","sub_paths":["ref","db"]})", "reference data successfully!\n"},
+      {{"import", "data", "基因组:/ref", "基因组:/db"},
+       "/quote",
+       R"({"quote_project_id":"p-2","sub_paths":["ref","db"]})",
+       "reference data successfully!\n"},
       {{"import", "data", "HTTPS://a/b", "QARN:bucket:/c"}, "", "", ""},
-      {{"import", "data", "QARN:bucket:/c"}, "/quote",
-       R"({"quote_project_id":"QARN:bucket","sub_paths":["c"]})", "reference data successfully!\n"},
+      {{"import", "data", "QARN:bucket:/c"},
+       "/quote",
+       R"({"quote_project_id":"QARN:bucket","sub_paths":["c"]})",
+       "reference data successfully!\n"},
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {
     if (c.path.empty()) {
       // A scheme in capitals is a quote source; sources of two projects are refused.
-      EXPECT_EQ(result.err, "Error: the project HTTPS does not exist or you are not a member of "
-                            "this project \n");
+      EXPECT_EQ(result.err,
+                "Error: the project HTTPS does not exist or you are not a member of "
+                "this project \n");
       EXPECT_THAT(requestsTo("POST", datasPath + ".*"), IsEmpty());
       return;
     }

@@ -24,14 +24,25 @@ class DataJobCommandsTest : public PlatformTest {
     makeCurrent("genomics");
     auto document = platform->state().seed();
     document["data_jobs"] = {
-        {{"id", "dj-1"}, {"project_id", "p-1"}, {"name", "copy"}, {"type", "IMPORT"},
-         {"status", "SUCCESS"}, {"creator", "alice"}, {"create_time", "2024-03-01T10:00:00Z"},
-         {"end_time", "2024-03-01T11:30:05Z"}, {"emulator_log", "line 1\nline 2\n"},
+        {{"id", "dj-1"},
+         {"project_id", "p-1"},
+         {"name", "copy"},
+         {"type", "IMPORT"},
+         {"status", "SUCCESS"},
+         {"creator", "alice"},
+         {"create_time", "2024-03-01T10:00:00Z"},
+         {"end_time", "2024-03-01T11:30:05Z"},
+         {"emulator_log", "line 1\nline 2\n"},
          {"emulator_checkpoints",
           {{{"source", "s"}, {"timestamp", "2024-03-01T10:00:01Z"}, {"message", "started"}},
            {{"source", "s"}, {"timestamp", "bad"}, {"message", "done"}}}}},
-        {{"id", "dj-22"}, {"project_id", "p-1"}, {"name", "archive"}, {"type", "BACKUP"},
-         {"status", "RUNNING"}, {"creator", "bob"}, {"create_time", "2024-03-01T10:00:00Z"},
+        {{"id", "dj-22"},
+         {"project_id", "p-1"},
+         {"name", "archive"},
+         {"type", "BACKUP"},
+         {"status", "RUNNING"},
+         {"creator", "bob"},
+         {"create_time", "2024-03-01T10:00:00Z"},
          {"end_time", ""}}};
     platform->state().reset(document);
     platform->clearRequests();
@@ -47,8 +58,17 @@ TEST_F(DataJobCommandsTest, ListSendsTheGivenFiltersInOrder) {
   };
   const Case cases[] = {
       {{"get", "data-job"}, "limit=10&offset=0"},
-      {{"get", "data-job", "-l", "5", "-o", "1", "-c", "bob", "-n", "a b", "-s", "RUNNING", "-t",
-        "BACKUP", "-b", "0", "-e", "99", "-x", "2024-03-01 10:00:00", "-y", "2024-03-02 00:00:01"},
+      {{"get", "data-job",
+        "-l",  "5",
+        "-o",  "1",
+        "-c",  "bob",
+        "-n",  "a b",
+        "-s",  "RUNNING",
+        "-t",  "BACKUP",
+        "-b",  "0",
+        "-e",  "99",
+        "-x",  "2024-03-01 10:00:00",
+        "-y",  "2024-03-02 00:00:01"},
        "limit=5&offset=1&creator=bob&name=a%20b&status=RUNNING&type=BACKUP&from_time=0&to_time=99&"
        "finish_from_time=1709287200000&finish_to_time=1709337601000"},
       {{"get", "data-job", "-b", "-1", "-e", "-1", "-x", ""}, "limit=10&offset=0"},
@@ -66,18 +86,20 @@ TEST_F(DataJobCommandsTest, ListShowsTheTableWithDurations) {
     const std::size_t widths[] = {9, 7, 10, 11, 9, 22, 22, 22};
     std::string text;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      text += cells[i] + std::string(widths[i] > cells[i].size() ? widths[i] - cells[i].size() : 0, ' ') + "\t";
+      text += cells[i] +
+              std::string(widths[i] > cells[i].size() ? widths[i] - cells[i].size() : 0, ' ') +
+              "\t";
     }
     return text + "\n";
   };
   const auto result = run({"get", "data-job"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            line({"Name", "ID", "Type", "Status", "Creator", "Created", "Duration", "end_time"}) +
-                line({"copy", "dj-1", "IMPORT", "SUCCESS", "alice", "2024-03-01 10:00:00",
-                      "1h30m5s", "2024-03-01 11:30:05"}) +
-                line({"archive", "dj-22", "BACKUP", "RUNNING", "bob", "2024-03-01 10:00:00", "",
-                      "--"}));
+  EXPECT_EQ(
+      result.out,
+      line({"Name", "ID", "Type", "Status", "Creator", "Created", "Duration", "end_time"}) +
+          line({"copy", "dj-1", "IMPORT", "SUCCESS", "alice", "2024-03-01 10:00:00", "1h30m5s",
+                "2024-03-01 11:30:05"}) +
+          line({"archive", "dj-22", "BACKUP", "RUNNING", "bob", "2024-03-01 10:00:00", "", "--"}));
   EXPECT_EQ(run({"get", "data-job", "-n", "none"}).out, "there is no data job currently!\n");
 }
 
@@ -92,11 +114,14 @@ TEST_F(DataJobCommandsTest, OneJobDetailCheckpointsAndLogFile) {
   };
   const Case cases[] = {
       {{"get", "data-job", "dj-1", "-g", "-f", path},
-       "2024-03-01 10:00:01\nstarted\n\n--\ndone\n\n", "/dj-1/checkpoints"},
-      {{"get", "data-job", "dj-22", "--log"}, "there is no data job execution log currently!\n",
+       "2024-03-01 10:00:01\nstarted\n\n--\ndone\n\n",
+       "/dj-1/checkpoints"},
+      {{"get", "data-job", "dj-22", "--log"},
+       "there is no data job execution log currently!\n",
        "/dj-22/checkpoints"},
       {{"get", "data-job", "dj-1", "-f", path},
-       "download the log file of data job to " + path + " successfully!\n", "/dj-1/logs"},
+       "download the log file of data job to " + path + " successfully!\n",
+       "/dj-1/logs"},
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
@@ -122,7 +147,8 @@ TEST_F(DataJobCommandsTest, LocalChecksComeBeforeAnyRequest) {
   const Case cases[] = {
       {{"get", "data-job", "-g", "-f", "x"},
        "the flag `log` needs to be used with the argument `data-job-id`"},
-      {{"get", "data-job", "-f", "x"}, "the flag `file` needs to be used with the argument `data-job-id`"},
+      {{"get", "data-job", "-f", "x"},
+       "the flag `file` needs to be used with the argument `data-job-id`"},
       {{"get", "data-job", "-x", "2024-03-01T10:00:00"},
        "invalid time format:2024-03-01T10:00:00, please enter YYYY-MM-DD HH:MM:SS"},
       {{"get", "data-job", "-y", "2024-02-30 10:00:00"},
@@ -143,9 +169,17 @@ TEST_F(DataJobCommandsTest, CancelRetryDeleteAcceptOnly202) {
     std::string out;
   };
   const Case cases[] = {
-      {{"cancel", "data-job", "dj-22"}, "POST", "/dj-22/cancel", "cancel data job dj-22 successfully!\n"},
-      {{"retry", "data-job", "dj-22"}, "POST", "/dj-22/retry", "retry data job dj-22 successfully!\n"},
-      {{"delete", "data-job", "dj-22"}, "DELETE", "/dj-22?delete_related_data=false",
+      {{"cancel", "data-job", "dj-22"},
+       "POST",
+       "/dj-22/cancel",
+       "cancel data job dj-22 successfully!\n"},
+      {{"retry", "data-job", "dj-22"},
+       "POST",
+       "/dj-22/retry",
+       "retry data job dj-22 successfully!\n"},
+      {{"delete", "data-job", "dj-22"},
+       "DELETE",
+       "/dj-22?delete_related_data=false",
        "delete data job dj-22 successfully!\n"},
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {

@@ -163,12 +163,11 @@ TEST_F(EnvironmentTest, AProxyFromTheEnvironmentIsUsedAndTracedWithoutItsCredent
                  {"PLYX_DEBUG", "true"}};
   const auto result = runProgram({"get", "label"}, options);
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.err, ContainsRegex(std::string(kLabelTrace) + " via http://" + address +
-                                        "/ -> 200 in"));
+  EXPECT_THAT(result.err,
+              ContainsRegex(std::string(kLabelTrace) + " via http://" + address + "/ -> 200 in"));
   EXPECT_THAT(proxy.authorizations(), Not(IsEmpty()));
   for (const char* secret : {"proxy-user", "Proxy-Secret-1", kSecretKey}) {
-    EXPECT_THAT(result.out + result.err + plyx.logText() + settingsText(),
-                Not(HasSubstr(secret)));
+    EXPECT_THAT(result.out + result.err + plyx.logText() + settingsText(), Not(HasSubstr(secret)));
   }
 }
 

@@ -13,8 +13,8 @@
 namespace plyx::test {
 namespace {
 
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 // Above 2^53: a value that passed through a double would come out changed.
 constexpr const char* kBigSize = "9007199254740993";
@@ -25,56 +25,102 @@ class FamilyOutputTest : public PlatformTest {
     configureAccessKey();
     makeCurrent("genomics");
     auto document = platform->state().seed();
-    document["workflows"] = {
-        {{"id", "wf-1"}, {"project_id", "p-1"}, {"name", "align"}, {"version", "1.0.0"},
-         {"labels", {"dna"}}, {"timeout", 600}, {"source_project_name", ""},
-         {"create_time", "2024-03-05T06:07:08Z"}, {"update_time", "2024-03-05T06:07:08Z"},
-         {"tasks", json::array()}},
-        {{"id", "wf-2"}, {"project_id", "p-1"}, {"name", "call"}, {"version", "2"},
-         {"labels", {"rna"}}, {"source_project_name", ""}, {"tasks", json::array()}}};
-    json runtime = {
-        {"events", {{{"action_name", "create"}, {"message", "created"}, {"create_time", "2024-05-06T07:08:09Z"}}}},
-        {"instance_events", {{"inst-1", {{{"reason", "Pulled"}, {"message", "pulled"}, {"count", 2}}}}}},
-        {"pods", {{"inst-1", {{"kind", "Pod"}, {"spec", {{"node", "n1"}}}}}}}};
-    document["jobs"] = {
-        job("job-1", "first", plyx::util::parseJson(kBigSize), runtime),
-        job("job-2", "second", 5, json::object())};
-    document["notebooks"] = {{{"id", "nb-1"}, {"project_id", "p-1"}, {"name", "lab"},
-                              {"status", "RUNNING"}, {"url", "https://nb.invalid/"},
+    document["workflows"] = {{{"id", "wf-1"},
+                              {"project_id", "p-1"},
+                              {"name", "align"},
+                              {"version", "1.0.0"},
+                              {"labels", {"dna"}},
+                              {"timeout", 600},
+                              {"source_project_name", ""},
+                              {"create_time", "2024-03-05T06:07:08Z"},
+                              {"update_time", "2024-03-05T06:07:08Z"},
+                              {"tasks", json::array()}},
+                             {{"id", "wf-2"},
+                              {"project_id", "p-1"},
+                              {"name", "call"},
+                              {"version", "2"},
+                              {"labels", {"rna"}},
+                              {"source_project_name", ""},
+                              {"tasks", json::array()}}};
+    json runtime = {{"events",
+                     {{{"action_name", "create"},
+                       {"message", "created"},
+                       {"create_time", "2024-05-06T07:08:09Z"}}}},
+                    {"instance_events",
+                     {{"inst-1", {{{"reason", "Pulled"}, {"message", "pulled"}, {"count", 2}}}}}},
+                    {"pods", {{"inst-1", {{"kind", "Pod"}, {"spec", {{"node", "n1"}}}}}}}};
+    document["jobs"] = {job("job-1", "first", plyx::util::parseJson(kBigSize), runtime),
+                        job("job-2", "second", 5, json::object())};
+    document["notebooks"] = {{{"id", "nb-1"},
+                              {"project_id", "p-1"},
+                              {"name", "lab"},
+                              {"status", "RUNNING"},
+                              {"url", "https://nb.invalid/"},
                               {"create_time", "2024-03-01T08:00:00Z"},
-                              {"update_time", "2024-03-01T08:00:00Z"}, {"emulator_token", "t"}}};
-    document["backups"] = {{{"id", "a1"}, {"project_id", "p-1"}, {"name", "n-a1"},
-                            {"type", "BACKUP"}, {"region", "r1"}, {"paths", {"data/x"}},
+                              {"update_time", "2024-03-01T08:00:00Z"},
+                              {"emulator_token", "t"}}};
+    document["backups"] = {{{"id", "a1"},
+                            {"project_id", "p-1"},
+                            {"name", "n-a1"},
+                            {"type", "BACKUP"},
+                            {"region", "r1"},
+                            {"paths", {"data/x"}},
                             {"start_time", "2024-01-01T00:00:00Z"},
-                            {"end_time", "2024-01-02T00:00:00Z"}, {"archive_days", 7},
-                            {"size", plyx::util::parseJson(kBigSize)}, {"description", ""},
-                            {"operator_name", "alice"}, {"storage_type", "COLD"}}};
+                            {"end_time", "2024-01-02T00:00:00Z"},
+                            {"archive_days", 7},
+                            {"size", plyx::util::parseJson(kBigSize)},
+                            {"description", ""},
+                            {"operator_name", "alice"},
+                            {"storage_type", "COLD"}}};
     document["data_jobs"] = {
-        {{"id", "dj-1"}, {"project_id", "p-1"}, {"name", "copy"}, {"type", "IMPORT"},
-         {"status", "SUCCESS"}, {"creator", "alice"}, {"create_time", "2024-03-01T10:00:00Z"},
+        {{"id", "dj-1"},
+         {"project_id", "p-1"},
+         {"name", "copy"},
+         {"type", "IMPORT"},
+         {"status", "SUCCESS"},
+         {"creator", "alice"},
+         {"create_time", "2024-03-01T10:00:00Z"},
          {"end_time", "2024-03-01T11:30:05Z"},
          {"emulator_checkpoints",
           {{{"source", "s"}, {"timestamp", "2024-03-01T10:00:01Z"}, {"message", "started"}}}}}};
-    document["images"] = {{{"id", "img-1"}, {"project_id", "p-1"}, {"name", "bwa"},
-                           {"type", "APP"}, {"source_project_name", "genomics"},
-                           {"chip_type", "X86"}, {"create_time", "2024-05-06T07:08:09Z"},
+    document["images"] = {{{"id", "img-1"},
+                           {"project_id", "p-1"},
+                           {"name", "bwa"},
+                           {"type", "APP"},
+                           {"source_project_name", "genomics"},
+                           {"chip_type", "X86"},
+                           {"create_time", "2024-05-06T07:08:09Z"},
                            {"update_time", "2024-05-06T07:08:09Z"},
-                           {"tags", {{{"tag", "v1"}, {"size", 1536},
-                                      {"create_time", "2024-05-06T07:08:09Z"},
-                                      {"update_time", "2024-05-06T08:08:09Z"}}}}}};
+                           {"tags",
+                            {{{"tag", "v1"},
+                              {"size", 1536},
+                              {"create_time", "2024-05-06T07:08:09Z"},
+                              {"update_time", "2024-05-06T08:08:09Z"}}}}}};
     platform->state().reset(document);
     platform->clearRequests();
   }
 
   static json job(const std::string& id, const std::string& name, const json& priority,
                   const json& runtime) {
-    return {{"id", id}, {"project_id", "p-1"}, {"user_name", "alice"}, {"name", name},
-            {"description", ""}, {"priority", priority}, {"labels", nullptr},
-            {"timeout", 1440}, {"output_dir", "/out/" + name}, {"status", "Succeeded"},
-            {"create_time", "2024-05-06T07:08:09Z"}, {"finish_time", ""},
-            {"tool_info", {{"tool_id", "wf-1"}, {"tool_name", "align"}, {"tool_version", "1.0.0"},
-                           {"tool_type", "workflow"}}},
-            {"io_acc_info", json::object()}, {"runtime", runtime}};
+    return {{"id", id},
+            {"project_id", "p-1"},
+            {"user_name", "alice"},
+            {"name", name},
+            {"description", ""},
+            {"priority", priority},
+            {"labels", nullptr},
+            {"timeout", 1440},
+            {"output_dir", "/out/" + name},
+            {"status", "Succeeded"},
+            {"create_time", "2024-05-06T07:08:09Z"},
+            {"finish_time", ""},
+            {"tool_info",
+             {{"tool_id", "wf-1"},
+              {"tool_name", "align"},
+              {"tool_version", "1.0.0"},
+              {"tool_type", "workflow"}}},
+            {"io_acc_info", json::object()},
+            {"runtime", runtime}};
   }
 
   static std::string yamlAt(const std::string& yaml, const std::string& pointer) {
@@ -137,13 +183,15 @@ TEST_F(FamilyOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
     ASSERT_EQ(yaml.status, 0) << yaml.err;
     EXPECT_EQ(yamlAt(yaml.out, c.pointer), c.expected);
     const auto jq = with({"--jq", c.pointer == "/" ? "." : "." + [&] {
-      std::string path;
-      std::stringstream parts(c.pointer.substr(1));
-      for (std::string part; std::getline(parts, part, '/');) {
-        path += std::isdigit(static_cast<unsigned char>(part[0])) ? "[" + part + "]" : "." + part;
-      }
-      return path.substr(path[0] == '.' ? 1 : 0);
-    }()});
+                            std::string path;
+                            std::stringstream parts(c.pointer.substr(1));
+                            for (std::string part; std::getline(parts, part, '/');) {
+                              path += std::isdigit(static_cast<unsigned char>(part[0]))
+                                          ? "[" + part + "]"
+                                          : "." + part;
+                            }
+                            return path.substr(path[0] == '.' ? 1 : 0);
+                          }()});
     ASSERT_EQ(jq.status, 0) << jq.err;
     // libjq reads numbers as doubles: the big integer is the one value it may round.
     if (c.expected != kBigSize) {
@@ -172,10 +220,16 @@ TEST_F(FamilyOutputTest, EmptyListsAreDataInTheFormsForScripts) {
     std::string json;
   };
   const Case cases[] = {
-      {{"get", "notebook"}, "there is no notebook currently!\n", "{\n  \"count\": 0,\n  \"notebooks\": []\n}\n"},
+      {{"get", "notebook"},
+       "there is no notebook currently!\n",
+       "{\n  \"count\": 0,\n  \"notebooks\": []\n}\n"},
       // The platform's answer as it came, members in its order.
-      {{"get", "archive"}, "there is no archive currently!\n", "{\n  \"backups\": [],\n  \"count\": 0\n}\n"},
-      {{"get", "data-job"}, "there is no data job currently!\n", "{\n  \"count\": 0,\n  \"data_jobs\": []\n}\n"},
+      {{"get", "archive"},
+       "there is no archive currently!\n",
+       "{\n  \"backups\": [],\n  \"count\": 0\n}\n"},
+      {{"get", "data-job"},
+       "there is no data job currently!\n",
+       "{\n  \"count\": 0,\n  \"data_jobs\": []\n}\n"},
   };
   runCases(cases, [&](const Case& c, const RunResult& table) {
     EXPECT_EQ(table.status, 0) << table.err;

@@ -18,9 +18,9 @@ using ::testing::StartsWith;
 
 constexpr const char* kLoginPassword = "Reg-Secret-9";
 
-nlohmann::json image(const std::string& id, const std::string& projectId,
-                     const std::string& name, const std::string& source, const std::string& type,
-                     const std::string& chip, nlohmann::json tags = nlohmann::json::array()) {
+nlohmann::json image(const std::string& id, const std::string& projectId, const std::string& name,
+                     const std::string& source, const std::string& type, const std::string& chip,
+                     nlohmann::json tags = nlohmann::json::array()) {
   return {{"id", id},
           {"project_id", projectId},
           {"name", name},
@@ -50,7 +50,8 @@ class ImageCommandsTest : public PlatformTest {
       project["id"] = id;
       project["name"] = name;
       project["kovi_namespace"] = "ns-" + name;
-      project["roles"] = {{{"role_type", role}, {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}}};
+      project["roles"] = {
+          {{"role_type", role}, {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}}};
       state["projects"].push_back(project);
     };
     member("p-6", "uploads", "Uploader");
@@ -90,7 +91,8 @@ class ImageCommandsTest : public PlatformTest {
   }
   void TearDown() override { docker::bindDefaultImageOperations(); }
 
-  const std::string imagesPath = std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/images";
+  const std::string imagesPath =
+      std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/images";
   std::vector<std::string> engineCalls;
 };
 
@@ -102,13 +104,14 @@ TEST_F(ImageCommandsTest, ImagesListsTheCatalogueWithItsShownForms) {
   EXPECT_EQ(result.out,
             "Name                     Source Project      Type        Chip Type  Created          "
             "       Updated                 \n"
-            "bwa                      genomics            APP         X86        " + created +
-            "jupyter                  [Asset Market]      NOTEBOOK    --         " + created +
-            "tool-with-a-long-name    old-data            other       ARM        " + created +
-            "misc                     genomics            OTHER       --         " + created +
-            "bwa                      [Asset Market]      APP         --         " + created +
-            "\n"
-            "Total images of project genomics is: 5\n");
+            "bwa                      genomics            APP         X86        " +
+                created + "jupyter                  [Asset Market]      NOTEBOOK    --         " +
+                created + "tool-with-a-long-name    old-data            other       ARM        " +
+                created + "misc                     genomics            OTHER       --         " +
+                created + "bwa                      [Asset Market]      APP         --         " +
+                created +
+                "\n"
+                "Total images of project genomics is: 5\n");
   EXPECT_EQ(result.err, "");
 }
 
@@ -118,11 +121,14 @@ TEST_F(ImageCommandsTest, ImagesFiltersByTypeAndCountsEmptyListsTheSameWay) {
     std::string query, lastLine;
   };
   const Case cases[] = {
-      {{"docker", "images", "--type", "OTHER"}, "type=OTHER",
+      {{"docker", "images", "--type", "OTHER"},
+       "type=OTHER",
        "Total images with type OTHER in the project genomics is: 1\n"},
-      {{"docker", "images", "-t", "APP", "--name", "nothing"}, "name=nothing&type=APP",
+      {{"docker", "images", "-t", "APP", "--name", "nothing"},
+       "name=nothing&type=APP",
        "Total images with the specific type in the project genomics is: 0\n"},
-      {{"docker", "images", "--project", "readers"}, "",
+      {{"docker", "images", "--project", "readers"},
+       "",
        "Total images with the specific type in the project readers is: 0\n"},
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {
@@ -178,19 +184,42 @@ TEST_F(ImageCommandsTest, CatalogueFailuresCarryThePlatformsAnswer) {
     std::string err;
   };
   const Case cases[] = {
-      {imagesPath, 500, R"({"error_msg":"boom"})", {"docker", "images"},
-       "failed to list images, error code is 500, response body is {\n\t\"error_msg\": \"boom\"\n}"},
-      {imagesPath, 200, "not json", {"docker", "images"},
+      {imagesPath,
+       500,
+       R"({"error_msg":"boom"})",
+       {"docker", "images"},
+       "failed to list images, error code is 500, response body is {\n\t\"error_msg\": "
+       "\"boom\"\n}"},
+      {imagesPath,
+       200,
+       "not json",
+       {"docker", "images"},
        "failed to Indent, invalid character 'o' in literal null "},
-      {imagesPath, 200, R"({"count":"many"})", {"docker", "images"},
-       "failed to list images, [json.exception.type_error.302] type must be number, but is string "},
-      {imagesPath + "/img-1/tags", 404, "", {"docker", "images", "-n", "bwa"},
+      {imagesPath,
+       200,
+       R"({"count":"many"})",
+       {"docker", "images"},
+       "failed to list images, [json.exception.type_error.302] type must be number, but is "
+       "string "},
+      {imagesPath + "/img-1/tags",
+       404,
+       "",
+       {"docker", "images", "-n", "bwa"},
        "failed to list tags, error code is 404, response body is "},
-      {imagesPath + "/img-1", 400, "{}", {"docker", "update", "bwa"},
+      {imagesPath + "/img-1",
+       400,
+       "{}",
+       {"docker", "update", "bwa"},
        "failed to update the image, error code is 400, response body is {}"},
-      {imagesPath + "/import", 409, "{}", {"docker", "import", "基因组/samtools:1.0"},
+      {imagesPath + "/import",
+       409,
+       "{}",
+       {"docker", "import", "基因组/samtools:1.0"},
        "failed to import the image tag, error code is 409, response body is {}"},
-      {imagesPath + "/img-1/tags/v1", 500, "{}", {"docker", "rmi", "bwa:v1"},
+      {imagesPath + "/img-1/tags/v1",
+       500,
+       "{}",
+       {"docker", "rmi", "bwa:v1"},
        "failed to delete image tag, error code is 500, response body is {}"},
   };
   runCases(
@@ -210,7 +239,8 @@ TEST_F(ImageCommandsTest, ImportCopiesATagOfAnActiveProjectsImage) {
   ASSERT_EQ(imports.size(), 1u);
   EXPECT_EQ(imports[0].body, R"({"source_project_id":"p-2","image_id":"img-6","tag":"1.0"})");
   // The catalogue now lists it with its source project.
-  EXPECT_THAT(run({"docker", "images", "-n", "samtools"}).out, HasSubstr("samtools    1.0      10.00B"));
+  EXPECT_THAT(run({"docker", "images", "-n", "samtools"}).out,
+              HasSubstr("samtools    1.0      10.00B"));
 
   struct Case {
     std::string argument, err;
@@ -236,7 +266,8 @@ TEST_F(ImageCommandsTest, UpdateLooksTheImageUpUnderItsSourceProject) {
   const Case cases[] = {
       {{"docker", "update", "bwa"}, imagesPath + "/img-1", "{}"},
       {{"docker", "update", "[Velmora]/bwa", "-t", "NOTEBOOK", "-d", "aligner", "-c", "ARM"},
-       imagesPath + "/img-5", R"({"description":"aligner","type":"NOTEBOOK","chip_type":"ARM"})"},
+       imagesPath + "/img-5",
+       R"({"description":"aligner","type":"NOTEBOOK","chip_type":"ARM"})"},
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
@@ -290,7 +321,8 @@ TEST_F(ImageCommandsTest, PushPullAndTagRefuseBeforeTheEngine) {
       {{"docker", "push", "tiny:v1", "-c", "RISCV"},
        "invalid parameter: chip type. Unsupported value: RISCV, Only support X86,ARM"},
       {{"docker", "push", "tiny:v1", "--project", "uploads"}, "Uploader cannot push images "},
-      {{"docker", "pull", "a:1", "b:1"}, "the docker pull command requires only one argument ",
+      {{"docker", "pull", "a:1", "b:1"},
+       "the docker pull command requires only one argument ",
        true},
       {{"docker", "pull", "bwa"}, "command format error"},
       {{"docker", "pull", "nothing:1"},
@@ -336,8 +368,9 @@ TEST_F(ImageCommandsTest, PushAndPullDriveTheEngineInOrder) {
   const auto streaming = [this](const char* verb) {
     return [this, verb](const std::string& a, const std::string&, const docker::StreamSink& sink) {
       engineCalls.push_back(verb + (" " + a));
-      sink("{\"status\":\"The push refers to repository "
-           "[registry.invalid:5000/ns-genomics/bwa]\"}\n");
+      sink(
+          "{\"status\":\"The push refers to repository "
+          "[registry.invalid:5000/ns-genomics/bwa]\"}\n");
     };
   };
   engine.ImagePush = streaming("push");
@@ -351,8 +384,8 @@ TEST_F(ImageCommandsTest, PushAndPullDriveTheEngineInOrder) {
   auto result = run({"docker", "push", "bwa:v1", "-t", "APP", "--dry-run"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "dry run: stopped before the container engine pushes bwa:v1 to " +
-                            reference + "\n");
+  EXPECT_EQ(result.err,
+            "dry run: stopped before the container engine pushes bwa:v1 to " + reference + "\n");
   result = run({"docker", "pull", "genomics/bwa:v1", "--dry-run"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "dry run: stopped before the container engine pulls " + reference +

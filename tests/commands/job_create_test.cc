@@ -30,10 +30,9 @@ class JobCreateTest : public JobCommandsTest {
     JobCommandsTest::SetUp();
     seedJobs({});
     platform->failRoute("GET", ".*/kestrune-projects/p-1/workflows/wf-1", 200, kWorkflow);
-    platform->failRoute(
-        "GET", ".*/kestrune-projects/p-1/workflows", 200,
-        R"({"workflows":[{"id":"wf-other","source_project_name":"other"},)"
-        R"({"id":"wf-1","source_project_name":""}],"count":2})");
+    platform->failRoute("GET", ".*/kestrune-projects/p-1/workflows", 200,
+                        R"({"workflows":[{"id":"wf-other","source_project_name":"other"},)"
+                        R"({"id":"wf-1","source_project_name":""}],"count":2})");
   }
 
   std::vector<std::string> sentBodies() const { return bodiesTo("POST", jobsPath); }
@@ -63,12 +62,14 @@ class JobCreateTest : public JobCommandsTest {
     return R"({"job_id":"","name":")" + name + R"(","description":"","priority":)" +
            std::to_string(priority) + R"(,"timeout":)" + std::to_string(timeout) +
            R"(,"output_dir":"/wf/out","tool_id":"wf-1","tool_name":"","tool_version":"",)"
-           R"("tool_type":"workflow","io_acc_id":")" + ioAcc +
-           R"(","tasks":[{"task_name":"app-1","inputs":[{"name":"reads","values":)" + reads +
+           R"("tool_type":"workflow","io_acc_id":")" +
+           ioAcc + R"(","tasks":[{"task_name":"app-1","inputs":[{"name":"reads","values":)" +
+           reads +
            R"(},{"name":"ref","values":["p:/ref"]}],"resources":{"cpu":"1C","memory":"",)"
            R"("gpu_type":"","gpu":""},"io_acc_type":""},{"task_name":"app-2","inputs":null,)"
-           R"("resources":)" + kNoResources + R"(,"io_acc_type":")" + secondAcc +
-           R"("}],"node_labels":)" + nodeLabels + R"(,"labels":null})";
+           R"("resources":)" +
+           kNoResources + R"(,"io_acc_type":")" + secondAcc + R"("}],"node_labels":)" + nodeLabels +
+           R"(,"labels":null})";
   }
 };
 
@@ -136,8 +137,8 @@ TEST_F(JobCreateTest, TheAnswerForScriptsAndTheDryRun) {
   const auto shown = run(createJob({"-w", "wf-1", "-n", "run-1", "--wait", "--dry-run"}));
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out, R"({"method":"POST","url":")" + platform->address() + jobsPath +
-                           R"(","body":)" + workflowJob("run-1", 600, 0, R"(["p:/r1"])", "", "", "null") +
-                           "}\n");
+                           R"(","body":)" +
+                           workflowJob("run-1", 600, 0, R"(["p:/r1"])", "", "", "null") + "}\n");
   EXPECT_EQ(shown.err, "dry run: stopped before GET " + platform->address() + jobsPath +
                            "/, which needs the answer of the change before it\n");
   EXPECT_THAT(sentBodies(), IsEmpty());

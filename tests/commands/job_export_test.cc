@@ -1,6 +1,8 @@
 // export job against the platform emulator: the role and selection checks, the archive's
 // CSV table and inner archive of YAML details (read back with libzip), the file's name,
 // mode and the rule that an earlier export is never replaced.
+#include "platform/job/job_export.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,16 +12,15 @@
 #include <map>
 
 #include "job_fixture.h"
-#include "platform/job/job_export.h"
 
 namespace plyx::test {
 namespace {
 
+using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-using nlohmann::json;
 
 /// One entry of an archive: its content and compression method.
 struct Entry {
@@ -77,10 +78,12 @@ class JobExportTest : public JobCommandsTest {
                     {{{"task_name", "t1"},
                       {"status", "RUNNING"},
                       {"sub_tasks",
-                       {{{"log_storage_link", "https://logs/1"}}, {{"log_storage_link", ""}},
+                       {{{"log_storage_link", "https://logs/1"}},
+                        {{"log_storage_link", ""}},
                         {{"log_storage_link", "https://logs/2"}}}}},
                      {{"task_name", "t2"}, {"status", "RUNNING"}},
-                     {{"task_name", "t3"}, {"status", "RUNNING"},
+                     {{"task_name", "t3"},
+                      {"status", "RUNNING"},
                       {"sub_tasks", {{{"log_storage_link", "https://logs/3"}}}}},
                      {{"task_name", "t4"}, {"status", "SUCCEEDED"}}}}}),
               job("job-2", " spaced \"name\"", {{"status", "Succeeded"}, {"timeout", 60}})});
@@ -141,7 +144,8 @@ TEST_F(JobExportTest, NeverReplacesAnEarlierExport) {
 }
 
 TEST_F(JobExportTest, SelectionFileGivesTheIds) {
-  const auto selected = run({"export", "job", "-f", file("ids.json", R"({"ids":"job-1","other":"x"})")});
+  const auto selected =
+      run({"export", "job", "-f", file("ids.json", R"({"ids":"job-1","other":"x"})")});
   EXPECT_EQ(selected.status, 0) << selected.err;
   const auto outer = unzip(readFileText(exportPath("20240506070809")));
   ASSERT_EQ(outer.size(), 2u);

@@ -12,11 +12,11 @@ namespace plyx::test {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-using nlohmann::json;
 
 TEST_F(JobCommandsTest, ControlCommandsSendTheirCallAndPrintTheirSentence) {
   struct Case {
@@ -28,14 +28,30 @@ TEST_F(JobCommandsTest, ControlCommandsSendTheirCallAndPrintTheirSentence) {
     std::string status;  // the job's status afterwards, "" when it is gone
   };
   const Case cases[] = {
-      {{"cancel", "job", "job-1"}, "cancel job successfully!\n", "POST", jobsPath + "/job-1/terminate",
-       R"({"force":false})", "Cancelling"},
-      {{"cancel", "job", "job-1", "-f"}, "cancel job successfully!\n", "POST",
-       jobsPath + "/job-1/terminate", R"({"force":true})", "Cancelled"},
-      {{"retry", "job", "job-1"}, "retry job successfully!\n", "POST", jobsPath + "/job-1/retry", "",
+      {{"cancel", "job", "job-1"},
+       "cancel job successfully!\n",
+       "POST",
+       jobsPath + "/job-1/terminate",
+       R"({"force":false})",
+       "Cancelling"},
+      {{"cancel", "job", "job-1", "-f"},
+       "cancel job successfully!\n",
+       "POST",
+       jobsPath + "/job-1/terminate",
+       R"({"force":true})",
+       "Cancelled"},
+      {{"retry", "job", "job-1"},
+       "retry job successfully!\n",
+       "POST",
+       jobsPath + "/job-1/retry",
+       "",
        "Running"},
-      {{"delete", "job", "job-1"}, "delete job success! job id : job-1\n", "DELETE",
-       jobsPath + "/job-1", "", ""},
+      {{"delete", "job", "job-1"},
+       "delete job success! job id : job-1\n",
+       "DELETE",
+       jobsPath + "/job-1",
+       "",
+       ""},
   };
   // Every case starts from the failed job-1; each check puts it back for the next.
   const auto failedJob = [this] { seedJobs({job("job-1", "first", {{"status", "Failed"}})}); };
@@ -75,8 +91,9 @@ TEST_F(JobCommandsTest, ControlCommandsReportThePlatformsAnswer) {
   platform->failRoute("POST", ".*/retry", 200, R"({"ok":true})");
   const auto retried = run({"retry", "job", "job-1"});
   EXPECT_EQ(retried.status, 1);
-  EXPECT_EQ(retried.err,
-            "Error: failed to retry job, error code is 200, response body is {\n\t\"ok\": true\n}\n");
+  EXPECT_EQ(
+      retried.err,
+      "Error: failed to retry job, error code is 200, response body is {\n\t\"ok\": true\n}\n");
 }
 
 TEST_F(JobCommandsTest, ArgumentCountsAreCheckedBeforeAnything) {
@@ -88,7 +105,8 @@ TEST_F(JobCommandsTest, ArgumentCountsAreCheckedBeforeAnything) {
                          "Usage:\n  plyx delete job ID(job id) ...\n"));
   const auto cancelled = run({"cancel", "job", "a", "b"});
   EXPECT_EQ(cancelled.status, 1);
-  EXPECT_THAT(cancelled.err, StartsWith("Error: \"plyx cancel job\" requires exactly 1 argument.\n"));
+  EXPECT_THAT(cancelled.err,
+              StartsWith("Error: \"plyx cancel job\" requires exactly 1 argument.\n"));
   const auto listed = run({"get", "job", "a", "b"});
   EXPECT_EQ(listed.status, 1);
   EXPECT_THAT(platform->requests(), IsEmpty());
@@ -150,13 +168,14 @@ TEST_F(JobCommandsTest, ListTableWidensColumnsByTheWidthRule) {
                 {{"create_time", "2024-05-07T07:08:09Z"}, {"labels", json::array()}})});
   const auto result = run({"get", "job"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "job_id     job_name                  tool_name  tool_version  tool_type     status     "
-            "  user_name  create_time           finish_time           labels  \n"
-            "job-2      a-much-longer-job-name    align      1.0.0         workflow      Running    "
-            "  alice      2024-05-07 07:08:09   --                            \n"
-            "job-1      short                     align      1.0.0         workflow      Succeeded  "
-            "  alice      2024-05-06 07:08:09   2024-05-06 08:00:00   a,b     \n");
+  EXPECT_EQ(
+      result.out,
+      "job_id     job_name                  tool_name  tool_version  tool_type     status     "
+      "  user_name  create_time           finish_time           labels  \n"
+      "job-2      a-much-longer-job-name    align      1.0.0         workflow      Running    "
+      "  alice      2024-05-07 07:08:09   --                            \n"
+      "job-1      short                     align      1.0.0         workflow      Succeeded  "
+      "  alice      2024-05-06 07:08:09   2024-05-06 08:00:00   a,b     \n");
   seedJobs({});
   EXPECT_EQ(run({"get", "job"}).out,
             "job_id  job_name  tool_name  tool_version  tool_type  status  user_name  create_time  "
@@ -208,7 +227,8 @@ TEST_F(JobCommandsTest, DetailsPrintOneDocumentInRecordOrderOrNothing) {
   platform->clearRequests();
   const auto three = run({"get", "job", "job-2;;job-1;job-9", "--detail"});
   EXPECT_EQ(three.status, 0) << three.err;
-  EXPECT_THAT(three.out, StartsWith("{\n\t\"count\": 3,\n\t\"jobs\": [\n\t\t{\n\t\t\t\"id\": \"job-2\""));
+  EXPECT_THAT(three.out,
+              StartsWith("{\n\t\"count\": 3,\n\t\"jobs\": [\n\t\t{\n\t\t\t\"id\": \"job-2\""));
   std::vector<std::string> paths;
   for (const auto& r : requestsTo("GET", jobsPath + "/.*")) paths.push_back(r.path);
   EXPECT_THAT(paths, ElementsAre(jobsPath + "/job-2", jobsPath + "/job-1", jobsPath + "/job-9"));

@@ -40,7 +40,8 @@ TEST_F(NotebookCommandsTest, CreatePostsTheRequestInKeyOrder) {
   const Case cases[] = {
       {{"create", "notebook", "nb", "-i", "PY3", "-s", "data"},
        R"({"storages":[{"path":"data"}],"flavor":{"cpu":1,"gpu":0,"memory":2,"gpu_type":"",)"
-       R"("cpu_type":"X86"},)" + py3 + R"(,"name":"nb"})"},
+       R"("cpu_type":"X86"},)" +
+           py3 + R"(,"name":"nb"})"},
       {{"create", "notebook", "nb", "-d", "mine", "-i", "基因组/bwa:1.0", "-f",
         "0.5:1:2.25:ARM:Zel5", "-s", "genomics:/in;基因组:/ref;"},
        R"({"description":"mine","storages":[{"path":"genomics:/in"},{"path":"基因组:/ref"},)"
@@ -51,13 +52,14 @@ TEST_F(NotebookCommandsTest, CreatePostsTheRequestInKeyOrder) {
         "2.:0.10:16:X86:GPU"},
        R"({"storages":[{"path":"a:x"},{"path":"b:y"},{"path":"c:z"},{"path":"d:w"},)"
        R"({"path":"e:v"}],"flavor":{"cpu":2,"gpu":0.1,"memory":16,"gpu_type":"GPU",)"
-       R"("cpu_type":"X86"},)" + py3 + R"(,"name":"nb"})"},
+       R"("cpu_type":"X86"},)" +
+           py3 + R"(,"name":"nb"})"},
   };
   int created = 0;
   runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "create notebook successfully! notebook id is nb-" + std::to_string(++created) + "\n");
+    EXPECT_EQ(result.out, "create notebook successfully! notebook id is nb-" +
+                              std::to_string(++created) + "\n");
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(bodiesTo("POST", notebooksPath), ElementsAre(c.body));
   });
@@ -83,11 +85,13 @@ TEST_F(NotebookCommandsTest, CreateChecksItsFlagsBeforeAnyRequest) {
       {{"-i", "py3", "-s", "x"}, imageFormat},
       {{"-i", "bwa:1.0", "-s", "x"}, imageFormat},
       {{"-i", "PY3", "-s", "x", "-f", "1:0:2:Zel5"}, flavorFormat},
-      {{"-i", "PY3", "-s", "x", "-f", "1:0:2:X86:Zel5"}, "GPU Zel5 is not compatible with CPU X86."},
+      {{"-i", "PY3", "-s", "x", "-f", "1:0:2:X86:Zel5"},
+       "GPU Zel5 is not compatible with CPU X86."},
       {{"-i", "PY3", "-s", "x", "-f", "1:0"}, flavorFormat},
       {{"-i", "PY3", "-s", "x", "-f", "1..2:0:2"}, "invalid number \"1..2\" in the flavor"},
       // Storages are checked before the image, the image before the flavour.
-      {{"-i", "py3", "-s", "x;y", "-f", "bad"}, "Only one item can be referenced in this project directory. "},
+      {{"-i", "py3", "-s", "x;y", "-f", "bad"},
+       "Only one item can be referenced in this project directory. "},
       {{"-i", "py3", "-s", "x", "-f", "bad"}, imageFormat},
       {{"-s", "x"}, "required flag(s) \"image\" not set"},
       {{}, "required flag(s) \"image\", \"storage-path\" not set"},
@@ -139,7 +143,8 @@ TEST_F(NotebookCommandsTest, GetListsShowsAndOpens) {
            line({"q", "nb-22", "RUNNING", "jupyter-lab", "2024-03-01 08:00:00", "--"})},
       // The flag is ignored without an id.
       {{"get", "notebook", "--url"}, ""},
-      {{"get", "notebook", "nb-1", "-u"}, "https://nb.example.com/nb-1/lab?token=t%2Fk%2Bn%26%3D1\n"},
+      {{"get", "notebook", "nb-1", "-u"},
+       "https://nb.example.com/nb-1/lab?token=t%2Fk%2Bn%26%3D1\n"},
       {{"get", "notebook", "nb-22", "-u"},
        "https://nb.example.com/lab?user=a&token=t%2Fk%2Bn%26%3D1#top\n"},
   };
@@ -174,12 +179,21 @@ TEST_F(NotebookCommandsTest, EditStartStopDeleteSendOneCallEach) {
     std::string out;
   };
   const Case cases[] = {
-      {{"update", "notebook", "nb-1", "-d", "new words"}, "PUT", "/nb-1",
-       R"({"description":"new words"})", "update the description of notebook nb-1 successfully!\n"},
-      {{"stop", "notebook", "nb-1"}, "POST", "/nb-1/action", R"({"action":"stop"})",
+      {{"update", "notebook", "nb-1", "-d", "new words"},
+       "PUT",
+       "/nb-1",
+       R"({"description":"new words"})",
+       "update the description of notebook nb-1 successfully!\n"},
+      {{"stop", "notebook", "nb-1"},
+       "POST",
+       "/nb-1/action",
+       R"({"action":"stop"})",
        "stop notebook nb-1 successfully!\n"},
-      {{"start", "notebook", "nb-1", "--project", "genomics"}, "POST", "/nb-1/action",
-       R"({"action":"start"})", "start notebook nb-1 successfully!\n"},
+      {{"start", "notebook", "nb-1", "--project", "genomics"},
+       "POST",
+       "/nb-1/action",
+       R"({"action":"start"})",
+       "start notebook nb-1 successfully!\n"},
       {{"del", "notebook", "nb-1"}, "DELETE", "/nb-1", "", "delete notebook nb-1 successfully!\n"},
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {
@@ -216,7 +230,8 @@ TEST_F(NotebookCommandsTest, FailuresNameTheCallAndOnly200Counts) {
   platform->dropRoute("POST", notebooksPath, 1);
   const auto dropped = runProgram({"create", "notebook", "nb", "-i", "PY3", "-s", "x"});
   EXPECT_EQ(dropped.status, 1);
-  EXPECT_THAT(dropped.err, StartsWith("Error: create notebook failed, err is send request failed "));
+  EXPECT_THAT(dropped.err,
+              StartsWith("Error: create notebook failed, err is send request failed "));
 }
 
 }  // namespace

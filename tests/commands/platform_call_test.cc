@@ -54,9 +54,10 @@ TEST_F(PlatformCallTest, StatusesOfTheCallAloneSucceedAndOthersReadAsTheMessages
   const Case cases[] = {
       {200, {200}, StatusForm::ErrorCode, "answer: {\"a\":1}"},
       {207, {200, 207}, StatusForm::ErrorCode, "answer: {\"a\":1}"},
-      {200, {201}, StatusForm::ErrorCode,
-       "<error code is 200, response body is {\n\t\"a\": 1\n}>"},
-      {500, {200}, StatusForm::StatusCodeResponse,
+      {200, {201}, StatusForm::ErrorCode, "<error code is 200, response body is {\n\t\"a\": 1\n}>"},
+      {500,
+       {200},
+       StatusForm::StatusCodeResponse,
        "<statusCode is 500, response is {\n\t\"a\": 1\n}>"},
       {404, {200}, StatusForm::StatusCodeResp, "<statusCode 404 resp: {\n\t\"a\": 1\n}>"},
       {409, {200, 201}, StatusForm::BodyOnly, "<{\n\t\"a\": 1\n}>"},
@@ -75,8 +76,7 @@ TEST_F(PlatformCallTest, StatusesOfTheCallAloneSucceedAndOthersReadAsTheMessages
 
 TEST_F(PlatformCallTest, TransportFailuresCarryTheWordsOfTheirHelper) {
   platform->dropRoute("*", systemPath("/labels"));
-  const platform::CallMessages messages{.sendFailed = {"send: ", "."},
-                                        .buildFailed = {"build: "}};
+  const platform::CallMessages messages{.sendFailed = {"send: ", "."}, .buildFailed = {"build: "}};
   EXPECT_THAT(outcome({.url = labelsUrl()}, messages), StartsWith("send: send request failed "));
   EXPECT_THAT(outcome({.url = labelsUrl(), .transport = platform::Transport::Get}, messages),
               StartsWith("send: get method, send request failed "));
@@ -97,7 +97,8 @@ TEST_F(PlatformCallTest, FetchDecodesOrNamesTheDecodingFailure) {
   const platform::CallMessages messages{.undecodable = {"undecodable: "}};
   platform->failRoute("GET", systemPath("/labels"), 200,
                       R"({"count":1,"labels":[{"id":"l-1","name":"gpu"}]})", 1);
-  const auto list = platform::fetch<platform::ListLabelResponse>(ctx, {.url = labelsUrl()}, messages);
+  const auto list =
+      platform::fetch<platform::ListLabelResponse>(ctx, {.url = labelsUrl()}, messages);
   ASSERT_EQ(list.Labels.size(), 1u);
   EXPECT_EQ(list.Labels[0].Name, "gpu");
 

@@ -1,7 +1,6 @@
 #include "platform_fixture.h"
 
 #include <filesystem>
-
 #include <regex>
 
 namespace plyx::test {
@@ -9,36 +8,40 @@ namespace plyx::test {
 nlohmann::json platformState() {
   auto project = [](const std::string& id, const std::string& name, const std::string& status,
                     const std::string& creator) {
-    return nlohmann::json{{"id", id},
-                          {"name", name},
-                          {"status", status},
-                          {"description", "about " + name},
-                          {"creator", creator},
-                          {"size", 1536},
-                          {"kovi_namespace", "ns-" + name},
-                          {"qarn_bucket_name", "bucket-" + name},
-                          {"create_time", "2024-03-05T06:07:08Z"},
-                          {"update_time", "2024-03-05T06:07:08.5Z"},
-                          {"delete_time", ""},
-                          {"roles",
-                           {{{"role_type", "Owner"}, {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}},
-                            {{"role_type", "Developer"},
-                             {"users", {{{"id", "u-bob"}, {"name", "bob"}}}}}}}};
+    return nlohmann::json{
+        {"id", id},
+        {"name", name},
+        {"status", status},
+        {"description", "about " + name},
+        {"creator", creator},
+        {"size", 1536},
+        {"kovi_namespace", "ns-" + name},
+        {"qarn_bucket_name", "bucket-" + name},
+        {"create_time", "2024-03-05T06:07:08Z"},
+        {"update_time", "2024-03-05T06:07:08.5Z"},
+        {"delete_time", ""},
+        {"roles",
+         {{{"role_type", "Owner"}, {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}},
+          {{"role_type", "Developer"}, {"users", {{{"id", "u-bob"}, {"name", "bob"}}}}}}}};
   };
-  return {{"platform_id", kPlatformId},
-          {"region", kRegion},
-          {"token_lifetime_seconds", 3600},
-          {"users",
-           {{{"id", "u-alice"}, {"name", "alice"}, {"domain", "test-domain"},
-             {"access_key", kAccessKey}, {"secret_key", kSecretKey}},
-            {{"id", "u-bob"}, {"name", "bob"}, {"domain", "test-domain"},
-             {"password", "Test-Passw0rd"}}}},
-          {"projects",
-           {project("p-1", "genomics", "ACTIVE", "alice"),
-            project("p-2", "基因组", "ACTIVE", "bob"),
-            project("p-3", "old-data", "INACTIVE", "alice"),
-            project("p-4", "twin", "FROZEN", "alice"),
-            project("p-5", "twin", "ACTIVE", "alice")}}};
+  return {
+      {"platform_id", kPlatformId},
+      {"region", kRegion},
+      {"token_lifetime_seconds", 3600},
+      {"users",
+       {{{"id", "u-alice"},
+         {"name", "alice"},
+         {"domain", "test-domain"},
+         {"access_key", kAccessKey},
+         {"secret_key", kSecretKey}},
+        {{"id", "u-bob"},
+         {"name", "bob"},
+         {"domain", "test-domain"},
+         {"password", "Test-Passw0rd"}}}},
+      {"projects",
+       {project("p-1", "genomics", "ACTIVE", "alice"), project("p-2", "基因组", "ACTIVE", "bob"),
+        project("p-3", "old-data", "INACTIVE", "alice"), project("p-4", "twin", "FROZEN", "alice"),
+        project("p-5", "twin", "ACTIVE", "alice")}}};
 }
 
 PlatformTest::PlatformTest()
@@ -119,8 +122,8 @@ void PlatformTest::makeCurrent(const std::string& projectName) {
   pendingSetup_.push_back({"switch", "project", projectName});
 }
 
-std::vector<emulator::RecordedRequest> PlatformTest::requestsTo(const std::string& method,
-                                                                const std::string& pathPattern) const {
+std::vector<emulator::RecordedRequest> PlatformTest::requestsTo(
+    const std::string& method, const std::string& pathPattern) const {
   std::vector<emulator::RecordedRequest> out;
   const std::regex pattern(pathPattern);
   for (const auto& r : platform->requests()) {
@@ -154,7 +157,9 @@ std::string PlatformTest::settingsText() const {
   return readFileText(plyx.home() + "/.plyx/config.ini");
 }
 
-std::string PlatformTest::cacheDir() const { return plyx.home() + "/.plyx/cache"; }
+std::string PlatformTest::cacheDir() const {
+  return plyx.home() + "/.plyx/cache";
+}
 
 std::vector<std::filesystem::path> PlatformTest::cacheFiles() const {
   std::vector<std::filesystem::path> files;

@@ -61,7 +61,8 @@ class PlatformTest : public ::testing::Test {
   std::vector<emulator::RecordedRequest> requestsTo(const std::string& method,
                                                     const std::string& pathPattern) const;
   /// The bodies of those requests, in the order they came.
-  std::vector<std::string> bodiesTo(const std::string& method, const std::string& pathPattern) const;
+  std::vector<std::string> bodiesTo(const std::string& method,
+                                    const std::string& pathPattern) const;
 
   /// Runs every case in-process, each with the emulator's request record cleared first, and
   /// hands the case and its result to `check`; a failure names the case's command line.

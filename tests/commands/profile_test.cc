@@ -68,20 +68,27 @@ TEST_F(ProfileTest, TheProfilesKeysLieOverCommonAndTheFlagBeatsTheVariable) {
   const Case cases[] = {
       {{},
        {},
-       {{"profile", "|default"}, {"region", std::string(kRegion) + "|common"},
-        {"platform-id", std::string(kPlatformId) + "|common"}, {"debug", "false|common"}}},
+       {{"profile", "|default"},
+        {"region", std::string(kRegion) + "|common"},
+        {"platform-id", std::string(kPlatformId) + "|common"},
+        {"debug", "false|common"}}},
       {{{"PLYX_PROFILE", "work"}},
        {},
-       {{"profile", "work|environment"}, {"region", "work-region|profile"},
-        {"platform-id", "work-id|profile"}, {"ak", std::string(kAccessKey) + "|common"}}},
+       {{"profile", "work|environment"},
+        {"region", "work-region|profile"},
+        {"platform-id", "work-id|profile"},
+        {"ak", std::string(kAccessKey) + "|common"}}},
       {{{"PLYX_PROFILE", "work"}},
        {"--profile", "home"},
-       {{"profile", "home|flag"}, {"region", "home-region|profile"},
+       {{"profile", "home|flag"},
+        {"region", "home-region|profile"},
         {"platform-id", std::string(kPlatformId) + "|common"}}},
       {{{"PLYX_PROFILE", "work"}, {"PLYX_REGION", "env-region"}},
        {"--debug"},
-       {{"profile", "work|environment"}, {"region", "env-region|environment"},
-        {"platform-id", "work-id|profile"}, {"debug", "true|flag"}}},
+       {{"profile", "work|environment"},
+        {"region", "env-region|environment"},
+        {"platform-id", "work-id|profile"},
+        {"debug", "true|flag"}}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.flags;
@@ -99,8 +106,8 @@ TEST_F(ProfileTest, AnUnknownProfileEndsTheCommandBeforeAnyRequest) {
   makeCurrent("genomics");
   ASSERT_EQ(runProgram({"version"}).status, 0);
   const std::string settingsBefore = settingsText();
-  const std::string unknown = "Error: the profile \"nope\" does not exist: " + settingsPath() +
-                              " has no section [nope]\n";
+  const std::string unknown =
+      "Error: the profile \"nope\" does not exist: " + settingsPath() + " has no section [nope]\n";
   struct Case {
     std::map<std::string, std::string> env;
     std::vector<std::string> args;
@@ -145,8 +152,8 @@ TEST_F(ProfileTest, ChangesWithAProfileStayInItsSection) {
   const std::string common = sectionText("common");
   ASSERT_THAT(common, HasSubstr("current-project-name = genomics"));
 
-  const auto added = runProgram({"--profile", "work", "config", "add", "-a", kAccessKey, "-s",
-                                 kSecretKey, "-r", kRegion});
+  const auto added = runProgram(
+      {"--profile", "work", "config", "add", "-a", kAccessKey, "-s", kSecretKey, "-r", kRegion});
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out, "plyx client config file url:\n  " + settingsPath() +
                            " \nadd ak successfully! \nadd sk successfully! \nadd region "
@@ -161,7 +168,8 @@ TEST_F(ProfileTest, ChangesWithAProfileStayInItsSection) {
   EXPECT_THAT(sectionText("work"), HasSubstr("current-project-name = 基因组"));
   // Each run works in the project of its own section.
   platform->clearRequests();
-  ASSERT_EQ(runProgram({"get", "app", "-o", "json"}, {.env = {{"PLYX_PROFILE", "work"}}}).status, 0);
+  ASSERT_EQ(runProgram({"get", "app", "-o", "json"}, {.env = {{"PLYX_PROFILE", "work"}}}).status,
+            0);
   ASSERT_EQ(runProgram({"get", "app", "-o", "json"}).status, 0);
   EXPECT_THAT(requestsTo("GET", ".*/kestrune-projects/p-2/apps"), SizeIs(1));
   EXPECT_THAT(requestsTo("GET", ".*/kestrune-projects/p-1/apps"), SizeIs(1));
@@ -180,28 +188,40 @@ TEST_F(ProfileTest, ConfigViewShowsEachSettingsSourceAndNoSecret) {
                 .status,
             0);
   const std::string host = platform->hostAndPort();
-  const auto viewed = runProgram(
-      {"config", "view", "--debug"},
-      {.env = {{"PLYX_PROFILE", "work"}, {"PLYX_SK", "Env-Secret-1"}, {"PLYX_KOVI_ENDPOINT", "kovi.example"}}});
+  const auto viewed =
+      runProgram({"config", "view", "--debug"}, {.env = {{"PLYX_PROFILE", "work"},
+                                                         {"PLYX_SK", "Env-Secret-1"},
+                                                         {"PLYX_KOVI_ENDPOINT", "kovi.example"}}});
   ASSERT_EQ(viewed.status, 0) << viewed.err;
-  EXPECT_EQ(viewed.out, std::string() + "profile\twork\tenvironment\n"
-                        "ak\t\tprofile\n"
-                        "sk\t****\tenvironment\n"
-                        "region\t" + kRegion + "\tcommon\n"
-                        "log-path\t" + plyx.logPath() + "\tdefault\n"
-                        "http-proxy\t****\tprofile\n"
-                        "current-project-id\t\tcommon\n"
-                        "current-project-name\t\tcommon\n"
-                        "current-project-path\t\tcommon\n"
-                        "platform-id\t" + kPlatformId + "\tcommon\n"
-                        "user-name\tbob\tprofile\n"
-                        "password\t****\tprofile\n"
-                        "domain-name\ttest-domain\tprofile\n"
-                        "plyx-endpoint\t" + host + "\tcommon\n"
-                        "kovi-endpoint\tkovi.example\tenvironment\n"
-                        "iam-endpoint\t" + host + "\tcommon\n"
-                        "debug\ttrue\tflag\n"
-                        "identity\tuser-name bob\tprofile\n");
+  EXPECT_EQ(viewed.out, std::string() +
+                            "profile\twork\tenvironment\n"
+                            "ak\t\tprofile\n"
+                            "sk\t****\tenvironment\n"
+                            "region\t" +
+                            kRegion +
+                            "\tcommon\n"
+                            "log-path\t" +
+                            plyx.logPath() +
+                            "\tdefault\n"
+                            "http-proxy\t****\tprofile\n"
+                            "current-project-id\t\tcommon\n"
+                            "current-project-name\t\tcommon\n"
+                            "current-project-path\t\tcommon\n"
+                            "platform-id\t" +
+                            kPlatformId +
+                            "\tcommon\n"
+                            "user-name\tbob\tprofile\n"
+                            "password\t****\tprofile\n"
+                            "domain-name\ttest-domain\tprofile\n"
+                            "plyx-endpoint\t" +
+                            host +
+                            "\tcommon\n"
+                            "kovi-endpoint\tkovi.example\tenvironment\n"
+                            "iam-endpoint\t" +
+                            host +
+                            "\tcommon\n"
+                            "debug\ttrue\tflag\n"
+                            "identity\tuser-name bob\tprofile\n");
   EXPECT_EQ(viewed.err, "");
   const auto plain = runProgram({"config", "view"});
   ASSERT_EQ(plain.status, 0) << plain.err;
@@ -209,9 +229,9 @@ TEST_F(ProfileTest, ConfigViewShowsEachSettingsSourceAndNoSecret) {
   EXPECT_EQ(view.at("sk"), "****|common");
   EXPECT_EQ(view.at("password"), "|common");
   EXPECT_EQ(view.at("http-proxy"), "|common");
-  for (const std::string& secret : {std::string(kSecretKey), std::string("Test-Passw0rd"),
-                                   std::string("proxy-user"), std::string("Proxy-Secret-1"),
-                                   std::string("Env-Secret-1"), std::string("dm9rX2N")}) {
+  for (const std::string& secret :
+       {std::string(kSecretKey), std::string("Test-Passw0rd"), std::string("proxy-user"),
+        std::string("Proxy-Secret-1"), std::string("Env-Secret-1"), std::string("dm9rX2N")}) {
     EXPECT_THAT(viewed.out + viewed.err + plain.out + plain.err + plyx.logText(),
                 Not(HasSubstr(secret)))
         << secret;
@@ -224,8 +244,9 @@ TEST_F(ProfileTest, EachAccountKeepsItsOwnCachedToken) {
   configureAccessKey();
   ASSERT_EQ(runProgram({"version"}).status, 0);
   // bob signs in with his password; the blank keys hide the common access key pair.
-  appendToSettings("[bob]\nak = \nsk = \nuser-name = bob\npassword = Test-Passw0rd\n"
-                   "domain-name = test-domain\n");
+  appendToSettings(
+      "[bob]\nak = \nsk = \nuser-name = bob\npassword = Test-Passw0rd\n"
+      "domain-name = test-domain\n");
   const auto tokenOf = [this](const std::vector<std::string>& args) {
     platform->clearRequests();
     const auto result = runProgram(args);

@@ -31,12 +31,13 @@ TEST_F(ProjectCommandsTest, ListsProjectsInATableThatWidensWithItsContent) {
   configureAccessKey();
   const auto result = run({"get", "project"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "Project Name  Project Id  Owner      Role       Status        Size        "
-            "Created                 Modified                \n" +
-                row("genomics", 0, "p-1", "alice", "ACTIVE") + row("基因组", 6, "p-2", "bob", "ACTIVE") +
-                row("old-data", 0, "p-3", "alice", "INACTIVE") +
-                row("twin", 0, "p-4", "alice", "FROZEN") + row("twin", 0, "p-5", "alice", "ACTIVE"));
+  EXPECT_EQ(
+      result.out,
+      "Project Name  Project Id  Owner      Role       Status        Size        "
+      "Created                 Modified                \n" +
+          row("genomics", 0, "p-1", "alice", "ACTIVE") + row("基因组", 6, "p-2", "bob", "ACTIVE") +
+          row("old-data", 0, "p-3", "alice", "INACTIVE") +
+          row("twin", 0, "p-4", "alice", "FROZEN") + row("twin", 0, "p-5", "alice", "ACTIVE"));
   EXPECT_EQ(result.err, "");
 }
 
@@ -107,8 +108,8 @@ TEST_F(ProjectCommandsTest, LongErrorBodyIsQuotedOnlyInPart) {
   configureAccessKey();
   const std::string list = std::string("/v1/") + kPlatformId + "/kestrune-projects";
   const std::string body = "{\"error_msg\":\"" + std::string(100000, 'x') + "end-of-body\"}";
-  const std::string quoted = body.substr(0, 65536) + "... (" +
-                             std::to_string(body.size() - 65536) + " more bytes)";
+  const std::string quoted =
+      body.substr(0, 65536) + "... (" + std::to_string(body.size() - 65536) + " more bytes)";
   platform->failRoute("GET", list, 500, body, 1);
   const auto failed = run({"get", "project"});
   EXPECT_EQ(failed.status, 1);
@@ -142,14 +143,16 @@ TEST_F(ProjectCommandsTest, PlatformFailuresNameTheStatusAndBody) {
   platform->failRoute("GET", list, 200, R"({"count":0,"projects":[{"id":"x","name":"y"}]})", 1);
   const auto empty = run({"get", "project"});
   EXPECT_EQ(empty.status, 1);
-  EXPECT_EQ(empty.err, "Error: there is no project under this user. please create a project first \n");
+  EXPECT_EQ(empty.err,
+            "Error: there is no project under this user. please create a project first \n");
 
   // Every time: a read that died on a kept-alive connection may be sent again.
   platform->dropRoute("GET", list);
   const auto dropped = run({"get", "project"});
   platform->resetFaults();
   EXPECT_EQ(dropped.status, 1);
-  EXPECT_THAT(dropped.err, StartsWith("Error: failed to get project list, get method, send request failed "));
+  EXPECT_THAT(dropped.err,
+              StartsWith("Error: failed to get project list, get method, send request failed "));
 }
 
 TEST_F(ProjectCommandsTest, ProjectFlagSwitchesForOneRunOnly) {

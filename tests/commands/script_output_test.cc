@@ -27,9 +27,12 @@ using ::testing::StartsWith;
 constexpr const char* kBigProjectSize = "9007199254740993";
 
 nlohmann::json labelRecord(const std::string& id, const std::string& name) {
-  return {{"id", id},           {"name", name},
-          {"description", ""},  {"status", "ACTIVE"},
-          {"creator", "alice"}, {"create_time", "2024-03-05T06:07:08Z"},
+  return {{"id", id},
+          {"name", name},
+          {"description", ""},
+          {"status", "ACTIVE"},
+          {"creator", "alice"},
+          {"create_time", "2024-03-05T06:07:08Z"},
           {"update_time", "2024-03-06T07:08:09Z"}};
 }
 
@@ -47,8 +50,8 @@ class ScriptOutputTest : public AdminTest {
        "az": "az-1", "space": 100, "free_space": 25.5, "charge_mode": "1", "period_num": 1,
        "job_quota": 10, "create_time": "2024-03-05T06:07:08Z", "status": "available",
        "schedulable": true}])");
-    document["performance_statistics"] = plyx::util::parseJson(
-        R"([{"id": "pr-1", "name": "fast", "running_job_count": 3}])");
+    document["performance_statistics"] =
+        plyx::util::parseJson(R"([{"id": "pr-1", "name": "fast", "running_job_count": 3}])");
     document["vendor_config"] = {{"name", "acme"}, {"logo", "data:image/png;base64,iVBORw0K"}};
     document["apps"] = {{{"id", "app-1"},
                          {"project_id", "p-1"},
@@ -105,7 +108,8 @@ TEST_F(ScriptOutputTest, EveryFormatPrintsTheSameRecordsAndTheTableStaysAsItWas)
       {{"get", "label"}, "/labels/1/name", "大 型"},
       {{"get", "resource", "-t", "performance"}, "/resources/resources/0/free_space", "25.5"},
       {{"get", "resource", "-t", "performance"},
-       "/statistics/performance_resources/0/running_job_count", "3"},
+       "/statistics/performance_resources/0/running_job_count",
+       "3"},
       {{"get", "vendor-config"}, "/name", "acme"},
       {{"get", "archive-config"}, "/configs/1/current_region", "true"},
   };
@@ -188,7 +192,8 @@ TEST_F(ScriptOutputTest, BadJqAndBadFormatsFailBeforeAnyRequest) {
     std::string errStart;
   };
   const Case cases[] = {
-      {{"get", "label", "--jq", ".labels["}, "Error: invalid jq expression: jq: error: syntax error"},
+      {{"get", "label", "--jq", ".labels["},
+       "Error: invalid jq expression: jq: error: syntax error"},
       {{"get", "label", "--jq", ""}, "Error: the --jq expression is empty\n"},
       {{"get", "label", "--jq", "include \"x\"; ."}, "Error: invalid jq expression: "},
       {{"get", "label", "--jq", ".count", "-o", "yaml"},
@@ -230,9 +235,9 @@ namespace {
 TEST_F(ScriptOutputTest, HelpTopicsListTheVariablesAndTheExitStatuses) {
   const auto environment = run({"help", "environment"});
   EXPECT_EQ(environment.status, 0);
-  for (const char* variable : {"PLYX_REGION ", "PLYX_PLATFORM_ID ", "PLYX_ENDPOINT ",
-                               "PLYX_IAM_ENDPOINT ", "PLYX_SK ", "PLYX_PROJECT ", "PLYX_PROFILE ",
-                               "PLYX_DEBUG "}) {
+  for (const char* variable :
+       {"PLYX_REGION ", "PLYX_PLATFORM_ID ", "PLYX_ENDPOINT ", "PLYX_IAM_ENDPOINT ", "PLYX_SK ",
+        "PLYX_PROJECT ", "PLYX_PROFILE ", "PLYX_DEBUG "}) {
     EXPECT_THAT(environment.out, HasSubstr(std::string("\n  ") + variable)) << variable;
   }
   const auto codes = run({"help", "exit-codes"});

@@ -11,9 +11,9 @@
 namespace plyx::test {
 namespace {
 
+using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using nlohmann::json;
 
 class TaskCommandsTest : public JobCommandsTest {
  protected:
@@ -23,61 +23,60 @@ class TaskCommandsTest : public JobCommandsTest {
   }
 
   static json runtime() {
-    return {
-        {"logs",
-         {{"t1",
-           {{"logs",
-             {{{"collect_time", "2024-05-06T07:08:09Z"}, {"content", "started"}},
-              {{"collect_time", "2024-05-06T07:08:10Z"}, {"content", "done <ok>"}}}}}},
-          {"t2", json::object()},
-          {"t3", {{"dumped", "dumped line 1\ndumped line 2\n"}}},
-          {"t4", {{"gone", true}}},
-          {"t6", {{"log_storage_link", "ftp://storage.example.com/t6.log"}}}}},
-        {"events",
-         {{{"message", "job started"}, {"last_timestamp", "2024-05-06T07:08:09Z"}},
-          {{"message", "oops"}, {"last_timestamp", "x"}}}},
-        {"task_events",
-         {{"t1",
-           {{{"count", 3},
-             {"type", "Warning"},
-             {"reason", "BackOff"},
-             {"message", "Back-off restarting failed container"},
-             {"first_timestamp", "2024-05-06T07:08:09Z"},
-             {"last_timestamp", "2024-05-06T07:10:00Z"}},
-            {{"count", 1},
-             {"type", "Normal"},
-             {"reason", "Pulled"},
-             {"message", "ok"},
-             {"first_timestamp", "bad"},
-             {"last_timestamp", ""}}}}}},
-        {"instances",
-         {{"t1",
-           {{{"metadata", {{"name", "t1-0-abc"}}},
-             {"status",
-              {{"pod_ip", "10.0.0.5"},
-               {"host_ip", "192.168.1.2"},
-               {"host_name", "node-1"},
-               {"start_time", "2024-05-06T07:08:09Z"},
-               {"container_statuses", {{{"restart_count", 2}}}}}},
-             {"spec",
-              {{"containers",
-                {{{"resources",
-                   {{"requests", {{"cpu", "1"}, {"memory", "2Gi"}}},
-                    {"limits", {{"cpu", "2"}, {"memory", "4Gi"}}}}}}}}}}},
-            {{"metadata", {{"name", "t1-1"}}}, {"status", json::object()}}}}}},
-        {"instance_events",
-         {{"t1-0-abc",
-           {{{"type", "Normal"},
-             {"count", 1},
-             {"reason", "Scheduled"},
-             {"message", "assigned"},
-             {"first_timestamp", "2024-05-06T07:08:09Z"},
-             {"last_timestamp", "2024-05-06T07:08:10Z"}}}}}},
-        {"pods",
-         {{"t1-0-abc",
-           {{"apiVersion", "v1"},
-            {"kind", "Pod"},
-            {"metadata", {{"name", "t1-0-abc"}, {"uid", 12345678901234567890ULL}}}}}}}};
+    return {{"logs",
+             {{"t1",
+               {{"logs",
+                 {{{"collect_time", "2024-05-06T07:08:09Z"}, {"content", "started"}},
+                  {{"collect_time", "2024-05-06T07:08:10Z"}, {"content", "done <ok>"}}}}}},
+              {"t2", json::object()},
+              {"t3", {{"dumped", "dumped line 1\ndumped line 2\n"}}},
+              {"t4", {{"gone", true}}},
+              {"t6", {{"log_storage_link", "ftp://storage.example.com/t6.log"}}}}},
+            {"events",
+             {{{"message", "job started"}, {"last_timestamp", "2024-05-06T07:08:09Z"}},
+              {{"message", "oops"}, {"last_timestamp", "x"}}}},
+            {"task_events",
+             {{"t1",
+               {{{"count", 3},
+                 {"type", "Warning"},
+                 {"reason", "BackOff"},
+                 {"message", "Back-off restarting failed container"},
+                 {"first_timestamp", "2024-05-06T07:08:09Z"},
+                 {"last_timestamp", "2024-05-06T07:10:00Z"}},
+                {{"count", 1},
+                 {"type", "Normal"},
+                 {"reason", "Pulled"},
+                 {"message", "ok"},
+                 {"first_timestamp", "bad"},
+                 {"last_timestamp", ""}}}}}},
+            {"instances",
+             {{"t1",
+               {{{"metadata", {{"name", "t1-0-abc"}}},
+                 {"status",
+                  {{"pod_ip", "10.0.0.5"},
+                   {"host_ip", "192.168.1.2"},
+                   {"host_name", "node-1"},
+                   {"start_time", "2024-05-06T07:08:09Z"},
+                   {"container_statuses", {{{"restart_count", 2}}}}}},
+                 {"spec",
+                  {{"containers",
+                    {{{"resources",
+                       {{"requests", {{"cpu", "1"}, {"memory", "2Gi"}}},
+                        {"limits", {{"cpu", "2"}, {"memory", "4Gi"}}}}}}}}}}},
+                {{"metadata", {{"name", "t1-1"}}}, {"status", json::object()}}}}}},
+            {"instance_events",
+             {{"t1-0-abc",
+               {{{"type", "Normal"},
+                 {"count", 1},
+                 {"reason", "Scheduled"},
+                 {"message", "assigned"},
+                 {"first_timestamp", "2024-05-06T07:08:09Z"},
+                 {"last_timestamp", "2024-05-06T07:08:10Z"}}}}}},
+            {"pods",
+             {{"t1-0-abc",
+               {{"apiVersion", "v1"},
+                {"kind", "Pod"},
+                {"metadata", {{"name", "t1-0-abc"}, {"uid", 12345678901234567890ULL}}}}}}}};
   }
 
   std::string logPath() const { return folder.path() + "/task.log"; }
@@ -95,8 +94,7 @@ TEST_F(TaskCommandsTest, TaskLogIsSavedLineByLineOrFromItsDumpedCopy) {
     std::string out;
     std::string file;  // "-" for no file
   };
-  const std::string link =
-      "https://" + platform->hostAndPort() + "/dumped-logs/job-1/t3";
+  const std::string link = "https://" + platform->hostAndPort() + "/dumped-logs/job-1/t3";
   // Each case saves to a file of its own, none there before.
   const auto saveLog = [&](const std::string& task, std::size_t index) {
     return std::vector<std::string>{"get", "job", "job-1", "--task", task, "--log", logPath(index)};
@@ -207,8 +205,8 @@ TEST_F(TaskCommandsTest, JobEventsAreListedBetweenRules) {
   const std::string rule(120, '-');
   const auto result = run({"get", "job", "job-1", "--event"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, rule + "\njob started\n2024-05-06 07:08:09\n" + rule + "\noops\n--\n" +
-                            rule + "\n");
+  EXPECT_EQ(result.out,
+            rule + "\njob started\n2024-05-06 07:08:09\n" + rule + "\noops\n--\n" + rule + "\n");
   seedJobs({job("job-1", "first")});
   EXPECT_EQ(run({"get", "job", "job-1", "-e"}).out, "there is no job event currently\n");
 }
@@ -216,21 +214,22 @@ TEST_F(TaskCommandsTest, JobEventsAreListedBetweenRules) {
 TEST_F(TaskCommandsTest, TaskEventsComeWithTheInstanceList) {
   const auto result = run({"get", "job", "job-1", "-e", "-a", "t1;1"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "Task event list:\n"
-            "Status     Times  Type       Details                                 First Report Time "
-            "      Last Report Time        \n"
-            "BackOff    3      Warning    Back-off restarting failed container    2024-05-06 "
-            "07:08:09     2024-05-06 07:10:00     \n"
-            "Pulled     1      Normal     ok                                      --               "
-            "       --                      \n"
-            "\nTask instances list:\n"
-            "Name      \tPodIP     \tNode         \tNodeName  \tRestartCount\tRequest/Limit(CPU)\t"
-            "Request/Limit(Memory)\tCreateTime            \t\n"
-            "t1-0-abc  \t10.0.0.5  \t192.168.1.2  \tnode-1    \t2           \t1/2               \t"
-            "2Gi/4Gi              \t2024-05-06 07:08:09   \t\n"
-            "t1-1      \t          \t             \t          \t0           \t                  \t"
-            "                     \t--                    \t\n");
+  EXPECT_EQ(
+      result.out,
+      "Task event list:\n"
+      "Status     Times  Type       Details                                 First Report Time "
+      "      Last Report Time        \n"
+      "BackOff    3      Warning    Back-off restarting failed container    2024-05-06 "
+      "07:08:09     2024-05-06 07:10:00     \n"
+      "Pulled     1      Normal     ok                                      --               "
+      "       --                      \n"
+      "\nTask instances list:\n"
+      "Name      \tPodIP     \tNode         \tNodeName  \tRestartCount\tRequest/Limit(CPU)\t"
+      "Request/Limit(Memory)\tCreateTime            \t\n"
+      "t1-0-abc  \t10.0.0.5  \t192.168.1.2  \tnode-1    \t2           \t1/2               \t"
+      "2Gi/4Gi              \t2024-05-06 07:08:09   \t\n"
+      "t1-1      \t          \t             \t          \t0           \t                  \t"
+      "                     \t--                    \t\n");
   std::vector<std::string> targets;
   for (const auto& r : requestsTo("GET", jobsPath + "/job-1/tasks/.*")) {
     targets.push_back(r.path + "?" + r.query);
@@ -255,8 +254,9 @@ TEST_F(TaskCommandsTest, TaskEventsComeWithTheInstanceList) {
 }
 
 TEST_F(TaskCommandsTest, GetTaskShowsInstanceEventsOrTheDescription) {
-  const std::string shownJson = "{\n\t\"apiVersion\": \"v1\",\n\t\"kind\": \"Pod\",\n\t\"metadata\": {\n"
-                           "\t\t\"name\": \"t1-0-abc\",\n\t\t\"uid\": 12345678901234567890\n\t}\n}";
+  const std::string shownJson =
+      "{\n\t\"apiVersion\": \"v1\",\n\t\"kind\": \"Pod\",\n\t\"metadata\": {\n"
+      "\t\t\"name\": \"t1-0-abc\",\n\t\t\"uid\": 12345678901234567890\n\t}\n}";
   const std::string yaml =
       "apiVersion: v1\nkind: Pod\nmetadata:\n  name: t1-0-abc\n  uid: 12345678901234567890\n";
   struct Case {
@@ -288,12 +288,14 @@ TEST_F(TaskCommandsTest, GetTaskShowsInstanceEventsOrTheDescription) {
 
   // To a file: nothing printed; with --event the file is not written.
   const std::string path = folder.path() + "/pod.yaml";
-  const auto saved = run({"get", "task", "t1;0", "-j", "job-1", "-n", "t1-0-abc", "-y", "-p", path});
+  const auto saved =
+      run({"get", "task", "t1;0", "-j", "job-1", "-n", "t1-0-abc", "-y", "-p", path});
   EXPECT_EQ(saved.status, 0) << saved.err;
   EXPECT_EQ(saved.out, "");
   EXPECT_EQ(readFileText(path), yaml);
   const std::string other = folder.path() + "/events.txt";
-  EXPECT_EQ(run({"get", "task", "t1", "-j", "job-1", "-n", "t1-0-abc", "-e", "-p", other}).status, 0);
+  EXPECT_EQ(run({"get", "task", "t1", "-j", "job-1", "-n", "t1-0-abc", "-e", "-p", other}).status,
+            0);
   EXPECT_FALSE(std::filesystem::exists(other));
 }
 

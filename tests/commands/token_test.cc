@@ -16,8 +16,8 @@ namespace plyx::test {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::Each;
 using ::testing::ContainsRegex;
+using ::testing::Each;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
@@ -36,9 +36,11 @@ TEST_F(TokenTest, SignedTokenRequestCarriesTheExactBodyAndSignature) {
   ASSERT_EQ(runProgram({"get", "project"}).status, 0);
   const auto tokens = requestsTo("POST", kTokenPath);
   ASSERT_THAT(tokens, SizeIs(1));
-  EXPECT_EQ(tokens[0].body,
-            std::string(R"({"auth":{"identity":{"methods":["vx_access_key"],"vx_access_key":{"access":{"key":")") +
-                kAccessKey + R"("}}},"scope":{"project":{"name":")" + kRegion + R"("}}}})");
+  EXPECT_EQ(
+      tokens[0].body,
+      std::string(
+          R"({"auth":{"identity":{"methods":["vx_access_key"],"vx_access_key":{"access":{"key":")") +
+          kAccessKey + R"("}}},"scope":{"project":{"name":")" + kRegion + R"("}}}})");
   EXPECT_THAT(tokens[0].header("X-Identity-Sign"),
               MatchesRegex(std::string("VEXA-HMAC-SHA256 Credential=") + kAccessKey +
                            "/[0-9]{8}//kestrune/vexa_request, SignedHeaders=content-type;"
@@ -55,9 +57,11 @@ TEST_F(TokenTest, PasswordTokenRequestCarriesNoSignature) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto tokens = requestsTo("POST", kTokenPath);
   ASSERT_THAT(tokens, SizeIs(1));
-  EXPECT_EQ(tokens[0].body,
-            std::string(R"({"auth":{"identity":{"methods":["password"],"password":{"user":{"name":"bob","password":"Test-Passw0rd","domain":{"name":"test-domain"}}}},"scope":{"project":{"name":")") +
-                kRegion + R"("}}}})");
+  EXPECT_EQ(
+      tokens[0].body,
+      std::string(
+          R"({"auth":{"identity":{"methods":["password"],"password":{"user":{"name":"bob","password":"Test-Passw0rd","domain":{"name":"test-domain"}}}},"scope":{"project":{"name":")") +
+          kRegion + R"("}}}})");
   EXPECT_EQ(tokens[0].header("X-Identity-Sign"), "");
   EXPECT_EQ(requestsTo("GET", ".*/kestrune-projects")[0].header("Accept-Language"), "zh_cn");
   // The token request that carried the password is in the log; the password is not.
@@ -93,9 +97,11 @@ TEST_F(TokenTest, OneTokenServesEveryRequestOfARunAndLaterRunsUntilItExpires) {
 
 TEST_F(TokenTest, CacheFilesAreCheckedAtStartUp) {
   fs::create_directories(cacheDir());
-  std::ofstream(cacheDir() + "/expired") << R"({"expiration_time":"2001-01-01T00:00:00Z","content":"x"})";
+  std::ofstream(cacheDir() + "/expired")
+      << R"({"expiration_time":"2001-01-01T00:00:00Z","content":"x"})";
   std::ofstream(cacheDir() + "/garbled") << "{ not json";
-  std::ofstream(cacheDir() + "/zoneless") << R"({"expiration_time":"2999-01-01T00:00:00","content":"x"})";
+  std::ofstream(cacheDir() + "/zoneless")
+      << R"({"expiration_time":"2999-01-01T00:00:00","content":"x"})";
   ASSERT_EQ(runProgram({"version"}).status, 0);
   EXPECT_FALSE(fs::exists(cacheDir() + "/expired"));
   EXPECT_TRUE(fs::exists(cacheDir() + "/garbled"));
@@ -281,7 +287,7 @@ TEST_F(TokenTest, RequestsGoThroughTheConfiguredProxy) {
   ConnectProxy proxy;
   configureAccessKey();
   ASSERT_EQ(runProgram({"config", "add", "-p",
-                 "http://user:p:w@127.0.0.1:" + std::to_string(proxy.port())})
+                        "http://user:p:w@127.0.0.1:" + std::to_string(proxy.port())})
                 .status,
             0);
   EXPECT_THAT(settingsText(), Not(HasSubstr("user:p:w")));

@@ -53,28 +53,36 @@ TEST_F(SharedToolCommandsTest, CreateChecksTheCallBeforeAnyRequest) {
   const std::string appUsage = "create app flags ...\n\nFlags:\n";
   const std::string workflowUsage = "create workflow";
   const Case cases[] = {
-      {{"create", "app", appFile, appFile}, "only one argument is required for creating an app ",
+      {{"create", "app", appFile, appFile},
+       "only one argument is required for creating an app ",
        appUsage},
       {{"create", "app", appFile, "-y", appFile},
-       "only one argument or one flag (--yaml) is required for creating an app ", appUsage},
+       "only one argument or one flag (--yaml) is required for creating an app ",
+       appUsage},
       {{"create", "app"}, "a YAML template is required for creating an app ", appUsage},
       {{"create", "app", folder.path()},
-       "check create app flags failed, " + folder.path() + " is not a file", ""},
+       "check create app flags failed, " + folder.path() + " is not a file",
+       ""},
       {{"create", "app", big}, "check create app flags failed, " + big + " size must less 1MB", ""},
       {{"create", "app", "-y", "/nowhere/app.yaml"},
        "check create app flags failed, validate filepath /nowhere/app.yaml No such file or "
        "directory",
        ""},
       {{"create", "workflow", workflowFile, workflowFile},
-       "only one argument is required for creating a workflow ", workflowUsage},
+       "only one argument is required for creating a workflow ",
+       workflowUsage},
       {{"create", "workflow", workflowFile, "-y", workflowFile},
-       "only one argument or flag (--yaml) is required for creating a workflow ", workflowUsage},
-      {{"create", "workflow"}, "a YAML template is required for creating a workflow ",
+       "only one argument or flag (--yaml) is required for creating a workflow ",
+       workflowUsage},
+      {{"create", "workflow"},
+       "a YAML template is required for creating a workflow ",
        workflowUsage},
       {{"create", "workflow", folder.path()},
-       "check create workflow flags failed, " + folder.path() + " is not a file", ""},
+       "check create workflow flags failed, " + folder.path() + " is not a file",
+       ""},
       {{"create", "workflow", big},
-       "check create workflow flags failed, " + big + " size must less 1MB", ""},
+       "check create workflow flags failed, " + big + " size must less 1MB",
+       ""},
   };
   runCases(cases, [](const Case& c, const RunResult& result) {
     expectFailure(result, c.err, !c.usage.empty(), c.usage);
@@ -98,12 +106,14 @@ TEST_F(SharedToolCommandsTest, CreateShowsThePlatformsRefusalOrAnUndecodableAnsw
   };
   for (const auto& a : answers) platform->failRoute("POST", a.family.path, a.status, a.body, 1);
   const Failure cases[] = {
-      {{"create", "app", appFile}, "create app failed statusCode 200 resp: {\n\t\"id\": \"x\"\n}",
+      {{"create", "app", appFile},
+       "create app failed statusCode 200 resp: {\n\t\"id\": \"x\"\n}",
        false},
       {{"create", "app", appFile}, "create app failed statusCode 500 resp: ", false},
       {{"create", "app", appFile}, "unmarshal createAppResp failed ", true},
       {{"create", "workflow", workflowFile},
-       "create workflow failed statusCode 200 resp: {\n\t\"id\": \"x\"\n}", false},
+       "create workflow failed statusCode 200 resp: {\n\t\"id\": \"x\"\n}",
+       false},
       {{"create", "workflow", workflowFile}, "create workflow failed statusCode 500 resp: ", false},
       {{"create", "workflow", workflowFile}, "unmarshal createRespBody failed ", true},
   };
@@ -158,7 +168,8 @@ TEST_F(DeleteToolTest, DeletesTheItemAnIdOrANameReferenceNames) {
     const std::string& noun = c.family.noun;
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "delete " + noun + " success," + noun + " id : " + c.id + "\n");
-    EXPECT_THAT(changesTo(c.family.path), ElementsAre("DELETE " + c.family.path + "/" + c.id + " "));
+    EXPECT_THAT(changesTo(c.family.path),
+                ElementsAre("DELETE " + c.family.path + "/" + c.id + " "));
     seedAnew();
   });
   // The name and version go out as query values, encoded.
@@ -179,29 +190,58 @@ TEST_F(DeleteToolTest, RefusalsAndFailures) {
   const std::string appUsage = "delete app ID";
   const std::string workflowUsage = "delete workflow";
   const Case cases[] = {
-      {app(), {"delete", "app"}, "only one argument is required for the delete app command ",
-       appUsage, false},
-      {app(), {"delete", "app", "a", "b"},
-       "only one argument is required for the delete app command ", appUsage, false},
-      {app(), {"delete", "app", "a:b:c:d"},
-       "parameter a:b:c:d check failed for the delete app command ", appUsage, false},
-      {app(), {"delete", "app", "bwa:2"}, "get app with params bwa:2:genomics not exist", "", false},
-      {app(), {"delete", "app", "nothing"},
+      {app(),
+       {"delete", "app"},
+       "only one argument is required for the delete app command ",
+       appUsage,
+       false},
+      {app(),
+       {"delete", "app", "a", "b"},
+       "only one argument is required for the delete app command ",
+       appUsage,
+       false},
+      {app(),
+       {"delete", "app", "a:b:c:d"},
+       "parameter a:b:c:d check failed for the delete app command ",
+       appUsage,
+       false},
+      {app(),
+       {"delete", "app", "bwa:2"},
+       "get app with params bwa:2:genomics not exist",
+       "",
+       false},
+      {app(),
+       {"delete", "app", "nothing"},
        "delete app failed statusCode 404 resp: {\n\t\"error_code\": \"KS.0404\",\n"
        "\t\"error_msg\": \"app nothing does not exist\"\n}",
-       "", true},
-      {workflow(), {"delete", "workflow"},
-       "only one argument is required for the delete workflow command ", workflowUsage, false},
-      {workflow(), {"delete", "workflow", "a", "b"},
-       "only one argument is required for the delete workflow command ", workflowUsage, false},
-      {workflow(), {"delete", "workflow", "a:b:c:d"}, "check delete workflow params failed a:b:c:d",
-       workflowUsage, false},
-      {workflow(), {"delete", "workflow", "chain:2"},
-       "failed to get any workflow using the parameter chain:2:genomics ", "", false},
-      {workflow(), {"delete", "workflow", "nothing"},
+       "",
+       true},
+      {workflow(),
+       {"delete", "workflow"},
+       "only one argument is required for the delete workflow command ",
+       workflowUsage,
+       false},
+      {workflow(),
+       {"delete", "workflow", "a", "b"},
+       "only one argument is required for the delete workflow command ",
+       workflowUsage,
+       false},
+      {workflow(),
+       {"delete", "workflow", "a:b:c:d"},
+       "check delete workflow params failed a:b:c:d",
+       workflowUsage,
+       false},
+      {workflow(),
+       {"delete", "workflow", "chain:2"},
+       "failed to get any workflow using the parameter chain:2:genomics ",
+       "",
+       false},
+      {workflow(),
+       {"delete", "workflow", "nothing"},
        "delete workflow failed statusCode 404 resp: {\n\t\"error_code\": \"KS.0404\",\n"
        "\t\"error_msg\": \"workflow nothing does not exist\"\n}",
-       "", true},
+       "",
+       true},
   };
   runCases(cases, [&](const Case& c, const RunResult& result) {
     expectFailure(result, c.err, !c.usage.empty(), c.usage);
@@ -278,7 +318,8 @@ TEST_F(ImportToolTest, ImportsByIdOrByNameUnderTheSourceOrANewName) {
   runCases(cases, [&](const Case& c, const RunResult& result) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.out);
-    EXPECT_THAT(changesTo(c.family.path), ElementsAre("POST " + importPath(c.family) + " " + c.body));
+    EXPECT_THAT(changesTo(c.family.path),
+                ElementsAre("POST " + importPath(c.family) + " " + c.body));
   });
 }
 
@@ -289,28 +330,38 @@ TEST_F(ImportToolTest, RefusalsAndFailuresNameTheSource) {
     std::string err;
   };
   const Case cases[] = {
-      {app(), {"import", "app", "src-3"},
+      {app(),
+       {"import", "app", "src-3"},
        "the argument src-3 format error, see 'plyx import app --help'. "},
-      {app(), {"import", "app", "a:b:c:d"},
+      {app(),
+       {"import", "app", "a:b:c:d"},
        "the argument a:b:c:d format error, see 'plyx import app --help'. "},
-      {app(), {"import", "app", "src-3:nowhere"},
+      {app(),
+       {"import", "app", "src-3:nowhere"},
        "project nowhere does not exist or you are not a member of project nowhere "},
-      {app(), {"import", "app", "bwa:9:基因组"},
+      {app(),
+       {"import", "app", "bwa:9:基因组"},
        "failed to get the app based on its name and version. error information: get app with "
        "params bwa:9:基因组 not exist "},
-      {app(), {"import", "app", "src-9:基因组"},
+      {app(),
+       {"import", "app", "src-9:基因组"},
        "get app result failed, statusCode is 404, resp: {\n\t\"error_code\": \"KS.0404\",\n"
        "\t\"error_msg\": \"app src-9 does not exist\"\n}"},
-      {workflow(), {"import", "workflow", "src-3"},
+      {workflow(),
+       {"import", "workflow", "src-3"},
        "the argument src-3 format error, see 'plyx import workflow --help'. "},
-      {workflow(), {"import", "workflow", "a:b:c:d"},
+      {workflow(),
+       {"import", "workflow", "a:b:c:d"},
        "the argument a:b:c:d format error, see 'plyx import workflow --help'. "},
-      {workflow(), {"import", "workflow", "src-3:nowhere"},
+      {workflow(),
+       {"import", "workflow", "src-3:nowhere"},
        "project nowhere does not exist or you are not a member of project nowhere "},
-      {workflow(), {"import", "workflow", "chain:9:基因组"},
+      {workflow(),
+       {"import", "workflow", "chain:9:基因组"},
        "failed to get the workflow based on its name and version. error information: failed to "
        "get any workflow using the parameter chain:9:基因组  "},
-      {workflow(), {"import", "workflow", "src-9:基因组"},
+      {workflow(),
+       {"import", "workflow", "src-9:基因组"},
        "get workflow result failed, statusCode is 404, resp: {\n\t\"error_code\": \"KS.0404\",\n"
        "\t\"error_msg\": \"workflow src-9 does not exist\"\n}"},
   };
@@ -375,12 +426,15 @@ TEST_F(GetToolTest, RefusalsAndFailures) {
        "failed to get the app based on its name and version. error information: get app with "
        "params bwa:2:genomics not exist ",
        ""},
-      {{"get", "app", "app-22", "-d", folder.path()}, "the app does not support download detail",
+      {{"get", "app", "app-22", "-d", folder.path()},
+       "the app does not support download detail",
        ""},
-      {{"get", "workflow", "a", "b"}, "only one argument is required for the get workflow command ",
+      {{"get", "workflow", "a", "b"},
+       "only one argument is required for the get workflow command ",
        "get workflow"},
       {{"get", "workflow", "a", "--sample"},
-       "only one argument is required for the get workflow command ", "get workflow"},
+       "only one argument is required for the get workflow command ",
+       "get workflow"},
       {{"get", "workflow", "a:b:c:d"}, "check get workflow params failed a:b:c:d", ""},
       {{"get", "workflow", "chain:2"},
        "get workflow by name and version failed, error is failed to get any workflow using the "
@@ -396,7 +450,8 @@ TEST_F(GetToolTest, RefusalsAndFailures) {
        "resp: {\n\t\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"workflow nothing does not "
        "exist\"\n}",
        ""},
-      {{"get", "workflow", "wf-22", "-d", folder.path()}, "the workflow does not support download",
+      {{"get", "workflow", "wf-22", "-d", folder.path()},
+       "the workflow does not support download",
        ""},
   };
   runCases(cases, [](const Case& c, const RunResult& result) {
@@ -429,9 +484,9 @@ TEST_F(GetToolTest, AViewerMayNotDownloadNotEvenTheTemplate) {
   auto document = platform->state().seed();
   for (auto& project : document["projects"]) {
     if (project["id"] == "p-1") {
-      project["roles"] = {{{"role_type", "Owner"}, {"users", {{{"id", "u-bob"}, {"name", "bob"}}}}},
-                          {{"role_type", "Viewer"},
-                           {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}}};
+      project["roles"] = {
+          {{"role_type", "Owner"}, {"users", {{{"id", "u-bob"}, {"name", "bob"}}}}},
+          {{"role_type", "Viewer"}, {"users", {{{"id", "u-alice"}, {"name", "alice"}}}}}};
     }
   }
   platform->state().reset(document);
@@ -473,33 +528,51 @@ TEST_F(EditToolTest, RefusalsAndFailures) {
   const std::string workflowUsage = "edit workflow";
   const Case cases[] = {
       {app(), {"edit", "app", "-s", "x"}, "edit app command needs only one arguments", appUsage},
-      {app(), {"edit", "app", "a:b:c:d", "-s", "x"}, "check edit app flags failed a:b:c:d",
+      {app(),
+       {"edit", "app", "a:b:c:d", "-s", "x"},
+       "check edit app flags failed a:b:c:d",
        appUsage},
-      {app(), {"edit", "app", "tool:2:[Asset Market]", "-s", "x"},
-       "[Asset Market] app can not be edit", ""},
-      {app(), {"edit", "app", "app-own", "-y", "/nowhere.yaml"},
+      {app(),
+       {"edit", "app", "tool:2:[Asset Market]", "-s", "x"},
+       "[Asset Market] app can not be edit",
+       ""},
+      {app(),
+       {"edit", "app", "app-own", "-y", "/nowhere.yaml"},
        "failed to check the flags for the edit app command, validate filepath /nowhere.yaml No "
        "such file or directory ",
        ""},
-      {app(), {"edit", "app", "bwa:9", "-s", "x"}, "get app with params bwa:9:genomics not exist",
+      {app(),
+       {"edit", "app", "bwa:9", "-s", "x"},
+       "get app with params bwa:9:genomics not exist",
        ""},
-      {app(), {"edit", "app", "missing", "-s", "x"},
+      {app(),
+       {"edit", "app", "missing", "-s", "x"},
        "get app detail failed, error is get app result failed, statusCode is 404, resp: {\n"
        "\t\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"app missing does not exist\"\n}",
        ""},
-      {workflow(), {"edit", "workflow", "-s", "x"},
-       "edit workflow command needs only one arguments", workflowUsage},
-      {workflow(), {"edit", "workflow", "a:b:c:d", "-s", "x"},
-       "check edit workflow flags failed a:b:c:d", workflowUsage},
-      {workflow(), {"edit", "workflow", "tool:2:[Asset Market]", "-s", "x"},
-       "[Asset Market] workflow can not be edit", ""},
-      {workflow(), {"edit", "workflow", "wf-1", "-y", "/nowhere.yaml"},
+      {workflow(),
+       {"edit", "workflow", "-s", "x"},
+       "edit workflow command needs only one arguments",
+       workflowUsage},
+      {workflow(),
+       {"edit", "workflow", "a:b:c:d", "-s", "x"},
+       "check edit workflow flags failed a:b:c:d",
+       workflowUsage},
+      {workflow(),
+       {"edit", "workflow", "tool:2:[Asset Market]", "-s", "x"},
+       "[Asset Market] workflow can not be edit",
+       ""},
+      {workflow(),
+       {"edit", "workflow", "wf-1", "-y", "/nowhere.yaml"},
        "check edit workflow flags failed, validate filepath /nowhere.yaml No such file or "
        "directory",
        ""},
-      {workflow(), {"edit", "workflow", "chain:9", "-s", "x"},
-       "failed to get any workflow using the parameter chain:9:genomics ", ""},
-      {workflow(), {"edit", "workflow", "missing", "-s", "x"},
+      {workflow(),
+       {"edit", "workflow", "chain:9", "-s", "x"},
+       "failed to get any workflow using the parameter chain:9:genomics ",
+       ""},
+      {workflow(),
+       {"edit", "workflow", "missing", "-s", "x"},
        "get workflow detail failed, error is get workflow result failed, statusCode is 404, "
        "resp: {\n\t\"error_code\": \"KS.0404\",\n\t\"error_msg\": \"workflow missing does not "
        "exist\"\n}",
@@ -517,13 +590,17 @@ TEST_F(EditToolTest, RefusalsAndFailures) {
   platform->failRoute("PUT", workflowsPath + "/wf-1", 500, "boom", 1);
   const Failure failures[] = {
       {{"edit", "app", "app-own", "-y", brokenApp},
-       "edit app to api failed, app Unmarshal  " + brokenApp + " failed ", true},
+       "edit app to api failed, app Unmarshal  " + brokenApp + " failed ",
+       true},
       {{"edit", "app", "app-own", "-s", "x"},
-       "edit app to api failed, edit app failed statusCode 500 resp: boom", false},
+       "edit app to api failed, edit app failed statusCode 500 resp: boom",
+       false},
       {{"edit", "workflow", "wf-1", "-y", brokenWorkflow},
-       "edit workflow to api failed, workflow Unmarshal  " + brokenWorkflow + " failed ", true},
+       "edit workflow to api failed, workflow Unmarshal  " + brokenWorkflow + " failed ",
+       true},
       {{"edit", "workflow", "wf-1", "-s", "x"},
-       "edit workflow to api failed, edit workflow failed statusCode 500 resp: boom", false},
+       "edit workflow to api failed, edit workflow failed statusCode 500 resp: boom",
+       false},
   };
   runCases(failures, expectTheFailure);
 }

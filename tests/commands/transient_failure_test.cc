@@ -22,7 +22,8 @@ const std::string kProjectList = ".*/kestrune-projects";
 const std::string kLabels = ".*/labels";
 
 emulator::Fault answerWith(const std::string& method, const std::string& path, int status,
-                           int times, std::vector<std::pair<std::string, std::string>> headers = {}) {
+                           int times,
+                           std::vector<std::pair<std::string, std::string>> headers = {}) {
   emulator::Fault fault;
   fault.method = method;
   fault.pathPattern = path;
@@ -118,7 +119,9 @@ TEST_F(TransientFailureTest, ChangesAreSentExactlyOnce) {
   } cases[] = {
       {"503", [](auto& p) { p.addFault(answerWith("POST", kLabels, 503, 1)); }},
       {"429 with Retry-After 0",
-       [](auto& p) { p.addFault(answerWith("POST", kLabels, 429, 1, {{"Retry-After", "0"}})); }},
+       [](auto& p) {
+         p.addFault(answerWith("POST", kLabels, 429, 1, {{"Retry-After", "0"}}));
+       }},
       {"closed without an answer", [](auto& p) { p.dropRoute("POST", kLabels, 1); }},
   };
   for (const auto& c : cases) {

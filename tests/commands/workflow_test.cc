@@ -211,7 +211,8 @@ TEST_F(GetWorkflowTest, ShowsOneWorkflowWithItsIdAndThePlatformsAppIds) {
   struct Case {
     std::vector<std::string> args;
   };
-  const Case cases[] = {{{"get", "workflow", "chain:1"}}, {{"get", "workflow", "chain:1:genomics"}}};
+  const Case cases[] = {{{"get", "workflow", "chain:1"}},
+                        {{"get", "workflow", "chain:1:genomics"}}};
   runCases(cases, [&](const Case&, const RunResult& result) {
     EXPECT_EQ(result.out, chainShown() + "\n");
     const auto lookups = requestsTo("GET", workflowsPath);
@@ -245,17 +246,19 @@ TEST_F(GetWorkflowTest, DownloadsADefinitionThatCreatesTheWorkflowAgain) {
   EXPECT_EQ(created.status, 0) << created.err;
   const auto posted = requestsTo("POST", workflowsPath);
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].body,
-            R"({"workflow_id":"","name":"chain","version":"1","summary":"s",)"
-            R"("timeout":1440,"description":"d","labels":["x","y"],"output_dir":"/out",)"
-            R"("tasks":[{"task_name":"align","app_id":"bwa::1","display_name":"Align",)"
-            R"("resources":{"cpu":"1C","memory":"","gpu_type":"","gpu":""},)"
-            R"("inputs":[{"name":"reads","values":["genomics:/r.fq"]}],"output_dir":"/out/align"}]})");
+  EXPECT_EQ(
+      posted[0].body,
+      R"({"workflow_id":"","name":"chain","version":"1","summary":"s",)"
+      R"("timeout":1440,"description":"d","labels":["x","y"],"output_dir":"/out",)"
+      R"("tasks":[{"task_name":"align","app_id":"bwa::1","display_name":"Align",)"
+      R"("resources":{"cpu":"1C","memory":"","gpu_type":"","gpu":""},)"
+      R"("inputs":[{"name":"reads","values":["genomics:/r.fq"]}],"output_dir":"/out/align"}]})");
   const std::string id = created.out.substr(created.out.rfind(' ') + 1, std::string::npos);
   const auto again = run({"get", "workflow", id.substr(0, id.size() - 1)});
-  EXPECT_EQ(again.out, std::string(chainShown()).replace(chainShown().find("wf-1"), 4,
-                                                         id.substr(0, id.size() - 1)) +
-                           "\n");
+  EXPECT_EQ(
+      again.out,
+      std::string(chainShown()).replace(chainShown().find("wf-1"), 4, id.substr(0, id.size() - 1)) +
+          "\n");
 }
 
 TEST_F(GetWorkflowTest, ADownloadNeverLeavesItsFolderNorFollowsALink) {
@@ -285,8 +288,8 @@ TEST_F(GetWorkflowTest, ADownloadNeverLeavesItsFolderNorFollowsALink) {
         storedWorkflow("wf-bad-4", "p-1", ".", "1", "", "app-own")});
   runCases(cases, [](const Case& c, const RunResult& result) {
     expectFailure(result,
-                  "the workflow name or version cannot be part of a file name: " + c.refused,
-                  false, "");
+                  "the workflow name or version cannot be part of a file name: " + c.refused, false,
+                  "");
     EXPECT_TRUE(fs::is_empty(c.folder));
   });
 }
@@ -360,8 +363,9 @@ class EditWorkflowTest : public WorkflowCommandsTest {
 
 TEST_F(EditWorkflowTest, ChangesTheFlaggedFieldsOfTheWorkflowAsReadOrOfAFile) {
   const std::string path =
-      file("edit.yaml", "workflow:\n  name: chain\n  version: '1'\n  timeout: 60\n  tasks:\n"
-                        "    - task_name: t\n      app_id: bwa::1::基因组\n");
+      file("edit.yaml",
+           "workflow:\n  name: chain\n  version: '1'\n  timeout: 60\n  tasks:\n"
+           "    - task_name: t\n      app_id: bwa::1::基因组\n");
   struct Case {
     std::vector<std::string> args;
     std::string body;
@@ -435,10 +439,11 @@ class ImportWorkflowTest : public WorkflowCommandsTest {
 TEST_F(ImportWorkflowTest, AnAnswerOutsideSuccessIsAFailure) {
   ASSERT_EQ(run({"import", "workflow", "src-3:基因组"}).status, 0);
   // The second import of the same workflow finds it there already.
-  expectFailure(run({"import", "workflow", "src-3:基因组"}),
-                "failed to import workflow, error code is 409, response body is {\n"
-                "\t\"error_code\": \"KS.0409\",\n\t\"error_msg\": \"the workflow exists already\"\n}",
-                false, "");
+  expectFailure(
+      run({"import", "workflow", "src-3:基因组"}),
+      "failed to import workflow, error code is 409, response body is {\n"
+      "\t\"error_code\": \"KS.0409\",\n\t\"error_msg\": \"the workflow exists already\"\n}",
+      false, "");
   platform->failRoute("POST", workflowsPath + "/import", 202, "", 1);
   expectFailure(run({"import", "workflow", "src-1:基因组"}),
                 "status code is 202, no information returned", false, "");

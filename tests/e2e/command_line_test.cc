@@ -50,8 +50,8 @@ TEST_F(CommandLineTest, EveryCommandWordAnswersHelpWithItsUsageLineAndFlags) {
 }
 
 TEST_F(CommandLineTest, GroupWordAlonePrintsItsHelpAndSucceeds) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"get"}, {"docker"},
-                                               {"del"}, {"help", "get"}, {"get", "-h"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"get"}, {"docker"}, {"del"}, {"help", "get"}, {"get", "-h"}}) {
     const auto result = plyx.run(args);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
@@ -75,7 +75,8 @@ TEST_F(CommandLineTest, UnknownWordsFailWithSuggestions) {
       {{"getx"},
        "Error: unknown command \"getx\" for \"plyx\"\n\nDid you mean this?\n\tget\n\n"
        "Run 'plyx --help' for usage.\n"},
-      {{"zzzzzz"}, "Error: unknown command \"zzzzzz\" for \"plyx\"\nRun 'plyx --help' for usage.\n"},
+      {{"zzzzzz"},
+       "Error: unknown command \"zzzzzz\" for \"plyx\"\nRun 'plyx --help' for usage.\n"},
       {{"cr"},
        "Error: unknown command \"cr\" for \"plyx\"\n\nDid you mean this?\n\tcreate\n\n"
        "Run 'plyx --help' for usage.\n"},
@@ -152,12 +153,9 @@ TEST_F(CommandLineTest, FlagsParseInEveryFormAndPosition) {
   // Each form is parsed fully: the command only then reaches its first own step, the check
   // for a current project, which shows each form of flag was accepted.
   const std::vector<std::vector<std::string>> accepted = {
-      {"get", "job", "--limit=5", "abc"},
-      {"get", "job", "abc", "--limit", "5", "-d"},
-      {"get", "--limit", "3", "job", "-d"},
-      {"get", "job", "-dl", "5"},
-      {"get", "job", "-l=5", "--", "-not-a-flag"},
-      {"get", "job", "--task=t1", "-g", "out.log"},
+      {"get", "job", "--limit=5", "abc"},          {"get", "job", "abc", "--limit", "5", "-d"},
+      {"get", "--limit", "3", "job", "-d"},        {"get", "job", "-dl", "5"},
+      {"get", "job", "-l=5", "--", "-not-a-flag"}, {"get", "job", "--task=t1", "-g", "out.log"},
   };
   for (const auto& args : accepted) {
     const auto result = plyx.run(args);

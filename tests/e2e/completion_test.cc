@@ -27,11 +27,13 @@ std::string bashComplete(const PlyxRunner& plyx, const std::string& script,
                          const std::string& line) {
   const std::string scriptPath = plyx.home() + "/plyx.bash";
   std::ofstream(scriptPath) << script;
-  const std::string program =
-      "source '" + scriptPath + "'\n"
-      "COMP_LINE='" + line + "'; COMP_POINT=${#COMP_LINE}\n"
-      "_plyx\n"
-      "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  const std::string program = "source '" + scriptPath +
+                              "'\n"
+                              "COMP_LINE='" +
+                              line +
+                              "'; COMP_POINT=${#COMP_LINE}\n"
+                              "_plyx\n"
+                              "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
   return runProcess({"/bin/bash", "--norc", "-c", program}, shellOptions(plyx)).out;
 }
 
@@ -59,20 +61,20 @@ TEST(CompletionTest, ZshAndFishScriptsLoadInTheirShells) {
   ASSERT_EQ(fish.status, 0);
   std::ofstream(plyx.home() + "/_plyx") << zsh.out;
   std::ofstream(plyx.home() + "/plyx.fish") << fish.out;
-  const auto zshRun = runProcess(
-      {"/usr/bin/zsh", "-f", "-c",
-       "source " + plyx.home() + "/_plyx && print -r -- ${_comps[plyx]}"},
-      shellOptions(plyx));
+  const auto zshRun =
+      runProcess({"/usr/bin/zsh", "-f", "-c",
+                  "source " + plyx.home() + "/_plyx && print -r -- ${_comps[plyx]}"},
+                 shellOptions(plyx));
   EXPECT_EQ(zshRun.status, 0) << zshRun.err;
   EXPECT_EQ(zshRun.out, "_plyx\n");
   const auto bashRun = runProcess(
       {"/bin/bash", "--norc", "-c", "source <(plyx completion bash) && complete -p plyx"},
       shellOptions(plyx));
   EXPECT_EQ(bashRun.out, "complete -F _plyx plyx\n") << bashRun.err;
-  const auto fishRun = runProcess(
-      {"/usr/bin/fish", "--no-config", "-c",
-       "source " + plyx.home() + "/plyx.fish; complete -C 'plyx get jo'"},
-      shellOptions(plyx));
+  const auto fishRun =
+      runProcess({"/usr/bin/fish", "--no-config", "-c",
+                  "source " + plyx.home() + "/plyx.fish; complete -C 'plyx get jo'"},
+                 shellOptions(plyx));
   EXPECT_EQ(fishRun.status, 0) << fishRun.err;
   EXPECT_THAT(fishRun.out, HasSubstr("job\t"));
 }
@@ -83,8 +85,12 @@ TEST(CompletionTest, CompletionCommandsLeaveHomeAndTheProgramFolderEmpty) {
   PlyxRunner plyx;
   TempDir home;
   const std::vector<std::vector<std::string>> commands = {
-      {"completion", "bash"}, {"completion", "zsh"}, {"completion", "fish"},
-      {"completion"},         {"-h", "completion"},  {"completion", "bash", "--help"},
+      {"completion", "bash"},
+      {"completion", "zsh"},
+      {"completion", "fish"},
+      {"completion"},
+      {"-h", "completion"},
+      {"completion", "bash", "--help"},
       {"--profile", "work", "completion", "zsh"},
       // The hidden command the scripts call, for a command word and for a name.
       {"__complete", "get", ""},

@@ -71,8 +71,10 @@ TEST_F(ConfigTest, PlainSecretsWrittenByHandAreEncryptedInPlace) {
   ASSERT_EQ(plyx.run({"version"}).status, 0);
   const std::string text = settingsText();
   EXPECT_THAT(text, HasSubstr("# my settings\r\n[common]\r\nak = AK1\r\n"));
-  for (const auto& [key, plain] : std::vector<std::pair<std::string, std::string>>{
-           {"sk", kSecretKey40}, {"password", "short pw"}, {"http-proxy", "http://u:p@proxy:3128"}}) {
+  for (const auto& [key, plain] :
+       std::vector<std::pair<std::string, std::string>>{{"sk", kSecretKey40},
+                                                        {"password", "short pw"},
+                                                        {"http-proxy", "http://u:p@proxy:3128"}}) {
     const std::string stored = setting(key);
     EXPECT_THAT(stored, StartsWith("dm9rX2N")) << key;
     EXPECT_EQ(decrypt(stored), plain) << key;
@@ -116,20 +118,26 @@ TEST_F(ConfigTest, AddRefusals) {
   const fs::path folder = fs::path(plyx.home()) / "logs";
   fs::create_directories(folder);
   const Case cases[] = {
-      {{"config", "add", "x"}, "",
+      {{"config", "add", "x"},
+       "",
        "Error: the config add command does not need argument \nUsage:\n  plyx config add\n"},
-      {{"config", "add", "--sk", ""}, pathLine(),
+      {{"config", "add", "--sk", ""},
+       pathLine(),
        "Error: no configuration information added\nUsage:\n  plyx config add\n"},
       {{"config", "add", "-a", "A", "-l", folder.string()},
-       pathLine() + "add ak successfully! \n", "Error: the log storage path cannot be a folder\n"},
+       pathLine() + "add ak successfully! \n",
+       "Error: the log storage path cannot be a folder\n"},
       // Addresses are checked before anything is written, with the rule requests apply.
-      {{"config", "add", "-a", "B", "-e", "https://127.0.0.1:44457"}, "",
+      {{"config", "add", "-a", "B", "-e", "https://127.0.0.1:44457"},
+       "",
        "Error: the \"plyx-endpoint\" setting takes a host and an optional port, without a "
        "scheme: give 127.0.0.1:44457 instead of https://127.0.0.1:44457\n"},
-      {{"config", "add", "-m", "iam.example.com/v3"}, "",
+      {{"config", "add", "-m", "iam.example.com/v3"},
+       "",
        "Error: the \"iam-endpoint\" setting is not a valid endpoint, it must be a host name or "
        "address with an optional \":port\"\n"},
-      {{"config", "add", "-a", "B", "-r", "EU West"}, "",
+      {{"config", "add", "-a", "B", "-r", "EU West"},
+       "",
        "Error: the \"region\" setting is not a valid region, it may hold only lower-case "
        "letters, digits and \"-\"\n"},
   };

@@ -71,8 +71,8 @@ TEST_F(HostileFilesTest, SettingsFileThatIsNoRegularFileStopsStartUp) {
     c.plant(fresh.home() + "/.plyx/config.ini");
     const RunResult result = fresh.run({"version"});
     EXPECT_EQ(result.status, 2) << c.name;
-    EXPECT_THAT(result.err, AllOf(StartsWith("Error: could not load configuration file"),
-                                  HasSubstr(c.reason)))
+    EXPECT_THAT(result.err,
+                AllOf(StartsWith("Error: could not load configuration file"), HasSubstr(c.reason)))
         << c.name;
     EXPECT_EQ(result.out, "") << c.name;
   }
@@ -143,7 +143,8 @@ TEST_F(HostileFilesTest, DamagedKeyMaterialIsNamedOnStandardError) {
   fs::remove_all(home(".vok"));
   const RunResult result = plyx.run({"get", "project"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.err, HasSubstr("could not decrypt \"sk\" of the settings file: can not find key id("));
+  EXPECT_THAT(result.err,
+              HasSubstr("could not decrypt \"sk\" of the settings file: can not find key id("));
   EXPECT_THAT(result.err, Not(HasSubstr("is not empty")));
 }
 
@@ -171,8 +172,10 @@ TEST_F(HostileFilesTest, StaleTemporariesOfKilledWritesAreRemoved) {
 TEST_F(HostileFilesTest, LooseModesAreTightenedAndLoggedOnce) {
   installWithSecret();
   const std::vector<std::pair<std::string, mode_t>> loose = {
-      {home(".vok"), 0777},           {home(".vok/rkc/rkc1"), 0644},
-      {home(".vok/config/rkc/keystore.xml"), 0666}, {home(".plyx"), 0755},
+      {home(".vok"), 0777},
+      {home(".vok/rkc/rkc1"), 0644},
+      {home(".vok/config/rkc/keystore.xml"), 0666},
+      {home(".plyx"), 0755},
       {settingsPath(), 0644},
   };
   for (const auto& [path, mode] : loose) ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
@@ -235,7 +238,8 @@ TEST_F(HostileFilesTest, FoldersLinkedToSharedFoldersAreRefused) {
     EXPECT_EQ(result.err, "Error: " + home(name) + " is a symbolic link to " + shared +
                               ", a folder other users can write; plyx keeps settings and keys "
                               "only in a folder of your own: replace the link by one (mkdir -m "
-                              "700 " + home(name) + ")\n");
+                              "700 " +
+                              home(name) + ")\n");
     EXPECT_EQ(linkModeOf(shared), 0777u);
     EXPECT_TRUE(fs::is_empty(shared));
     fs::remove(home(name));

@@ -126,8 +126,7 @@ TEST_F(ManPageTest, WriterOfThePagesIsHidden) {
   const auto help = plyx.run({"completion", "--help"}, {.env = {{"HOME", home.path()}}});
   EXPECT_THAT(help.out, HasSubstr("\n  bash "));
   EXPECT_THAT(help.out, Not(HasSubstr("\n  man ")));
-  const auto offered =
-      plyx.run({"__complete", "completion", ""}, {.env = {{"HOME", home.path()}}});
+  const auto offered = plyx.run({"__complete", "completion", ""}, {.env = {{"HOME", home.path()}}});
   EXPECT_THAT(offered.out, HasSubstr("bash\t"));
   EXPECT_THAT(offered.out, Not(HasSubstr("man")));
   const auto rootHelp = plyx.run({"help"}, {.env = {{"HOME", home.path()}}});

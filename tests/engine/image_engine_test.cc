@@ -19,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
-using ::testing::EndsWith;
 using ::testing::StartsWith;
 
 std::string sha256Digest(const std::string& bytes) {
@@ -42,9 +42,8 @@ class ImageEngineTest : public PlatformTest {
   void SetUp() override {
     services = &LocalServices::instance();
     ASSERT_EQ(services->failure(), "") << "the tests need a running container engine and registry";
-    environment = std::make_unique<ScopedEnvironment>(
-        ScopedEnvironment::Values{{"DOCKER_HOST", services->engineHost()},
-                                  {"DOCKER_API_VERSION", std::nullopt}});
+    environment = std::make_unique<ScopedEnvironment>(ScopedEnvironment::Values{
+        {"DOCKER_HOST", services->engineHost()}, {"DOCKER_API_VERSION", std::nullopt}});
     docker::bindDefaultImageOperations();
     configureAccessKey();
     makeCurrent("genomics");
@@ -66,16 +65,17 @@ class ImageEngineTest : public PlatformTest {
   /// The registry's copy of ns-genomics/<name>:<tag>: every layer downloaded and checked
   /// against its digest; the number of bytes fetched.
   std::size_t registryBytes(const std::string& name, const std::string& tag) {
-    const auto [status, manifest] = services->registry(
-        "/v2/ns-genomics/" + name + "/manifests/" + tag,
-        "application/vnd.docker.distribution.manifest.v2+json");
+    const auto [status, manifest] =
+        services->registry("/v2/ns-genomics/" + name + "/manifests/" + tag,
+                           "application/vnd.docker.distribution.manifest.v2+json");
     EXPECT_EQ(status, 200) << manifest;
     if (status != 200) return 0;
     std::size_t bytes = 0;
     const auto parsed = plyx::util::parseJson(manifest);
     for (const auto& layer : parsed.at("layers")) {
       const std::string digest = layer.at("digest");
-      const auto [blobStatus, blob] = services->registry("/v2/ns-genomics/" + name + "/blobs/" + digest);
+      const auto [blobStatus, blob] =
+          services->registry("/v2/ns-genomics/" + name + "/blobs/" + digest);
       EXPECT_EQ(blobStatus, 200);
       EXPECT_EQ(sha256Digest(blob), digest);
       EXPECT_EQ(blob.size(), layer.at("size").get<std::size_t>());
@@ -91,7 +91,8 @@ class ImageEngineTest : public PlatformTest {
   LocalServices* services = nullptr;
   std::unique_ptr<ScopedEnvironment> environment;
   std::string prefix;
-  const std::string imagesPath = std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/images";
+  const std::string imagesPath =
+      std::string("/v1/") + kPlatformId + "/kestrune-projects/p-1/images";
 };
 
 TEST_F(ImageEngineTest, PushPutsTheImageIntoTheRegistryAndTheCatalogue) {
@@ -195,7 +196,9 @@ TEST_F(ImageEngineTest, EngineFailuresEndTheCommandWithTheirCause) {
 
   // Listed in the catalogue, but never pushed: the registry has no such manifest.
   auto state = platform->state().seed();
-  state["images"] = {{{"id", "img-1"}, {"project_id", "p-1"}, {"name", prefix},
+  state["images"] = {{{"id", "img-1"},
+                      {"project_id", "p-1"},
+                      {"name", prefix},
                       {"source_project_name", "genomics"}}};
   platform->state().reset(state);
   result = run({"docker", "pull", prefix + ":v1"});
@@ -210,8 +213,10 @@ TEST_F(ImageEngineTest, EngineFailuresEndTheCommandWithTheirCause) {
   docker::bindDefaultImageOperations();
   result = run({"docker", "tag", "a:1", "b:1"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Error: failed to tag a:1 as b:1, cannot reach the container engine at "
-                        "unix://" + services->engineSocket() + ".none: Couldn't connect to server\n");
+  EXPECT_EQ(result.err,
+            "Error: failed to tag a:1 as b:1, cannot reach the container engine at "
+            "unix://" +
+                services->engineSocket() + ".none: Couldn't connect to server\n");
 
   // A registry that refuses the credentials before anything moves.
   ScopedEnvironment back({{"DOCKER_HOST", services->engineHost()}});
@@ -240,8 +245,8 @@ TEST_F(ImageEngineTest, RegistryCredentialsStayOutOfOutputLogAndFiles) {
   const auto refused = runProgram({"docker", "push", local}, options);
   EXPECT_EQ(refused.status, 1);
 
-  for (const std::string& secret : {std::string(LocalServices::kRegistryPassword),
-                                    std::string("Wrong-Pass-3")}) {
+  for (const std::string& secret :
+       {std::string(LocalServices::kRegistryPassword), std::string("Wrong-Pass-3")}) {
     for (const auto& result : {pushed, pulled, refused}) {
       EXPECT_THAT(result.out + result.err, Not(HasSubstr(secret)));
     }

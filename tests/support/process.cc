@@ -63,7 +63,8 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
   auto argPtrs = pointers(args);
   auto envPtrs = pointers(env);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argPtrs.data(), envPtrs.data());
+  const int rc =
+      posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argPtrs.data(), envPtrs.data());
   posix_spawn_file_actions_destroy(&actions);
   close(inPipe[0]);
   close(outPipe[1]);

@@ -16,7 +16,7 @@ struct RunResult {
 struct RunOptions {
   std::map<std::string, std::string> env;  ///< added to (or replacing) the inherited environment
   std::vector<std::string> unsetEnv;
-  std::string input;                        ///< fed to standard input, then closed
+  std::string input;  ///< fed to standard input, then closed
   std::string cwd;
   /// A run still going after this long is killed and fails the test, so that a hang ends
   /// as a failure instead of stalling the suite.

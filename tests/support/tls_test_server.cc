@@ -10,7 +10,9 @@ TlsTestServer::TlsTestServer(const TestCertificates& certificates)
   if (!server_.is_valid()) throw std::runtime_error("test TLS server: invalid certificate");
 }
 
-TlsTestServer::~TlsTestServer() { stop(); }
+TlsTestServer::~TlsTestServer() {
+  stop();
+}
 
 void TlsTestServer::stop() {
   server_.stop();

@@ -17,7 +17,6 @@ namespace plyx::test {
 /// `certificates`. Register handlers on server(), then start(); it stops when destroyed.
 class TlsTestServer {
  public:
-
   explicit TlsTestServer(const TestCertificates& certificates);
   ~TlsTestServer();
   TlsTestServer(const TlsTestServer&) = delete;

@@ -18,7 +18,8 @@ TEST(ArgumentMaskTest, HidesTheValuesOfSecretBearingFlagsOnly) {
        "[plyx config add --sk=************ -s************ --http-proxy ************]"},
       // The word after -s is masked whole even though it is a flag; what follows -w as typed
       // is masked too.
-      {{"plyx", "config", "add", "-s", "-w", "X"}, "[plyx config add -s ************ ************]"},
+      {{"plyx", "config", "add", "-s", "-w", "X"},
+       "[plyx config add -s ************ ************]"},
       {{"plyx", "create", "job", "--workflow", "wf1"}, "[plyx create job --workflow wf1]"},
       {{"plyx", "get", "x", "--skip", "1", "--sk"}, "[plyx get x --skip 1 --sk]"},
       {{"plyx", "edit", "member", "bob", "-p", "proj1", "-r", "admin"},

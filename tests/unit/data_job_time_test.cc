@@ -10,10 +10,9 @@ TEST(FormatDuration, WritesHoursMinutesAndSeconds) {
     std::int64_t seconds;
     std::string text;
   };
-  const Case cases[] = {{0, "0s"},          {45, "45s"},         {59, "59s"},
-                        {60, "1m0s"},       {300, "5m0s"},       {3599, "59m59s"},
-                        {3600, "1h0m0s"},   {5405, "1h30m5s"},   {93780, "26h3m0s"},
-                        {-45, "-45s"},      {-3661, "-1h1m1s"}};
+  const Case cases[] = {{0, "0s"},          {45, "45s"},      {59, "59s"},       {60, "1m0s"},
+                        {300, "5m0s"},      {3599, "59m59s"}, {3600, "1h0m0s"},  {5405, "1h30m5s"},
+                        {93780, "26h3m0s"}, {-45, "-45s"},    {-3661, "-1h1m1s"}};
   for (const auto& c : cases) EXPECT_EQ(formatDuration(c.seconds), c.text) << c.seconds;
 }
 

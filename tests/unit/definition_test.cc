@@ -82,7 +82,8 @@ TEST(ParseDefinition, MatchesKeysExactlyThenIgnoringCase) {
       {"Resources: {CPU: 2C, Gpu: 1}\nINPUTS:\n- NAME: in\n  Required: true\n",
        {.Resources = {"2C", 1}, .Inputs = {{"in", true, {}}}}},
   };
-  for (const DefinitionCase& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
+  for (const DefinitionCase& c : cases)
+    EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
 }
 
 TEST(ParseDefinition, TakesScalarsWhereTextIsExpectedInTheirTextForm) {
@@ -112,7 +113,8 @@ TEST(ParseDefinition, TakesScalarsWhereTextIsExpectedInTheirTextForm) {
       {"inputs: [{name: 1, values: [0.10]}]", {.Inputs = {{"1", false, {"0.1"}}}}},
       {"resources: {cpu: 0.5, gpu: 2}", {.Resources = {"0.5", 2}}},
   };
-  for (const DefinitionCase& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
+  for (const DefinitionCase& c : cases)
+    EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
 }
 
 TEST(ParseDefinition, NullsAndEmptyDocumentsLeaveDefaults) {
@@ -125,7 +127,8 @@ TEST(ParseDefinition, NullsAndEmptyDocumentsLeaveDefaults) {
       {"id: 12", {.Id = "12"}},
       {"labels: []", {}},
   };
-  for (const DefinitionCase& c : cases) EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
+  for (const DefinitionCase& c : cases)
+    EXPECT_EQ(parseDefinition<Definition>(c.yaml), c.expected) << c.yaml;
 }
 
 TEST(ParseDefinition, TakesTheValueUnderTheWrapperKey) {
@@ -155,7 +158,8 @@ TEST(ParseDefinition, ContentThatDoesNotFitIsADecodeFailure) {
        "[json.exception.type_error.302] type must be number, but is string"},
       {"retries: '3'", nullptr, ""},
       // An integer member is never cut to fit.
-      {"retries: 1.5", nullptr, "[json.exception.type_error.302] type must be a whole number, but is 1.5"},
+      {"retries: 1.5", nullptr,
+       "[json.exception.type_error.302] type must be a whole number, but is 1.5"},
       {"retries: 2147483648", nullptr,
        "[json.exception.out_of_range.406] number 2147483648 is out of range"},
       {"retries: 18446744073709551615", nullptr, ""},
@@ -223,7 +227,8 @@ TEST(UnknownKeys, AreToldWithTheirLineAndColumn) {
       {"name: a\nNAME: b\nversion: 1\n", std::nullopt, {}},
       {"name: a\ncomands: [x]\n", std::nullopt, {"2:1: comands"}},
       {"resources:\n  cpu: 1\n  gpus: 2\n", std::nullopt, {"3:3: resources.gpus"}},
-      {"inputs:\n- name: r\n  requird: true\n- name: s\n  vals: [1]\n", std::nullopt,
+      {"inputs:\n- name: r\n  requird: true\n- name: s\n  vals: [1]\n",
+       std::nullopt,
        {"3:3: inputs[0].requird", "5:3: inputs[1].vals"}},
       {"labels:\n  odd: mapping\nname: a\n", std::nullopt, {}},
       {"app:\n  name: a\n  nmae: b\nother: 1\n", "app", {"3:3: app.nmae"}},

@@ -30,7 +30,9 @@ TEST(EngineEndpoint, ReadsTheStandardClientVariables) {
       {{}, "/var/run/docker.sock", "http://localhost", ""},
       {{{"DOCKER_HOST", ""}}, "/var/run/docker.sock", "http://localhost", ""},
       {{{"DOCKER_HOST", "unix:///tmp/e/d.sock"}, {"DOCKER_API_VERSION", "1.40"}},
-       "/tmp/e/d.sock", "http://localhost", "1.40"},
+       "/tmp/e/d.sock",
+       "http://localhost",
+       "1.40"},
       {{{"DOCKER_HOST", "tcp://127.0.0.1:2375"}}, "", "http://127.0.0.1:2375", ""},
       {{{"DOCKER_HOST", "tcp://engine.example:2375/"}}, "", "http://engine.example:2375", ""},
       {{{"DOCKER_HOST", "tcp://[::1]:2375"}}, "", "http://[::1]:2375", ""},
@@ -67,8 +69,8 @@ TEST(EngineEndpoint, UsesVerifiedTlsWithTheCertificateFolder) {
   test::TempDir folder;
   const std::string certs = folder.path();
   try {
-    endpointOf({{"DOCKER_HOST", "tcp://h:2376"}, {"DOCKER_TLS_VERIFY", "1"},
-                {"DOCKER_CERT_PATH", certs}});
+    endpointOf(
+        {{"DOCKER_HOST", "tcp://h:2376"}, {"DOCKER_TLS_VERIFY", "1"}, {"DOCKER_CERT_PATH", certs}});
     FAIL() << "missing TLS files were accepted";
   } catch (const EngineSetupError& e) {
     EXPECT_EQ(std::string(e.what()), "could not read TLS file " + certs + "/ca.pem");
@@ -77,7 +79,8 @@ TEST(EngineEndpoint, UsesVerifiedTlsWithTheCertificateFolder) {
     std::ofstream(certs + "/" + name) << "x";
   }
   for (const Variables& env :
-       {Variables{{"DOCKER_HOST", "tcp://h:2376"}, {"DOCKER_TLS_VERIFY", "1"},
+       {Variables{{"DOCKER_HOST", "tcp://h:2376"},
+                  {"DOCKER_TLS_VERIFY", "1"},
                   {"DOCKER_CERT_PATH", certs}},
         Variables{{"DOCKER_HOST", "tcp://h:2376"}, {"DOCKER_CERT_PATH", certs}}}) {
     const auto endpoint = endpointOf(env);

@@ -20,12 +20,17 @@ TEST(EnvironmentSettingsTest, EverySettingHasItsVariable) {
   for (const auto& s : environmentSettings()) byVariable[s.variable] = {s.key, s.secret};
   EXPECT_EQ(byVariable.size(), 16u);
   const std::map<std::string, std::pair<std::string, bool>> expected = {
-      {"PLYX_REGION", {"region", false}},          {"PLYX_PLATFORM_ID", {"platform-id", false}},
-      {"PLYX_ENDPOINT", {"plyx-endpoint", false}}, {"PLYX_IAM_ENDPOINT", {"iam-endpoint", false}},
-      {"PLYX_SK", {"sk", true}},                   {"PLYX_PASSWORD", {"password", true}},
-      {"PLYX_HTTP_PROXY", {"http-proxy", true}},   {"PLYX_DEBUG", {"debug", false}},
+      {"PLYX_REGION", {"region", false}},
+      {"PLYX_PLATFORM_ID", {"platform-id", false}},
+      {"PLYX_ENDPOINT", {"plyx-endpoint", false}},
+      {"PLYX_IAM_ENDPOINT", {"iam-endpoint", false}},
+      {"PLYX_SK", {"sk", true}},
+      {"PLYX_PASSWORD", {"password", true}},
+      {"PLYX_HTTP_PROXY", {"http-proxy", true}},
+      {"PLYX_DEBUG", {"debug", false}},
   };
-  for (const auto& [variable, setting] : expected) EXPECT_EQ(byVariable[variable], setting) << variable;
+  for (const auto& [variable, setting] : expected)
+    EXPECT_EQ(byVariable[variable], setting) << variable;
 }
 
 TEST(EnvironmentSettingsTest, SetVariablesReplaceTheFilesValuesForTheRun) {
@@ -35,7 +40,7 @@ TEST(EnvironmentSettingsTest, SetVariablesReplaceTheFilesValuesForTheRun) {
   config.SK = "dm9rX2Ncipher";
   config.Debug = true;
   const std::map<std::string, std::string> env = {
-      {"PLYX_REGION", "env-region"}, {"PLYX_AK", ""},   {"PLYX_SK", "plain-secret"},
+      {"PLYX_REGION", "env-region"}, {"PLYX_AK", ""},       {"PLYX_SK", "plain-secret"},
       {"PLYX_DEBUG", "0"},           {"PLYX_PROJECT", "p"}, {"REGION", "ignored"}};
   applyEnvironment(config, lookupIn(env));
   EXPECT_EQ(config.Region, "env-region");

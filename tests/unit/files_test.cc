@@ -206,9 +206,9 @@ TEST(RemoveStaleTemporaries, RemovesOnlyOldFilesOfOurOwnNaming) {
   const std::string folder = dir.path();
   const std::vector<std::string> ours = {folder + "/.config.ini.tmp-ab12cd34",
                                          folder + "/.token-0a.tmp-00000000"};
-  const std::vector<std::string> kept = {folder + "/.config.ini.tmp-AB12CD34",
-                                         folder + "/config.ini.tmp-ab12cd34",
-                                         folder + "/.config.ini.tmp-ab12cd3", folder + "/config.ini"};
+  const std::vector<std::string> kept = {
+      folder + "/.config.ini.tmp-AB12CD34", folder + "/config.ini.tmp-ab12cd34",
+      folder + "/.config.ini.tmp-ab12cd3", folder + "/config.ini"};
   const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
   for (const auto& path : ours) std::ofstream(path) << "torn";
   for (const auto& path : kept) std::ofstream(path) << "keep";

@@ -7,18 +7,17 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <thread>
-
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <set>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/connect_proxy.h"
 #include "support/scoped_environment.h"

@@ -106,30 +106,46 @@ TEST(ImageTransfer, PushTagsPushesAndRemovesTheBorrowedNameStoppingAtTheFirstFai
   const std::string tag = std::string("tag bwa:v1 ") + kReference;
   const std::string push = std::string("push ") + kReference;
   const std::string remove = std::string("remove ") + kReference;
-  expectEngineCases(pushThroughEngine, "bwa:v1", {
-      {"all steps", 0, kProgress, {tag, push, remove}, ""},
-      {"tag refused", 1, kProgress, {tag}, "Error: failed to push the image, refused\n"},
-      {"push refused", 2, kProgress, {tag, push}, "Error: failed to push the image, refused\n"},
-      {"push reports a failure", 0, kRefused, {tag, push},
-       "Error: display err: unauthorized: authentication required\n"},
-      {"remove refused", 3, kProgress, {tag, push, remove},
-       "Error: failed to push the image, refused\n"},
-  });
+  expectEngineCases(
+      pushThroughEngine, "bwa:v1",
+      {
+          {"all steps", 0, kProgress, {tag, push, remove}, ""},
+          {"tag refused", 1, kProgress, {tag}, "Error: failed to push the image, refused\n"},
+          {"push refused", 2, kProgress, {tag, push}, "Error: failed to push the image, refused\n"},
+          {"push reports a failure",
+           0,
+           kRefused,
+           {tag, push},
+           "Error: display err: unauthorized: authentication required\n"},
+          {"remove refused",
+           3,
+           kProgress,
+           {tag, push, remove},
+           "Error: failed to push the image, refused\n"},
+      });
 }
 
 TEST(ImageTransfer, PullPullsThenNamesAsTypedThenRemovesTheRegistryName) {
   const std::string pull = std::string("pull ") + kReference;
   const std::string tag = std::string("tag ") + kReference + " genomics/bwa:v1";
   const std::string remove = std::string("remove ") + kReference;
-  expectEngineCases(pullThroughEngine, "genomics/bwa:v1", {
-      {"all steps", 0, kProgress, {pull, tag, remove}, ""},
-      {"pull refused", 1, kProgress, {pull}, "Error: failed to pull the image, refused\n"},
-      {"pull reports a failure", 0, kRefused, {pull},
-       "Error: display err: unauthorized: authentication required\n"},
-      {"tag refused", 2, kProgress, {pull, tag}, "Error: failed to pull the image, refused\n"},
-      {"remove refused", 3, kProgress, {pull, tag, remove},
-       "Error: failed to pull the image, refused\n"},
-  });
+  expectEngineCases(
+      pullThroughEngine, "genomics/bwa:v1",
+      {
+          {"all steps", 0, kProgress, {pull, tag, remove}, ""},
+          {"pull refused", 1, kProgress, {pull}, "Error: failed to pull the image, refused\n"},
+          {"pull reports a failure",
+           0,
+           kRefused,
+           {pull},
+           "Error: display err: unauthorized: authentication required\n"},
+          {"tag refused", 2, kProgress, {pull, tag}, "Error: failed to pull the image, refused\n"},
+          {"remove refused",
+           3,
+           kProgress,
+           {pull, tag, remove},
+           "Error: failed to pull the image, refused\n"},
+      });
 }
 
 // The progress names the project, never the registry or its namespace; the credentials go to

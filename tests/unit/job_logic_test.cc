@@ -106,9 +106,10 @@ TEST(TaskSelector, ReadsNameAndIndex) {
 TEST(InputOverrides, ReplaceValuesOfExistingInputsOfNormalisedTasks) {
   JobDto job;
   const std::vector<std::string> old{"old"};
-  job.Tasks = {{"app-1", std::vector<WorkflowAppParameter>{{"reads", old}, {"ref", std::nullopt}}, {}, ""},
-               {"App_1", std::vector<WorkflowAppParameter>{{"reads", old}}, {}, ""},
-               {"other", std::nullopt, {}, ""}};
+  job.Tasks = {
+      {"app-1", std::vector<WorkflowAppParameter>{{"reads", old}, {"ref", std::nullopt}}, {}, ""},
+      {"App_1", std::vector<WorkflowAppParameter>{{"reads", old}}, {}, ""},
+      {"other", std::nullopt, {}, ""}};
   applyInputOverrides(job, parseInputText("App_1.reads=a;b;;App_1.reads=c;d;;App_1.extra=x;;"
                                           "nobody.reads=z;;other.reads=q"));
   EXPECT_THAT(*job.Tasks[0].Inputs->at(0).Values, ElementsAre("c", "d"));
@@ -124,8 +125,8 @@ TEST(InputOverrides, RefuseMalformedItems) {
       parseInputText(bad);
       FAIL() << bad;
     } catch (const JobInputError& e) {
-      EXPECT_EQ(e.what(), "invalid parameter input (" + std::string(bad) +
-                              ") for the submit job command ");
+      EXPECT_EQ(e.what(),
+                "invalid parameter input (" + std::string(bad) + ") for the submit job command ");
     }
   }
   EXPECT_THROW(parseInputJson(R"({"t": {"i": 1}})"), JobInputError);
@@ -151,8 +152,9 @@ TEST(RunInOrder, ReportsTheFirstFailureInOrderAndStopsHandingOut) {
   }
   std::vector<int> done(50, 0);
   std::size_t finished = 0;
-  util::runInOrder(done.size(), 8, [&](std::size_t i) { done[i] = 1; },
-                   [&](std::size_t n) { finished = std::max(finished, n); });
+  util::runInOrder(
+      done.size(), 8, [&](std::size_t i) { done[i] = 1; },
+      [&](std::size_t n) { finished = std::max(finished, n); });
   EXPECT_EQ(std::count(done.begin(), done.end(), 1), 50);
   EXPECT_EQ(finished, 50u);
 }

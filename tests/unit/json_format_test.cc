@@ -96,7 +96,8 @@ TEST(indentJson, ReportsWhyTextIsNotJson) {
 TEST(WriteIndentedJson, WritesTheIndentedTextInPiecesWithoutTrailingBlanksOrNothing) {
   // Longer than a written piece, so that the text crosses several writes.
   std::string longList = "[";
-  for (int i = 0; i < 20000; ++i) longList += (i ? ",\"item-" : "\"item-") + std::to_string(i) + "\"";
+  for (int i = 0; i < 20000; ++i)
+    longList += (i ? ",\"item-" : "\"item-") + std::to_string(i) + "\"";
   longList += "] \n";
   for (const std::string& body : {std::string(" {\"a\":[1,{}],\"b\":\"x\"}\n\t "),
                                   std::string("null "), std::string("[]"), longList}) {

@@ -45,8 +45,8 @@ TEST(GetStorageCount, CountsCurrentProjectFoldersAndReferences) {
     int references;
   };
   const Case cases[] = {
-      {"x", 1, 0},           {"genomics:/x", 1, 0},    {"genomics2:/x;other:y", 0, 2},
-      {";;", 0, 0},          {"a:b:c;x;", 1, 1},       {":x", 0, 1},
+      {"x", 1, 0},  {"genomics:/x", 1, 0}, {"genomics2:/x;other:y", 0, 2},
+      {";;", 0, 0}, {"a:b:c;x;", 1, 1},    {":x", 0, 1},
   };
   for (const auto& c : cases) {
     const auto count = getStorageCount("genomics", getStorages(c.paths));

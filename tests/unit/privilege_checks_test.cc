@@ -31,7 +31,8 @@ TEST(PrivilegeChecksTest, RolesLimitFileActionsInTheCurrentProjectOnly) {
       {"Owner", "delete", std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(verifyUserRolePrivilege(settings, c.action, projects(c.role)), c.refusal) << c.role << c.action;
+    EXPECT_EQ(verifyUserRolePrivilege(settings, c.action, projects(c.role)), c.refusal)
+        << c.role << c.action;
   }
 }
 
@@ -42,8 +43,9 @@ TEST(PrivilegeChecksTest, ImageParametersAcceptOnlyTheirExactWords) {
     validateImageParams("x86", "BAD");
     FAIL() << "lower-case chip type accepted";
   } catch (const cli::ExitRequest& e) {
-    EXPECT_EQ(e.text(),
-              "Error: invalid parameter: chip type. Unsupported value: x86, Only support X86,ARM\n");
+    EXPECT_EQ(
+        e.text(),
+        "Error: invalid parameter: chip type. Unsupported value: x86, Only support X86,ARM\n");
   }
   try {
     validateImageCategory("app");

@@ -1,8 +1,6 @@
 // Choosing a profile: what names it (flag, then PLYX_PROFILE), which names can be one, the
 // section a run's changes go to, and the command line read before start-up exactly as the
 // run reads it.
-#include "config/profile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "commands/main_command.h"
+#include "config/profile.h"
 
 namespace plyx::config {
 namespace {
@@ -54,8 +53,9 @@ TEST(ProfileNames, LettersDigitsDotsUnderscoresAndDashesButNotCommon) {
       {"", "a profile name cannot be empty"},
       {"common", "\"common\" holds the settings every profile shares; it is not a profile name"},
       {"a b", "the profile name \"a b\" may hold only letters, digits, \".\", \"_\" and \"-\""},
-      {"x]\n[common", "the profile name \"x]\n[common\" may hold only letters, digits, \".\", "
-                      "\"_\" and \"-\""},
+      {"x]\n[common",
+       "the profile name \"x]\n[common\" may hold only letters, digits, \".\", "
+       "\"_\" and \"-\""},
   };
   for (const auto& [name, problem] : cases) EXPECT_EQ(profileNameProblem(name), problem) << name;
   EXPECT_EQ(unknownProfileMessage("work", "/h/.plyx/config.ini"),

@@ -73,10 +73,10 @@ TEST(ProgressDisplay, OnATerminalRewritesEachLayerLineInPlace) {
   const std::string bar = "[==================================================>]";
   const std::string expected =
       "The push refers to repository [genomics/tiny]\n"
-      "\n" + up + clear + "7c1defec0878: Preparing \r" + down +
-      up + clear + "7c1defec0878: Pushing " + bar + "     512B\r" + down +
-      up + clear + "7c1defec0878: Pushing " + bar + "  10.24kB\r" + down +
-      up + clear + "7c1defec0878: Pushed \r" + down +
+      "\n" +
+      up + clear + "7c1defec0878: Preparing \r" + down + up + clear + "7c1defec0878: Pushing " +
+      bar + "     512B\r" + down + up + clear + "7c1defec0878: Pushing " + bar + "  10.24kB\r" +
+      down + up + clear + "7c1defec0878: Pushed \r" + down +
       "v1: digest: sha256:204212bcb420806b4c2d1df2c4d9a45cf84a88f19deec25d2f301188795a6563 "
       "size: 523\n";
   EXPECT_EQ(shown(kPushStream, true).first, expected);
@@ -88,10 +88,13 @@ TEST(ProgressDisplay, OnATerminalKeepsOneLinePerLayer) {
       "{\"status\":\"Waiting\",\"progressDetail\":{},\"id\":\"b\"}\n"
       "{\"status\":\"Done\",\"progressDetail\":{},\"id\":\"a\"}\n";
   const std::string clear = "\x1b[2K\r";
-  EXPECT_EQ(shown(stream, true).first,
-            "\n\x1b[1A" + clear + "a: Waiting \r\x1b[1B"
-            "\n\x1b[1A" + clear + "b: Waiting \r\x1b[1B"
-            "\x1b[2A" + clear + "a: Done \r\x1b[2B");
+  EXPECT_EQ(shown(stream, true).first, "\n\x1b[1A" + clear +
+                                           "a: Waiting \r\x1b[1B"
+                                           "\n\x1b[1A" +
+                                           clear +
+                                           "b: Waiting \r\x1b[1B"
+                                           "\x1b[2A" +
+                                           clear + "a: Done \r\x1b[2B");
 }
 
 TEST(ProgressDisplay, AnErrorMessageEndsTheDisplayUnshown) {
@@ -129,14 +132,25 @@ TEST(ProgressDisplay, ShowsTheRegistryAddressAsTheProjectName) {
 const std::string kPullStream =
     "{\"status\":\"Pulling from ns-genomics/tiny\",\"id\":\"v1\"}\r\n"
     "{\"status\":\"Pulling fs layer\",\"progressDetail\":{},\"id\":\"6053e89e6f74\"}\r\n"
-    "{\"status\":\"Downloading\",\"progressDetail\":{\"current\":3678,\"total\":300353},\"progress\":\"[\\u003e                                                  ]  3.678kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Downloading\",\"progressDetail\":{\"current\":3678,\"total\":300353},"
+    "\"progress\":\"[\\u003e                                                  ]  "
+    "3.678kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
     "{\"status\":\"Download complete\",\"progressDetail\":{},\"id\":\"6053e89e6f74\"}\r\n"
-    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":32768,\"total\":300353},\"progress\":\"[=====\\u003e                                             ]  32.77kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
-    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":163840,\"total\":300353},\"progress\":\"[===========================\\u003e                       ]  163.8kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
-    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":300353,\"total\":300353},\"progress\":\"[==================================================\\u003e]  300.4kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
-    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":300353,\"total\":300353},\"progress\":\"[==================================================\\u003e]  300.4kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":32768,\"total\":300353},"
+    "\"progress\":\"[=====\\u003e                                             ]  "
+    "32.77kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":163840,\"total\":300353},"
+    "\"progress\":\"[===========================\\u003e                       ]  "
+    "163.8kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":300353,\"total\":300353},"
+    "\"progress\":\"[==================================================\\u003e]  "
+    "300.4kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
+    "{\"status\":\"Extracting\",\"progressDetail\":{\"current\":300353,\"total\":300353},"
+    "\"progress\":\"[==================================================\\u003e]  "
+    "300.4kB/300.4kB\",\"id\":\"6053e89e6f74\"}\r\n"
     "{\"status\":\"Pull complete\",\"progressDetail\":{},\"id\":\"6053e89e6f74\"}\r\n"
-    "{\"status\":\"Digest: sha256:2589fa6831eafec3d3fd56467c3ba441d75d5c4eafcf9275661c376e4a47dcb5\"}\r\n"
+    "{\"status\":\"Digest: "
+    "sha256:2589fa6831eafec3d3fd56467c3ba441d75d5c4eafcf9275661c376e4a47dcb5\"}\r\n"
     "{\"status\":\"Status: Downloaded newer image for 127.0.0.1:5577/ns-genomics/tiny:v1\"}\r\n";
 
 TEST(ProgressDisplay, ShowsAPullStepByStep) {

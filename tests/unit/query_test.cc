@@ -13,7 +13,8 @@ TEST(QueryTest, KeysKeepTheirOrderOnlyGivenValuesCountAndEverythingIsEncoded) {
   const Case cases[] = {
       {Query(), ""},
       {Query().add("limit", 10).add("offset", 0), "?limit=10&offset=0"},
-      {Query().addGiven("status", std::optional<std::string>()).addGiven("name", std::string()), ""},
+      {Query().addGiven("status", std::optional<std::string>()).addGiven("name", std::string()),
+       ""},
       {Query().addGiven("b", std::string("2")).add("a", "1").addGiven("c", std::int64_t{-3}),
        "?b=2&a=1&c=-3"},
       // A value cannot add parameters or end the query.

@@ -187,8 +187,8 @@ TEST(DecodeRecord, PlatformRecordsDecodeThroughGet) {
 // would be undefined, so it is refused as an undecodable answer. Whole numbers written with
 // a fraction part still decode as before.
 TEST(DecodeRecord, RefusesNumbersBeyondTheFieldsRange) {
-  for (const char* text : {R"({"count":1.8e20})", R"({"count":-1e300})",
-                           R"({"projects":[{"size":9.3e18}]})"}) {
+  for (const char* text :
+       {R"({"count":1.8e20})", R"({"count":-1e300})", R"({"projects":[{"size":9.3e18}]})"}) {
     EXPECT_THROW(plyx::util::parseJson(text).get<ProjectListResponse>(), nlohmann::json::exception)
         << text;
   }

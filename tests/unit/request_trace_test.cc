@@ -11,7 +11,8 @@ TEST(TracedAddressTest, HidesUserInformationAndSecretParameters) {
   const std::pair<std::string, std::string> cases[] = {
       {"https://h.example:8443/v1/p/jobs?offset=0&limit=10",
        "https://h.example:8443/v1/p/jobs?offset=0&limit=10"},
-      {"https://user:pw@h.example/x?token=abc&page=2#frag", "https://h.example/x?token=****&page=2"},
+      {"https://user:pw@h.example/x?token=abc&page=2#frag",
+       "https://h.example/x?token=****&page=2"},
       {"https://h/x?X-Amz-Signature=s1&Signature=s2&sk=s3&access_key=s4&task=t&disk=d",
        "https://h/x?X-Amz-Signature=****&Signature=****&sk=****&access_key=****&task=t&disk=d"},
       {"https://h/x?password=p&client_secret=c&Authorization=a&credential=c&flag",
@@ -23,7 +24,8 @@ TEST(TracedAddressTest, HidesUserInformationAndSecretParameters) {
 }
 
 TEST(TraceLineTest, NamesExchangeAndProxyButNoHeaderOrBody) {
-  HttpRequest request{"POST", "https://h/v3/auth/tokens", {{"X-Auth-Token", "tok-123"}}, "pw=hunter2"};
+  HttpRequest request{
+      "POST", "https://h/v3/auth/tokens", {{"X-Auth-Token", "tok-123"}}, "pw=hunter2"};
   const HttpResponse answer{201, {{"X-Subject-Token", "tok-456"}}, "{\"a\":1}", ""};
   ProxyAddress proxy{"http://proxy:3128", "puser", "ppass"};
   EXPECT_EQ(traceLine(request, answer, std::chrono::milliseconds(12), proxy),

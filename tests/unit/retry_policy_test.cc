@@ -16,7 +16,9 @@ using std::chrono::milliseconds;
 
 const auto kNow = std::chrono::system_clock::from_time_t(1'800'000'000);  // 2027-01-15 08:00:00
 
-HttpResponse answer(int status, HeaderList headers = {}) { return {status, std::move(headers), "", ""}; }
+HttpResponse answer(int status, HeaderList headers = {}) {
+  return {status, std::move(headers), "", ""};
+}
 
 HttpResponse transportFailure(bool unanswered) {
   HttpResponse response{500, {}, "", "GET https://h/x: Connection refused"};
@@ -141,9 +143,8 @@ TEST(RetryPolicy, AttemptsFromTheEnvironment) {
     int attempts;
     bool problem;
   } cases[] = {
-      {std::nullopt, 3, false}, {"1", 1, false},   {"10", 10, false}, {"5", 5, false},
-      {"0", 1, true},           {"11", 10, true},  {"-4", 1, true},   {"many", 3, true},
-      {"", 3, false},
+      {std::nullopt, 3, false}, {"1", 1, false}, {"10", 10, false}, {"5", 5, false}, {"0", 1, true},
+      {"11", 10, true},         {"-4", 1, true}, {"many", 3, true}, {"", 3, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value.value_or("(unset)"));

@@ -45,11 +45,12 @@ class RunCommandTest : public ::testing::Test {
                   .args = exactArgs(1),
                   .flags = {stringFlag("role", 'r', "", "the role", true),
                             int32Flag("limit", 'l', 10, "how many")},
-                  .run = [this](Invocation& inv) {
-                    seen = inv.args().front() + "/" + inv.str("role") + "/" +
-                           std::to_string(inv.integer("limit"));
-                    inv.out() << "ok\n";
-                  },
+                  .run =
+                      [this](Invocation& inv) {
+                        seen = inv.args().front() + "/" + inv.str("role") + "/" +
+                               std::to_string(inv.integer("limit"));
+                        inv.out() << "ok\n";
+                      },
                   .preRun = [this](Invocation&) { preRunCalls++; }});
     root.addChild({.use = "boom", .shortText = "fails", .run = [](Invocation&) {
                      throw std::out_of_range("index 7 out of range");
@@ -66,18 +67,16 @@ class RunCommandTest : public ::testing::Test {
          .needsCurrentProject = true,
          .needsToken = true,
          .preRun = [this](Invocation&) { steps += "preRun;"; }},
-        {option(&PickOptions::color,
-                {.name = "color",
-                 .shorthand = 'c',
-                 .defaultValue = "red",
-                 .help = "the color",
-                 .check = oneOfWords({"red", "blue"}, "color is red or blue",
-                                     CheckStage::BeforePreRun)}),
-         option(&PickOptions::count,
-                {.name = "count",
-                 .defaultValue = "0",
-                 .help = "how many",
-                 .check = inRange(1, 9, "count is 1 to 9")}),
+        {option(&PickOptions::color, {.name = "color",
+                                      .shorthand = 'c',
+                                      .defaultValue = "red",
+                                      .help = "the color",
+                                      .check = oneOfWords({"red", "blue"}, "color is red or blue",
+                                                          CheckStage::BeforePreRun)}),
+         option(&PickOptions::count, {.name = "count",
+                                      .defaultValue = "0",
+                                      .help = "how many",
+                                      .check = inRange(1, 9, "count is 1 to 9")}),
          option(&PickOptions::limit, {.name = "limit", .defaultValue = "5", .help = "at most"}),
          option(&PickOptions::all, {.name = "all", .defaultValue = "false", .help = "all"})},
         [this](Invocation&, const PickOptions& o) {
@@ -186,7 +185,9 @@ TEST_F(RunCommandTest, StepsRunInTheirOrderAndFlagChecksStopAtTheirStage) {
       {{"pick", "-c", "red", "--count", "9"}, "preRun;early;project;check;token;run;", ""},
       // Checked only when given: the default count 0 is out of range but passes.
       {{"pick"}, "preRun;early;project;check;token;run;", ""},
-      {{"pick", "--limit", "0"}, "preRun;early;project;check;", "Error: a limit of 0 picks nothing\n"},
+      {{"pick", "--limit", "0"},
+       "preRun;early;project;check;",
+       "Error: a limit of 0 picks nothing\n"},
       {{"pick", "--limit", "7"}, "preRun;early;", "Error: 7 is no limit\n"},
       {{"pick", "-c", "green"}, "", "Error: color is red or blue\n"},
       {{"pick", "--count", "0"}, "preRun;", "Error: count is 1 to 9\n"},

@@ -27,8 +27,9 @@ TEST(SettingsExpansionTest, NamesTheDefaultSectionLacksComeFromTheOwnSection) {
   };
   for (const Case& c : cases) {
     ConfigFile file;
-    file.Read(c.defaults + "[common]\nloopa = a%(loopb)s\nloopb = b%(loopa)s\nown = %(local)s!\n"
-                           "local = L\ngone = [%(nothing)s]\n");
+    file.Read(c.defaults +
+              "[common]\nloopa = a%(loopb)s\nloopb = b%(loopa)s\nown = %(local)s!\n"
+              "local = L\ngone = [%(nothing)s]\n");
     EXPECT_EQ(file.GetValue("common", c.key), c.expected) << c.defaults << c.key;
   }
 }

@@ -45,8 +45,7 @@ TEST(TerminalOutput, ControlCharactersAreShownOnATerminalOnly) {
   close(slave);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_EQ(drain(master),
-            "name\\x1b]0;owned\\x07\\x1b[2J\nraw terminal offered\n");
+  EXPECT_EQ(drain(master), "name\\x1b]0;owned\\x07\\x1b[2J\nraw terminal offered\n");
   close(master);
 
   int pipeFds[2];

@@ -86,8 +86,8 @@ TEST(TokenCache, StoredEntryIsMarkedWithItsExpiry) {
   TokenCache::Store("k", "token-k", expiry);
   struct stat info {};
   ASSERT_EQ(stat((fs::path(folder.path()) / "k").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mtime, std::chrono::system_clock::to_time_t(
-                               std::chrono::floor<std::chrono::seconds>(expiry)));
+  EXPECT_EQ(info.st_mtime,
+            std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(expiry)));
   TokenCache::Init(folder.path());
   EXPECT_EQ(TokenCache::Get("k"), std::optional<std::string>("token-k"));
 }

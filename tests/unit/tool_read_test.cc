@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/app/app_records.h"
+#include "platform/call.h"
 #include "platform/named_reference.h"
 #include "platform/record.h"
 #include "platform/request_body.h"
-#include "platform/call.h"
 
 namespace plyx::platform {
 namespace {
@@ -39,8 +39,11 @@ TEST(ReaderWords, WrapEveryFailureOfTheCallButLeaveAnUndecodableAnswerAlone) {
        "failed to get the list. error information: get app result failed, CAUSE ",
        "unmarshal list failed CAUSE"},
       // No words of the reader's own: the call's, and the reader's for an undecodable answer.
-      {kRead, {{}, {"unmarshal detail failed, "}}, "send get app request failed CAUSE",
-       "get app request failed, error is CAUSE", "get app result failed, CAUSE",
+      {kRead,
+       {{}, {"unmarshal detail failed, "}},
+       "send get app request failed CAUSE",
+       "get app request failed, error is CAUSE",
+       "get app result failed, CAUSE",
        "unmarshal detail failed, CAUSE"},
       // A call without words for an unbuilt request keeps using those of an unsent one.
       {{.sendFailed = {"import app failed, "}, .badStatus = {"failed to import app, "}},

@@ -1,11 +1,12 @@
 // Workflow definitions turned into requests and downloads, and the names a download may take.
+#include "platform/workflow/workflow_content.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/download_file.h"
 #include "platform/record.h"
 #include "platform/request_body.h"
-#include "platform/workflow/workflow_content.h"
 
 namespace plyx::platform {
 namespace {
@@ -50,8 +51,8 @@ TEST(DownloadFileName, StaysInItsFolderOrIsRefused) {
   EXPECT_EQ(downloadFilePath("/d", "workflow", "w", "1.0"), "/d/workflow_w_1.0.yaml");
   // Dots inside a name are ordinary; so are blanks and colons.
   EXPECT_EQ(downloadFilePath("/d", "app", "a..b", "v 1:2"), "/d/app_a..b_v 1:2.yaml");
-  const std::string refused[][2] = {
-      {"a/b", "1"}, {"a", "1/2"}, {"..", "1"}, {"a", "."}, {"a\\b", "1"}, {std::string("a\0b", 3), "1"}};
+  const std::string refused[][2] = {{"a/b", "1"}, {"a", "1/2"},  {"..", "1"},
+                                    {"a", "."},   {"a\\b", "1"}, {std::string("a\0b", 3), "1"}};
   for (const auto& [name, version] : refused) {
     EXPECT_THROW(downloadFilePath("/d", "workflow", name, version), DownloadNameError) << name;
   }

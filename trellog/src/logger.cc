@@ -32,9 +32,9 @@ constexpr mode_t kLogFileMode = 0600;
 // following a link and without blocking, must be a regular file, and an existing file that
 // others can read is made owner-only.
 int OpenLogFile(const std::string& file) {
-  const int fd = ::open(file.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                        kLogFileMode);
+  const int fd = ::open(
+      file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+      kLogFileMode);
   if (fd < 0) FailOpen(file, errno);
   struct stat info {};
   int error = 0;

@@ -107,8 +107,8 @@ std::vector<fs::path> TightenKeyMaterial(const fs::path& workDir,
   if (TightenToOwner(workDir)) tightened.push_back(workDir);
   std::error_code ec;
   int seen = 0;
-  for (fs::recursive_directory_iterator it(workDir, ec), end; !ec && it != end && seen < kMaxEntries;
-       it.increment(ec), ++seen) {
+  for (fs::recursive_directory_iterator it(workDir, ec), end;
+       !ec && it != end && seen < kMaxEntries; it.increment(ec), ++seen) {
     if (TightenToOwner(it->path())) tightened.push_back(it->path());
   }
   for (const auto& file : keyFiles) {

@@ -41,7 +41,8 @@ TEST(WholeStoreTest, ADamagedStoreFailsSetUpByNameAndIsLeftAsItIs) {
          return Replaced(s, ValueOf(s), std::string(ValueOf(s)).replace(20, 1, "!"));
        },
        ": invalid encrypt text)"},
-      {"creation time", [](const std::string& s) { return Replaced(s, "createTime=\"", "createTime=\"x"); },
+      {"creation time",
+       [](const std::string& s) { return Replaced(s, "createTime=\"", "createTime=\"x"); },
        "(a work key has unreadable attributes)"},
   };
   for (const Case& c : cases) {

@@ -47,9 +47,8 @@ void createArchive(ProjectItems& archives, const Call& call, httplib::Response& 
 void listArchives(ProjectItems& archives, const Call& call, httplib::Response& response) {
   archives.withProject(call, response, [&](json& all, const std::string& projectId) {
     json listed = ProjectItems::ofProject(all, projectId);
-    const std::string key = call.request.has_param("sort_key")
-                                ? call.request.get_param_value("sort_key")
-                                : "end_time";
+    const std::string key =
+        call.request.has_param("sort_key") ? call.request.get_param_value("sort_key") : "end_time";
     const bool ascending = call.request.get_param_value("sort_dir") == "asc";
     std::stable_sort(listed.begin(), listed.end(), [&](const json& a, const json& b) {
       const json& x = a.contains(key) ? a[key] : json();

@@ -16,7 +16,8 @@ void listDataJobs(ProjectItems& jobs, const Call& call, httplib::Response& respo
     for (const auto& job : ProjectItems::ofProject(all, projectId)) {
       bool wanted = true;
       for (const char* key : {"creator", "name", "status", "type"}) {
-        if (call.request.has_param(key) && job.value(key, "") != call.request.get_param_value(key)) {
+        if (call.request.has_param(key) &&
+            job.value(key, "") != call.request.get_param_value(key)) {
           wanted = false;
         }
       }

@@ -21,12 +21,11 @@ HttpsServer::HttpsServer(const CertificateFiles& certificates, int port, Handler
     : server_(std::make_unique<httplib::SSLServer>(certificates.serverCert.c_str(),
                                                    certificates.serverKey.c_str())) {
   if (!server_->is_valid()) throw std::runtime_error("cannot load the server certificate");
-  const httplib::Server::Handler serve = [handler = std::move(handler)](
-                                             const httplib::Request& request,
-                                             httplib::Response& response) {
-    handler(request, response);
-    compressAnswer(request, response);
-  };
+  const httplib::Server::Handler serve =
+      [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        handler(request, response);
+        compressAnswer(request, response);
+      };
   server_->Get(".*", serve);
   server_->Post(".*", serve);
   server_->Put(".*", serve);

@@ -19,11 +19,14 @@ using nlohmann::json;
 constexpr const char* kDefaultLoginCommand =
     "docker login -u emulator-user -p emulator-password registry.invalid";
 
-std::string catalogueTimeNow() { return formatRfc3339Utc(std::chrono::system_clock::now()); }
+std::string catalogueTimeNow() {
+  return formatRfc3339Utc(std::chrono::system_clock::now());
+}
 
 json* findImage(json& all, const std::string& projectId, const std::string& imageId) {
   for (auto& image : all) {
-    if (image.value("project_id", "") == projectId && image.value("id", "") == imageId) return &image;
+    if (image.value("project_id", "") == projectId && image.value("id", "") == imageId)
+      return &image;
   }
   return nullptr;
 }
@@ -95,7 +98,10 @@ void registerImage(Backend& backend, SeededValue& images, const Call& call,
   images.with([&](json& all) {
     json& image = catalogueEntry(all, project->id, name, project->name);
     copyChanges(*body, image);
-    putTag(image, {{"tag", tag}, {"size", 0}, {"create_time", catalogueTimeNow()}, {"update_time", catalogueTimeNow()}});
+    putTag(image, {{"tag", tag},
+                   {"size", 0},
+                   {"create_time", catalogueTimeNow()},
+                   {"update_time", catalogueTimeNow()}});
     replyJson(response, 201, json{{"id", image["id"]}});
   });
 }
@@ -210,16 +216,15 @@ void importTag(Backend& backend, SeededValue& images, const Call& call,
 
 void registerImageRoutes(Router& router, Backend& backend) {
   auto images = std::make_shared<SeededValue>(backend.state, "images", json::array());
-  auto login = std::make_shared<SeededValue>(backend.state, "docker_login_cmd",
-                                             json(kDefaultLoginCommand));
+  auto login =
+      std::make_shared<SeededValue>(backend.state, "docker_login_cmd", json(kDefaultLoginCommand));
   const std::string base = "/kestrune-projects/([^/]+)/images";
-  router.add("GET", platformRoute(base + "/docker-login-cmd"), Access::Platform,
-             [&backend, login](const Call& call, httplib::Response& response) {
-               if (!projectOrReply(backend, call.params.at(1), response)) return;
-               login->with([&](json& command) {
-                 replyJson(response, 200, json{{"login_cmd", command}});
-               });
-             });
+  router.add(
+      "GET", platformRoute(base + "/docker-login-cmd"), Access::Platform,
+      [&backend, login](const Call& call, httplib::Response& response) {
+        if (!projectOrReply(backend, call.params.at(1), response)) return;
+        login->with([&](json& command) { replyJson(response, 200, json{{"login_cmd", command}}); });
+      });
   const auto bind = [&](const char* method, const std::string& path, auto handler) {
     router.add(method, platformRoute(path), Access::Platform,
                [&backend, images, handler](const Call& call, httplib::Response& response) {

@@ -127,7 +127,8 @@ void createJob(Backend& backend, SeededValue& jobs, SeededValue& workflows, cons
                                      {"status", "RUNNING"},
                                      {"log_storage_link", ""}}})}});
     job["runtime"]["logs"][taskName] = {
-        {"logs", json::array({{{"collect_time", now}, {"content", "task " + taskName + " started"}}})}};
+        {"logs",
+         json::array({{{"collect_time", now}, {"content", "task " + taskName + " started"}}})}};
   }
   const json bound = backend.state.seed().value("compute_node_labels", json::array());
   json unbound = json::array();
@@ -138,8 +139,10 @@ void createJob(Backend& backend, SeededValue& jobs, SeededValue& workflows, cons
     job["id"] = unusedId(all, "job-");
     all.push_back(job);
   });
-  json jobInfo = unbound.empty() ? json(nullptr) : json{{"job_name", name}, {"job_node_labels", unbound}};
-  replyJson(response, 201, {{"id", job["id"]}, {"app_infos", json::array()}, {"job_info", jobInfo}});
+  json jobInfo =
+      unbound.empty() ? json(nullptr) : json{{"job_name", name}, {"job_node_labels", unbound}};
+  replyJson(response, 201,
+            {{"id", job["id"]}, {"app_infos", json::array()}, {"job_info", jobInfo}});
 }
 
 /// Milliseconds of a platform time text; nothing when it is not one.
@@ -164,7 +167,8 @@ bool listed(const json& job, const httplib::Request& request) {
   auto given = [&](const char* key) {
     return request.has_param(key) ? std::optional(request.get_param_value(key)) : std::nullopt;
   };
-  if (auto name = given("job_name"); name && job.value("name", "").find(*name) == std::string::npos) {
+  if (auto name = given("job_name");
+      name && job.value("name", "").find(*name) == std::string::npos) {
     return false;
   }
   if (auto status = given("status"); status && job.value("status", "") != *status) return false;
@@ -262,11 +266,10 @@ void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededV
              });
   router.add("GET", one, Access::Platform,
              [&backend, jobs](const Call& call, httplib::Response& response) {
-               withJob(backend, *jobs, call, response,
-                       [&](json&, json::iterator job) {
-                         advanceStatus(*job);
-                         replyJson(response, 200, publicJob(*job));
-                       });
+               withJob(backend, *jobs, call, response, [&](json&, json::iterator job) {
+                 advanceStatus(*job);
+                 replyJson(response, 200, publicJob(*job));
+               });
              });
   router.add("DELETE", one, Access::Platform,
              [&backend, jobs](const Call& call, httplib::Response& response) {

@@ -13,7 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string changeTime() { return formatRfc3339Utc(std::chrono::system_clock::now()); }
+std::string changeTime() {
+  return formatRfc3339Utc(std::chrono::system_clock::now());
+}
 
 /// What a creation must carry; the message of the first thing missing, or "".
 std::string creationProblem(const json& body) {

@@ -11,11 +11,10 @@ using nlohmann::json;
 std::string unusedId(const json& all, const std::string& prefix) {
   for (std::size_t n = all.size() + 1;; ++n) {
     std::string id = prefix + std::to_string(n);
-    if (std::none_of(all.begin(), all.end(),
-                     [&](const json& item) {
-                       const auto stored = item.find("id");
-                       return stored != item.end() && stored->is_string() && *stored == id;
-                     })) {
+    if (std::none_of(all.begin(), all.end(), [&](const json& item) {
+          const auto stored = item.find("id");
+          return stored != item.end() && stored->is_string() && *stored == id;
+        })) {
       return id;
     }
   }

@@ -1,4 +1,5 @@
 #include "emulator/replies.h"
+
 #include "util/json_text.h"
 
 namespace emulator {

@@ -1,8 +1,9 @@
 #include "emulator/state_document.h"
-#include "util/json_text.h"
 
 #include <fstream>
 #include <sstream>
+
+#include "util/json_text.h"
 
 namespace emulator {
 namespace {

@@ -55,7 +55,8 @@ void advanceLog(SeededValue& jobs, const Call& call) {
   const std::string task = call.request.get_param_value("task_name");
   jobs.with([&](json& all) {
     for (auto& job : all) {
-      if (job.value("project_id", "") != call.params.at(1) || job.value("id", "") != call.params.at(2)) {
+      if (job.value("project_id", "") != call.params.at(1) ||
+          job.value("id", "") != call.params.at(2)) {
         continue;
       }
       auto* entry = job.contains("runtime") && job["runtime"].is_object() &&
@@ -87,8 +88,7 @@ void replyTaskLog(const json& runtime, const Call& call, httplib::Response& resp
            call.params.at(2) + "/" + task;
   }
   const json lines = entry.value("logs", json::array());
-  replyJson(response, 200,
-            {{"count", lines.size()}, {"log_storage_link", link}, {"logs", lines}});
+  replyJson(response, 200, {{"count", lines.size()}, {"log_storage_link", link}, {"logs", lines}});
 }
 
 // The storage the platform dumps old logs to: no token, plain text.
@@ -122,8 +122,8 @@ void registerTaskRoutes(Router& router, Backend& backend, std::shared_ptr<Seeded
   const std::string task = job + "/tasks/([^/]+)";
   const std::string instance = task + "/instances/([^/]+)";
   router.add("GET", job + "/logs", Access::Platform,
-             [jobs, reply = withRuntime(backend, jobs, replyTaskLog)](
-                 const Call& call, httplib::Response& response) {
+             [jobs, reply = withRuntime(backend, jobs, replyTaskLog)](const Call& call,
+                                                                      httplib::Response& response) {
                advanceLog(*jobs, call);
                reply(call, response);
              });
@@ -132,28 +132,32 @@ void registerTaskRoutes(Router& router, Backend& backend, std::shared_ptr<Seeded
                const json events = runtime.value("events", json::array());
                replyList(r, "events", events.is_array() ? events : json::array());
              }));
-  router.add("GET", task + "/events", Access::Platform,
-             withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
-               replyList(r, "events", listIn(runtime, "task_events", call.params.at(3)));
-             }));
-  router.add("GET", task + "/instances", Access::Platform,
-             withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
-               replyList(r, "instances", listIn(runtime, "instances", call.params.at(3)));
-             }));
-  router.add("GET", instance + "/events", Access::Platform,
-             withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
-               replyList(r, "events", listIn(runtime, "instance_events", call.params.at(4)));
-             }));
-  router.add("GET", instance + "/pod", Access::Platform,
-             withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
-               const json pods = runtime.value("pods", json::object());
-               const std::string& name = call.params.at(4);
-               if (!pods.is_object() || !pods.contains(name)) {
-                 replyPlatformError(r, 404, "KS.0404", "instance " + name + " does not exist");
-                 return;
-               }
-               replyJson(r, 200, {{"metadata", plyx::util::dumpJson(pods[name])}});
-             }));
+  router.add(
+      "GET", task + "/events", Access::Platform,
+      withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
+        replyList(r, "events", listIn(runtime, "task_events", call.params.at(3)));
+      }));
+  router.add(
+      "GET", task + "/instances", Access::Platform,
+      withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
+        replyList(r, "instances", listIn(runtime, "instances", call.params.at(3)));
+      }));
+  router.add(
+      "GET", instance + "/events", Access::Platform,
+      withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
+        replyList(r, "events", listIn(runtime, "instance_events", call.params.at(4)));
+      }));
+  router.add(
+      "GET", instance + "/pod", Access::Platform,
+      withRuntime(backend, jobs, [](const json& runtime, const Call& call, httplib::Response& r) {
+        const json pods = runtime.value("pods", json::object());
+        const std::string& name = call.params.at(4);
+        if (!pods.is_object() || !pods.contains(name)) {
+          replyPlatformError(r, 404, "KS.0404", "instance " + name + " does not exist");
+          return;
+        }
+        replyJson(r, 200, {{"metadata", plyx::util::dumpJson(pods[name])}});
+      }));
   router.add("GET", "/dumped-logs/([^/]+)/([^/]+)", Access::Open,
              [jobs](const Call& call, httplib::Response& response) {
                serveDumpedLog(*jobs, call, response);

@@ -114,6 +114,8 @@ bool ToolItems::knownProject(const std::string& projectId, httplib::Response& re
   return projectOrReply(backend_, projectId, response).has_value();
 }
 
-std::string ToolItems::newId(const json& all) const { return unusedId(all, idPrefix_); }
+std::string ToolItems::newId(const json& all) const {
+  return unusedId(all, idPrefix_);
+}
 
 }  // namespace emulator

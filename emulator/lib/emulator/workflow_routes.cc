@@ -20,9 +20,17 @@ constexpr std::int64_t kMaxTimeout = 144000;
 constexpr std::int64_t kDefaultTimeout = 1440;
 
 // What a workflow list shows of each workflow.
-constexpr const char* kListed[] = {"id",          "name",        "version",     "summary",
-                                   "description", "labels",      "create_time", "update_time",
-                                   "user_name",   "source_resource_id", "source_project_name"};
+constexpr const char* kListed[] = {"id",
+                                   "name",
+                                   "version",
+                                   "summary",
+                                   "description",
+                                   "labels",
+                                   "create_time",
+                                   "update_time",
+                                   "user_name",
+                                   "source_resource_id",
+                                   "source_project_name"};
 
 struct WorkflowStore {
   ToolItems workflows;
@@ -69,8 +77,8 @@ std::optional<json> checkedDefinition(WorkflowStore& store, const std::string& p
     replyPlatformError(response, 400, "KS.0400", "a workflow needs a name and a version");
     return std::nullopt;
   }
-  definition["labels"] = body.contains("labels") && body["labels"].is_array() ? body["labels"]
-                                                                               : json::array();
+  definition["labels"] =
+      body.contains("labels") && body["labels"].is_array() ? body["labels"] : json::array();
   const json timeout = body.value("timeout", json(0));
   if (!timeout.is_number_integer() || timeout.get<std::int64_t>() < 0 ||
       timeout.get<std::int64_t>() > kMaxTimeout) {

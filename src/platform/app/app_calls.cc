@@ -1,8 +1,8 @@
 #include "platform/app/app_calls.h"
 
 #include "config/user_config.h"
-#include "platform/app/app_content.h"
 #include "platform/addresses.h"
+#include "platform/app/app_content.h"
 #include "platform/call.h"
 #include "platform/query.h"
 #include "platform/request_body.h"
@@ -59,8 +59,10 @@ Call appRead(const runtime::Context& ctx, const std::string& projectId, const st
 }  // namespace
 
 std::string createApp(const runtime::Context& ctx, const AppYamlContent& app) {
-  const Call call{
-      .method = "POST", .url = appsUrl(ctx), .body = requestBody(encodeRecord(app)), .success = {201}};
+  const Call call{.method = "POST",
+                  .url = appsUrl(ctx),
+                  .body = requestBody(encodeRecord(app)),
+                  .success = {201}};
   return fetch<CreateToolResponse>(ctx, call, kCreateApp).Id;
 }
 
@@ -74,19 +76,21 @@ void editApp(const runtime::Context& ctx, const std::string& appId, const AppYam
        kEditApp);
 }
 
-GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
-                                        const std::string& name, const std::string& version) {
+GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx,
+                                            const std::string& projectId, const std::string& name,
+                                            const std::string& version) {
   const std::string query = Query().add("name", name).add("version", version).str();
   return fetch<GetAppListResponse>(ctx, {.url = appsUrl(ctx, projectId) + query}, kListAppsByName);
 }
 
 GetAppListResponse listApps(const runtime::Context& ctx, const std::string& projectId,
-                           const ReadWording& wording) {
-  return fetch<GetAppListResponse>(ctx, appRead(ctx, projectId, ""), withReaderWords(kGetApp, wording));
+                            const ReadWording& wording) {
+  return fetch<GetAppListResponse>(ctx, appRead(ctx, projectId, ""),
+                                   withReaderWords(kGetApp, wording));
 }
 
 AppYamlContent getApp(const runtime::Context& ctx, const std::string& projectId,
-                       const std::string& appId, const ReadWording& wording) {
+                      const std::string& appId, const ReadWording& wording) {
   auto app =
       fetch<AppYamlContent>(ctx, appRead(ctx, projectId, appId), withReaderWords(kGetApp, wording));
   unprefixNodeLabels(app);

@@ -21,17 +21,18 @@ std::string createApp(const runtime::Context& ctx, const AppYamlContent& app);
 void editApp(const runtime::Context& ctx, const std::string& appId, const AppYamlContent& app);
 
 /// The apps of the project `projectId` with this name and version.
-GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx, const std::string& projectId,
-                                        const std::string& name, const std::string& version);
+GetAppListResponse listAppsByNameAndVersion(const runtime::Context& ctx,
+                                            const std::string& projectId, const std::string& name,
+                                            const std::string& version);
 
 /// The app list of the project `projectId`, its failures in the reader's `wording`.
 GetAppListResponse listApps(const runtime::Context& ctx, const std::string& projectId,
-                           const ReadWording& wording);
+                            const ReadWording& wording);
 
 /// The app `appId` of the project `projectId` as users see it (node labels without the
 /// platform's prefix), its failures in the reader's `wording`.
 AppYamlContent getApp(const runtime::Context& ctx, const std::string& projectId,
-                       const std::string& appId, const ReadWording& wording);
+                      const std::string& appId, const ReadWording& wording);
 
 /// Copies apps of another project into the current one. The answer (status 200, or 207 when
 /// only some were copied) is passed through as it came, on purpose: the command prints it

@@ -14,7 +14,7 @@ std::string importApp(const runtime::Context& ctx, const std::string& source,
   const ImportSource found =
       resolveImportSource(ctx, source, "app", getAppIdByNameVersionAndSrcProjectName);
   const auto app = getApp(ctx, found.projectId, found.itemId,
-                           {.undecodable = {"unmarshal app detail resp body failed, "}});
+                          {.undecodable = {"unmarshal app detail resp body failed, "}});
   const ImportAppsReq request{
       .SourceProjectId = found.projectId,
       .ImportApps = {{.DestinationAppName = rename.empty() ? app.Name : rename,

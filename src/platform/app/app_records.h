@@ -100,9 +100,8 @@ struct AppYamlContent {
 struct AppListContent : ToolListItem {
   std::string Timeout;
 
-  static constexpr auto fields =
-      std::tuple_cat(leadingFields, std::tuple{field("timeout", &AppListContent::Timeout)},
-                     trailingFields);
+  static constexpr auto fields = std::tuple_cat(
+      leadingFields, std::tuple{field("timeout", &AppListContent::Timeout)}, trailingFields);
 };
 
 /// The project's app list; "count" is the platform's total.

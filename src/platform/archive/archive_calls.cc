@@ -57,11 +57,11 @@ ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage&
 }
 
 ListArchiveResponse listArchivePages(const runtime::Context& ctx, const ArchivePage& page,
-                                    bool every) {
+                                     bool every) {
   using List = ListArchiveResponse;
   return listPages(ctx, &List::Backups, &ArchiveDto::Id, &List::Count, "backups", page,
-                       &ArchivePage::offset, &ArchivePage::limit, every,
-                       [&](const ArchivePage& one) { return listArchives(ctx, one); });
+                   &ArchivePage::offset, &ArchivePage::limit, every,
+                   [&](const ArchivePage& one) { return listArchives(ctx, one); });
 }
 
 std::string getArchivePaths(const runtime::Context& ctx, const std::string& id) {

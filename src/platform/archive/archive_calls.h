@@ -35,7 +35,7 @@ ListArchiveResponse listArchives(const runtime::Context& ctx, const ArchivePage&
 /// The archives `page` selects: its one page, or with `every` every page from its offset on
 /// (listPages). Throws CallError as listArchives does.
 ListArchiveResponse listArchivePages(const runtime::Context& ctx, const ArchivePage& page,
-                                    bool every);
+                                     bool every);
 
 /// The data paths of one archive, as the platform sent them, passed through on purpose: the
 /// command prints them, and the forms for scripts filter them, as they came.

@@ -21,8 +21,8 @@ const CallMessages kSetArchiveRegion{.sendFailed = {"update archive region, err 
 }  // namespace
 
 ListArchiveConfigResponse listArchiveConfigs(const runtime::Context& ctx) {
-  return fetch<ListArchiveConfigResponse>(
-      ctx, {.url = systemUrl(ctx.settings, "/archive-configs")}, kListArchiveConfigs);
+  return fetch<ListArchiveConfigResponse>(ctx, {.url = systemUrl(ctx.settings, "/archive-configs")},
+                                          kListArchiveConfigs);
 }
 
 void setArchiveRegion(const runtime::Context& ctx, const std::string& regionId) {

@@ -33,9 +33,10 @@ void importNetworkData(const runtime::Context& ctx, const ImportNetworkDataReq& 
 }
 
 void quoteData(const runtime::Context& ctx, const QuoteDataReq& request) {
-  send(ctx,
-       {.method = "POST", .url = dataUrl(ctx, "/quote"), .body = requestBody(encodeRecord(request))},
-       importMessages("reference data"));
+  send(
+      ctx,
+      {.method = "POST", .url = dataUrl(ctx, "/quote"), .body = requestBody(encodeRecord(request))},
+      importMessages("reference data"));
 }
 
 }  // namespace plyx::platform

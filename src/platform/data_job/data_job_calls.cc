@@ -54,11 +54,11 @@ ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobF
 }
 
 ListDataJobInfoResponse listDataJobPages(const runtime::Context& ctx, const DataJobFilter& filter,
-                                        bool every) {
+                                         bool every) {
   using List = ListDataJobInfoResponse;
   return listPages(ctx, &List::DataJobs, &DataJobInfoDto::Id, &List::Count, "data_jobs", filter,
-                       &DataJobFilter::offset, &DataJobFilter::limit, every,
-                       [&](const DataJobFilter& page) { return listDataJobs(ctx, page); });
+                   &DataJobFilter::offset, &DataJobFilter::limit, every,
+                   [&](const DataJobFilter& page) { return listDataJobs(ctx, page); });
 }
 
 std::string getDataJobDetail(const runtime::Context& ctx, const std::string& id) {
@@ -85,7 +85,8 @@ void retryDataJob(const runtime::Context& ctx, const std::string& id) {
 }
 
 void deleteDataJob(const runtime::Context& ctx, const std::string& id) {
-  changeDataJob(ctx, "DELETE", dataJobUrl(ctx, id) + Query().add("delete_related_data", "false").str(),
+  changeDataJob(ctx, "DELETE",
+                dataJobUrl(ctx, id) + Query().add("delete_related_data", "false").str(),
                 "delete data job");
 }
 

@@ -38,7 +38,7 @@ ListDataJobInfoResponse listDataJobs(const runtime::Context& ctx, const DataJobF
 /// The data jobs `filter` selects: its one page, or with `every` every page from its offset on
 /// (listPages). Throws CallError as listDataJobs does.
 ListDataJobInfoResponse listDataJobPages(const runtime::Context& ctx, const DataJobFilter& filter,
-                                        bool every);
+                                         bool every);
 
 /// One data job's description as the platform sent it, passed through on purpose: the
 /// command prints it re-indented and the forms for scripts filter its JSON text as it came.

@@ -16,7 +16,8 @@ std::string renderDataJobTable(const ListDataJobInfoResponse& list) {
           {"Type", 4, Sizing::Grows, [](const J& j) { return j.Type; }},
           {"Status", 6, Sizing::Grows, [](const J& j) { return j.Status; }},
           {"Creator", 7, Sizing::Grows, [](const J& j) { return j.Creator; }},
-          {"Created", 22, Sizing::Fixed, [](const J& j) { return transferToLocalTime(j.CreateTime); }},
+          {"Created", 22, Sizing::Fixed,
+           [](const J& j) { return transferToLocalTime(j.CreateTime); }},
           {"Duration", 22, Sizing::Fixed,
            [](const J& j) { return computeTimeDiff(j.CreateTime, j.EndTime); }},
           // Sized by the platform's own time text, shown in local time.

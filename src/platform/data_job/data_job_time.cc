@@ -9,8 +9,8 @@ std::string formatDuration(std::int64_t seconds) {
   if (seconds == 0) return "0s";
   std::string sign = seconds < 0 ? "-" : "";
   // Unsigned, so that the most negative span has a magnitude too.
-  const std::uint64_t span = seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds)
-                                         : static_cast<std::uint64_t>(seconds);
+  const std::uint64_t span =
+      seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
   const std::string s = std::to_string(span % 60) + "s";
   if (span < 60) return sign + s;
   const std::string m = std::to_string(span / 60 % 60) + "m" + s;

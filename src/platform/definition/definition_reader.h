@@ -69,8 +69,8 @@ Integer definitionInteger(const nlohmann::json& value) {
   const bool fits = value.is_number_unsigned() ? std::in_range<Integer>(value.get<std::uint64_t>())
                                                : std::in_range<Integer>(value.get<std::int64_t>());
   if (!fits) {
-    throw nlohmann::json::out_of_range::create(406, "number " + util::dumpJson(value) + " is out of range",
-                                               nullptr);
+    throw nlohmann::json::out_of_range::create(
+        406, "number " + util::dumpJson(value) + " is out of range", nullptr);
   }
   return static_cast<Integer>(value.get<std::int64_t>());
 }

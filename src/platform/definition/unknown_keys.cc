@@ -30,7 +30,9 @@ const void* memberOfView(const void* schema, const char* key, std::size_t size) 
   return memberSchema(*static_cast<const KeySchema*>(schema), std::string_view(key, size));
 }
 
-int isRecordView(const void* schema) { return static_cast<const KeySchema*>(schema)->record ? 1 : 0; }
+int isRecordView(const void* schema) {
+  return static_cast<const KeySchema*>(schema)->record ? 1 : 0;
+}
 
 }  // namespace
 

@@ -144,7 +144,9 @@ void sendImportTagRequest(const runtime::Context& ctx, const ImportImageReq& req
 void sendUpdateImageRequest(const runtime::Context& ctx, const std::string& imageId,
                             const UpdateImageReq& request) {
   send(ctx,
-       {.method = "PUT", .url = imageAddress(ctx, imageId), .body = requestBody(encodeRecord(request))},
+       {.method = "PUT",
+        .url = imageAddress(ctx, imageId),
+        .body = requestBody(encodeRecord(request))},
        kUpdateImage);
 }
 

@@ -84,8 +84,8 @@ struct TagListResponse {
   std::int64_t Count = 0;
   std::vector<Tags> TagList;
 
-  static constexpr auto fields = FieldTable{field("count", &TagListResponse::Count),
-                                            field("tags", &TagListResponse::TagList)};
+  static constexpr auto fields =
+      FieldTable{field("count", &TagListResponse::Count), field("tags", &TagListResponse::TagList)};
 };
 
 /// Copies a tag of another project's image into the current project's catalogue.

@@ -32,8 +32,10 @@ std::string outputImageList(const std::vector<Images>& images) {
           {"Chip Type", 9, Sizing::Grows,
            [](const I& i) { return i.ChipType.empty() ? std::string("--") : i.ChipType; },
            [](const I& i) { return i.ChipType; }},
-          {"Created", 22, Sizing::Fixed, [](const I& i) { return transferToLocalTime(i.CreateTime); }},
-          {"Updated", 22, Sizing::Fixed, [](const I& i) { return transferToLocalTime(i.UpdateTime); }},
+          {"Created", 22, Sizing::Fixed,
+           [](const I& i) { return transferToLocalTime(i.CreateTime); }},
+          {"Updated", 22, Sizing::Fixed,
+           [](const I& i) { return transferToLocalTime(i.UpdateTime); }},
       },
   };
   return renderTable<I>(table, images);
@@ -47,8 +49,10 @@ std::string outputTagList(const std::vector<Tags>& tags) {
           {"Name", 4, Sizing::Grows, [](const T& t) { return t.Name; }},
           {"Version", 7, Sizing::Grows, [](const T& t) { return t.Tag; }},
           {"Size", 4, Sizing::Grows, [](const T& t) { return formatFileSize(t.Size); }},
-          {"Created", 22, Sizing::Fixed, [](const T& t) { return transferToLocalTime(t.CreateTime); }},
-          {"Updated", 22, Sizing::Fixed, [](const T& t) { return transferToLocalTime(t.UpdateTime); }},
+          {"Created", 22, Sizing::Fixed,
+           [](const T& t) { return transferToLocalTime(t.CreateTime); }},
+          {"Updated", 22, Sizing::Fixed,
+           [](const T& t) { return transferToLocalTime(t.UpdateTime); }},
       },
   };
   return renderTable<T>(table, tags);

@@ -119,8 +119,7 @@ void pushImage(const runtime::Context& ctx, const docker::ImageOperations& engin
   // One read of the project gives both the role to check and the registry namespace.
   const auto detail = getSpecifiedProject(ctx, projectId, true, true).second;
   checkCanPush(detail.Role);
-  auto transfer =
-      registryTransfer(ctx, projectId, ctx.settings.CurrentProjectName, *image, detail);
+  auto transfer = registryTransfer(ctx, projectId, ctx.settings.CurrentProjectName, *image, detail);
   stopBeforeTheEngine(ctx, "pushes " + localName + " to " + transfer.reference);
   pushThroughEngine(engine, localName, transfer, progress);
   createImageForProject(ctx, {.Name = image->imageName,
@@ -137,8 +136,8 @@ void pullImage(const runtime::Context& ctx, const docker::ImageOperations& engin
   try {
     doesImageRepoExist(ctx, ctx.settings.CurrentProjectId, image->projectName, image->imageName);
   } catch (const ImageNotFound& e) {
-    runtime::fail("pull image " + typed + " form current project failed, error is " +
-                        e.what(), runtime::Logged::yes);
+    runtime::fail("pull image " + typed + " form current project failed, error is " + e.what(),
+                  runtime::Logged::yes);
   }
   if (image->projectName == kMarket) {
     runtime::fail("cannot pull image form " + image->projectName + " ", runtime::Logged::yes);

@@ -25,7 +25,8 @@ std::optional<RegistryLogin> parseLoginCmd(const std::string& loginCmd) {
 RegistryLogin projectRegistryLogin(const runtime::Context& ctx, const std::string& projectId) {
   auto login = parseLoginCmd(getKoviDockerLogin(ctx, projectId));
   if (!login) {
-    runtime::fail("failed to get docker login command, the login command is malformed", runtime::Logged::yes);
+    runtime::fail("failed to get docker login command, the login command is malformed",
+                  runtime::Logged::yes);
   }
   return std::move(*login);
 }

@@ -87,7 +87,8 @@ InputOverrides flagInputOverrides(const JobFlags& flags) {
   try {
     return parseInputJson(text);
   } catch (const JobInputError& e) {
-    runtime::fail(std::string("job read flag --ipf Unmarshal json failed ") + e.what(), runtime::Logged::yes);
+    runtime::fail(std::string("job read flag --ipf Unmarshal json failed ") + e.what(),
+                  runtime::Logged::yes);
   }
 }
 

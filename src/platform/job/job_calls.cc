@@ -45,7 +45,8 @@ const CallMessages kJobDetail = readingJobs("job detail Unmarshal json failed ")
 
 // The words `get job` and `export job` put around a failed read.
 const Wording kJobListFailed{"get job list failed, error is "};
-const CallMessages kJobListAsRead = withReaderWords(kJobList, {kJobListFailed, kJobList.undecodable});
+const CallMessages kJobListAsRead =
+    withReaderWords(kJobList, {kJobListFailed, kJobList.undecodable});
 const CallMessages kJobDetailAsRead =
     withReaderWords(kJobDetail, {{"get job detail failed, error is "}, kJobDetail.undecodable});
 const CallMessages kJobDetailAsExported = withReaderWords(
@@ -98,15 +99,15 @@ GetJobListResponse listJobs(const runtime::Context& ctx, const JobListFilters& f
     throw CallError(kJobListFailed.around(e.what()));
   }
   return fetch<GetJobListResponse>(ctx, {.url = jobsUrl(ctx) + query, .headers = kWithLogs},
-                               kJobListAsRead);
+                                   kJobListAsRead);
 }
 
 GetJobListResponse listJobPages(const runtime::Context& ctx, const JobListFilters& filters,
-                               bool every) {
+                                bool every) {
   using List = GetJobListResponse;
   return listPages(ctx, &List::Jobs, &JobListContent::Id, &List::Count, "jobs", filters,
-                       &JobListFilters::offset, &JobListFilters::limit, every,
-                       [&](const JobListFilters& page) { return listJobs(ctx, page); });
+                   &JobListFilters::offset, &JobListFilters::limit, every,
+                   [&](const JobListFilters& page) { return listJobs(ctx, page); });
 }
 
 JobDetail getJobDetail(const runtime::Context& ctx, const std::string& jobId,

@@ -36,7 +36,7 @@ GetJobListResponse listJobs(const runtime::Context& ctx, const JobListFilters& f
 /// The job list as `filters` select it: their one page, or with `every` every page from their
 /// offset on (listPages). Throws CallError as listJobs does.
 GetJobListResponse listJobPages(const runtime::Context& ctx, const JobListFilters& filters,
-                               bool every);
+                                bool every);
 
 /// Whose words a failed read of a job's detail comes in. An answer that cannot be read is
 /// never wrapped in another's words.

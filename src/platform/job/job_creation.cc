@@ -1,9 +1,10 @@
 #include "platform/job/job_creation.h"
-#include "util/json_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
+
+#include "util/json_text.h"
 
 namespace plyx::platform {
 namespace {
@@ -20,7 +21,8 @@ std::vector<std::string> splitAt(std::string_view text, std::string_view separat
 }
 
 std::string normalisedTaskName(std::string name) {
-  for (char& c : name) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : name)
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
 }
 

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/workflow/workflow_records.h"
 #include "platform/record_codec.h"
+#include "platform/workflow/workflow_records.h"
 
 namespace plyx::platform {
 

@@ -24,10 +24,17 @@ std::string jobDetailListJson(const std::vector<JobDetail>& jobs) {
   safe.reserve(dumped.size());
   for (const char c : dumped) {
     switch (c) {
-      case '<': safe += "\\u003c"; break;
-      case '>': safe += "\\u003e"; break;
-      case '&': safe += "\\u0026"; break;
-      default: safe += c;
+      case '<':
+        safe += "\\u003c";
+        break;
+      case '>':
+        safe += "\\u003e";
+        break;
+      case '&':
+        safe += "\\u0026";
+        break;
+      default:
+        safe += c;
     }
   }
   return indentJson(safe, "\t");

@@ -17,9 +17,9 @@
 #include "runtime/context.h"
 #include "runtime/errors.h"
 #include "util/files.h"
+#include "util/json_text.h"
 #include "util/logger.h"
 #include "util/ordered_workers.h"
-#include "util/json_text.h"
 
 namespace plyx::platform {
 namespace {
@@ -36,7 +36,9 @@ struct ExportedJob {
 };
 
 // The command shell logs the failure it reports.
-[[noreturn]] void fail(const std::string& message) { throw runtime::CommandError(message); }
+[[noreturn]] void fail(const std::string& message) {
+  throw runtime::CommandError(message);
+}
 
 // Entry names come from the platform; a name that could climb out of the folder it is
 // unpacked into, or that some systems could not create, is refused.
@@ -142,7 +144,8 @@ std::string exportJobs(const runtime::Context& ctx, const std::vector<std::strin
       ids.size(), kExportFetchesInFlight,
       [&](std::size_t i) { jobs[i] = exportedJob(ctx, ids[i]); },
       [&](std::size_t done) {
-        if (progress) *progress << "\rreading job details " << done << "/" << ids.size() << std::flush;
+        if (progress)
+          *progress << "\rreading job details " << done << "/" << ids.size() << std::flush;
       });
   if (progress) *progress << "\n";
 

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/workflow/workflow_records.h"
 #include "platform/record_codec.h"
+#include "platform/workflow/workflow_records.h"
 
 namespace plyx::platform {
 
@@ -224,8 +224,8 @@ struct JobDetailList {
   std::int64_t Count = 0;
   std::vector<JobDetail> Jobs;
 
-  static constexpr auto fields = FieldTable{field("count", &JobDetailList::Count),
-                                            field("jobs", &JobDetailList::Jobs)};
+  static constexpr auto fields =
+      FieldTable{field("count", &JobDetailList::Count), field("jobs", &JobDetailList::Jobs)};
 };
 
 // Compiled once, in job_record_codecs.cc (see platform/record_codec.h).

@@ -24,9 +24,10 @@ struct UnboundLabel {
 
 std::string unboundTable(const std::vector<UnboundLabel>& rows) {
   using U = UnboundLabel;
-  const ListTable<U> table{TableLayout::Tabbed,
-                           {{"name", 4, Sizing::Grows, [](const U& u) { return u.name; }},
-                            {"node_labels", 11, Sizing::Grows, [](const U& u) { return u.label; }}}};
+  const ListTable<U> table{
+      TableLayout::Tabbed,
+      {{"name", 4, Sizing::Grows, [](const U& u) { return u.name; }},
+       {"node_labels", 11, Sizing::Grows, [](const U& u) { return u.label; }}}};
   return renderTable<U>(table, rows);
 }
 
@@ -62,7 +63,8 @@ std::string renderUnboundLabels(const CreateJobResponse& created) {
   std::string out;
   if (!created.AppInfos.empty()) {
     std::vector<UnboundLabel> rows;
-    for (const auto& app : created.AppInfos) rows.push_back({app.AppName, firstOf(app.AppNodeLabels)});
+    for (const auto& app : created.AppInfos)
+      rows.push_back({app.AppName, firstOf(app.AppNodeLabels)});
     out += std::string("The compute node labels of the following app") + kUnboundNote;
     out += unboundTable(rows);
     out += "You can go to Compute Resources to add the labels.\n";

@@ -3,7 +3,8 @@
 namespace plyx::platform {
 namespace {
 
-const std::string kEnglishJobTemplate = R"(# For details, see Job Management &gt; Creating a Job in the API document.
+const std::string kEnglishJobTemplate =
+    R"(# For details, see Job Management &gt; Creating a Job in the API document.
 job:
   name: 'demo-job'                          # 1-63 characters: letters, digits and "-"
   labels:                                   # 0-5 labels of at most 32 characters: letters, Chinese characters, digits, spaces, "_" and "-", not starting or ending with a space
@@ -49,7 +50,8 @@ job:
         gpu: '0'
 )";
 
-const std::string kChineseJobTemplate = R"(# 字段说明请参考平台 API 文档中的“作业管理 > 创建作业”章节
+const std::string kChineseJobTemplate =
+    R"(# 字段说明请参考平台 API 文档中的“作业管理 > 创建作业”章节
 job:
   name: 'demo-job'                          # 1-63个字符：字母、数字和“-”
   labels:                                   # 0-5个标签，每个最多32个字符：字母、中文、数字、空格、“_”和“-”，不能以空格开头或结尾

@@ -9,7 +9,9 @@ bool isFinalJobStatus(const std::string& status) {
   return status == "Succeeded" || status == "Failed" || status == "Cancelled";
 }
 
-bool isSucceededJobStatus(const std::string& status) { return status == "Succeeded"; }
+bool isSucceededJobStatus(const std::string& status) {
+  return status == "Succeeded";
+}
 
 std::optional<std::string> getJobStatus(const runtime::Context& ctx, const std::string& jobId) {
   const auto job = findJobDetail(ctx, jobId);

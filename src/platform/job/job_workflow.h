@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/workflow/workflow_records.h"
 #include "platform/record_codec.h"
+#include "platform/workflow/workflow_records.h"
 
 namespace plyx::runtime {
 struct Context;
@@ -39,10 +39,8 @@ struct JobBaseWorkflow {
   std::vector<JobBaseWorkflowTask> Tasks;
 
   static constexpr auto fields = FieldTable{
-      field("id", &JobBaseWorkflow::Id),
-      field("name", &JobBaseWorkflow::Name),
-      field("timeout", &JobBaseWorkflow::Timeout),
-      field("output_dir", &JobBaseWorkflow::OutputDir),
+      field("id", &JobBaseWorkflow::Id),           field("name", &JobBaseWorkflow::Name),
+      field("timeout", &JobBaseWorkflow::Timeout), field("output_dir", &JobBaseWorkflow::OutputDir),
       field("tasks", &JobBaseWorkflow::Tasks),
   };
 };

@@ -27,7 +27,7 @@ CallMessages memberMessages(const std::string& what) {
 
 ListUsersResponse listUsers(const runtime::Context& ctx) {
   return fetch<ListUsersResponse>(ctx, {.url = platformUrl(ctx.settings) + "users"},
-                             memberMessages("failed to list users, "));
+                                  memberMessages("failed to list users, "));
 }
 
 std::string getUserIdByUserName(const runtime::Context& ctx, const std::string& userName) {

@@ -39,7 +39,8 @@ std::string createNotebook(const runtime::Context& ctx, const CreateNotebookReq&
 }
 
 ListNotebookResponse listNotebooks(const runtime::Context& ctx) {
-  return fetch<ListNotebookResponse>(ctx, {.url = notebooksUrl(ctx)}, notebookMessages("list notebook"));
+  return fetch<ListNotebookResponse>(ctx, {.url = notebooksUrl(ctx)},
+                                     notebookMessages("list notebook"));
 }
 
 std::string getNotebookDetail(const runtime::Context& ctx, const std::string& id) {
@@ -47,8 +48,9 @@ std::string getNotebookDetail(const runtime::Context& ctx, const std::string& id
 }
 
 std::string getNotebookUrl(const runtime::Context& ctx, const std::string& id) {
-  const auto token = fetch<NotebookToken>(ctx, {.url = notebookUrl(ctx, id) + "/token"},
-                                          notebookMessages("get notebook token", "get notebook url"));
+  const auto token =
+      fetch<NotebookToken>(ctx, {.url = notebookUrl(ctx, id) + "/token"},
+                           notebookMessages("get notebook token", "get notebook url"));
   const auto notebook = decode<NotebookEntity>(ctx, getNotebookDetail(ctx, id),
                                                notebookMessages("get notebook detail"));
   return notebookAddressWithToken(notebook.Url, token.Token);

@@ -29,8 +29,7 @@ void updateNotebook(const runtime::Context& ctx, const std::string& id,
                     const UpdateNotebookReq& request);
 
 /// Starts or stops the notebook (`action` "start" or "stop").
-void operateNotebook(const runtime::Context& ctx, const std::string& id,
-                     const std::string& action);
+void operateNotebook(const runtime::Context& ctx, const std::string& id, const std::string& action);
 
 void deleteNotebook(const runtime::Context& ctx, const std::string& id);
 

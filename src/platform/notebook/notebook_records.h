@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/exact_number.h"
 #include "platform/created_id.h"
+#include "platform/exact_number.h"
 #include "platform/record_codec.h"
 
 namespace plyx::platform {
@@ -32,10 +32,8 @@ struct FlavorInfo {
   std::string CpuType;
 
   static constexpr auto fields = FieldTable{
-      field("cpu", &FlavorInfo::Cpu),
-      field("gpu", &FlavorInfo::Gpu),
-      field("memory", &FlavorInfo::Memory),
-      field("gpu_type", &FlavorInfo::GpuType),
+      field("cpu", &FlavorInfo::Cpu),          field("gpu", &FlavorInfo::Gpu),
+      field("memory", &FlavorInfo::Memory),    field("gpu_type", &FlavorInfo::GpuType),
       field("cpu_type", &FlavorInfo::CpuType),
   };
 };

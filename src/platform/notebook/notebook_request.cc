@@ -70,10 +70,10 @@ NotebookImage getNotebookImage(const std::string& image, const std::string& curr
 }
 
 FlavorInfo getFlavor(const std::string& flavor) {
-  static const std::regex kFlavor(
-      "^([0-9.]+):([0-9.]+):([0-9.]+)(:(X86|ARM)(:(GPU|Zel5))?)?$");
+  static const std::regex kFlavor("^([0-9.]+):([0-9.]+):([0-9.]+)(:(X86|ARM)(:(GPU|Zel5))?)?$");
   std::smatch parts;
-  if (!std::regex_match(flavor, parts, kFlavor)) runtime::returnFailure(kFlavorFormat, kFlavorFormat);
+  if (!std::regex_match(flavor, parts, kFlavor))
+    runtime::returnFailure(kFlavorFormat, kFlavorFormat);
   FlavorInfo info{.Cpu = {readQuantity(parts[1])},
                   .Gpu = {readQuantity(parts[2])},
                   .Memory = {readQuantity(parts[3])},
@@ -93,10 +93,9 @@ CreateNotebookReq formatCreateNotebookReq(const NotebookSpec& spec,
                             .Name = spec.name};
   const StorageCount count = getStorageCount(currentProjectName, request.Storages);
   if (count.references > kMaxReferences) {
-    throw runtime::CommandError("The current bucket reference count is " +
-                                std::to_string(count.references) +
-                                ", but the maximum bucket reference count is " +
-                                std::to_string(kMaxReferences) + " ");
+    throw runtime::CommandError(
+        "The current bucket reference count is " + std::to_string(count.references) +
+        ", but the maximum bucket reference count is " + std::to_string(kMaxReferences) + " ");
   }
   if (count.currentProject > kMaxCurrentProjectStorages) {
     throw runtime::CommandError("Only one item can be referenced in this project directory. ");

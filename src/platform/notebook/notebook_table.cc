@@ -14,8 +14,10 @@ std::string renderNotebookTable(const ListNotebookResponse& list) {
           {"ID", 2, Sizing::Grows, [](const N& n) { return n.Id; }},
           {"Status", 6, Sizing::Grows, [](const N& n) { return n.Status; }},
           {"Container Image", 15, Sizing::Grows, [](const N& n) { return n.Image.Info.ImageName; }},
-          {"Created", 22, Sizing::Fixed, [](const N& n) { return transferToLocalTime(n.CreateTime); }},
-          {"Updated", 22, Sizing::Fixed, [](const N& n) { return transferToLocalTime(n.UpdateTime); }},
+          {"Created", 22, Sizing::Fixed,
+           [](const N& n) { return transferToLocalTime(n.CreateTime); }},
+          {"Updated", 22, Sizing::Fixed,
+           [](const N& n) { return transferToLocalTime(n.UpdateTime); }},
       },
   };
   return renderTable(table, list.Notebooks);

@@ -1,8 +1,9 @@
 #include "platform/output/record_json_writer.h"
-#include "util/json_text.h"
 
 #include <ostream>
 #include <string>
+
+#include "util/json_text.h"
 
 namespace plyx::platform::record_json_detail {
 

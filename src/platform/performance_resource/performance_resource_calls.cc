@@ -21,9 +21,10 @@ const CallMessages kListStatistics{
     .form = StatusForm::ErrorCode,
     .undecodable = {"unmarshal performance list statistics response failed, "}};
 
-const CallMessages kUpdateResource{.sendFailed = {"send edit  performance-resource request failed "},
-                                   .badStatus = {"edit  performance-resource failed "},
-                                   .form = StatusForm::StatusCodeResp};
+const CallMessages kUpdateResource{
+    .sendFailed = {"send edit  performance-resource request failed "},
+    .badStatus = {"edit  performance-resource failed "},
+    .form = StatusForm::StatusCodeResp};
 
 }  // namespace
 

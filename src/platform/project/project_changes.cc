@@ -20,15 +20,19 @@ CallMessages changeMessages(const std::string& what) {
 }  // namespace
 
 std::string createProject(const runtime::Context& ctx, const CreateProjectReq& request) {
-  const Call call{
-      .method = "POST", .url = projectUrl(ctx.settings), .body = requestBody(request), .success = {201}};
+  const Call call{.method = "POST",
+                  .url = projectUrl(ctx.settings),
+                  .body = requestBody(request),
+                  .success = {201}};
   return fetch<CreateIdResponse>(ctx, call, changeMessages("failed to create project, ")).Id;
 }
 
 void updateProject(const runtime::Context& ctx, const std::string& projectId,
                    const UpdateProjectReq& request) {
   send(ctx,
-       {.method = "PUT", .url = projectAddress(ctx.settings, projectId), .body = requestBody(request)},
+       {.method = "PUT",
+        .url = projectAddress(ctx.settings, projectId),
+        .body = requestBody(request)},
        changeMessages("failed to update project, "));
 }
 

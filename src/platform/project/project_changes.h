@@ -19,13 +19,15 @@ namespace plyx::platform {
 std::string createProject(const runtime::Context& ctx, const CreateProjectReq& request);
 
 /// Changes the members of `request` that are not empty on the project `projectId`.
-void updateProject(const runtime::Context& ctx, const std::string& projectId, const UpdateProjectReq& request);
+void updateProject(const runtime::Context& ctx, const std::string& projectId,
+                   const UpdateProjectReq& request);
 
 /// Removes the project at once instead of leaving it in the platform's grace period.
 void deleteProjectNow(const runtime::Context& ctx, const std::string& projectId);
 
 /// Makes another member of the project its owner.
-void transferProject(const runtime::Context& ctx, const std::string& projectId, const TransferProjectReq& request);
+void transferProject(const runtime::Context& ctx, const std::string& projectId,
+                     const TransferProjectReq& request);
 
 /// The id of the first user bound to any role of the project (roles in order, then users in
 /// order) whose name is exactly `userName`; nothing when the user is no member.

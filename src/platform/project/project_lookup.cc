@@ -60,7 +60,8 @@ ProjectListResponse getProjectListResponse(const runtime::Context& ctx) {
   try {
     body = requestProjectAnswer(ctx, "", false, false);
   } catch (const LookupError& e) {
-    runtime::fail(std::string("failed to get project list, ") + e.what(), std::string("get project list failed, ") + e.what());
+    runtime::fail(std::string("failed to get project list, ") + e.what(),
+                  std::string("get project list failed, ") + e.what());
   }
   return decode<ProjectListResponse>(
       ctx, std::move(body), {.undecodable = {"failed to unmarshal project list response, "}});
@@ -74,7 +75,8 @@ std::pair<std::string, ProjectDetailResponse> getSpecifiedProject(const runtime:
   try {
     body = getProjectListOrDetail(ctx, projectId, wantBucket, wantNamespace);
   } catch (const LookupError& e) {
-    runtime::fail(std::string("failed to get project details, ") + e.what(), std::string("get project detail failed, ") + e.what());
+    runtime::fail(std::string("failed to get project details, ") + e.what(),
+                  std::string("get project detail failed, ") + e.what());
   }
   auto detail = decode<ProjectDetailResponse>(
       ctx, body, {.undecodable = {"failed to unmarshal the get project details response, "}});
@@ -97,8 +99,7 @@ ProjectDetailAnswer requestProjectDetail(const runtime::Context& ctx,
   throw LookupError("get project detail of " + projectName + " failed");
 }
 
-std::string activeProjectIdIn(const std::string& projectName,
-                                          const ProjectListResponse& list) {
+std::string activeProjectIdIn(const std::string& projectName, const ProjectListResponse& list) {
   for (const auto& project : list.List) {
     if (project.ProjectName != projectName) continue;
     if (project.Status == "ACTIVE") return project.ProjectId;
@@ -119,8 +120,9 @@ ProjectList getProjectInfoByProjectName(const runtime::Context& ctx,
   for (auto& project : list.List) {
     if (project.ProjectName == projectName) return std::move(project);
   }
-  runtime::fail("the project " + projectName +
-                      " does not exist or you are not a member of this project ", runtime::Logged::yes);
+  runtime::fail(
+      "the project " + projectName + " does not exist or you are not a member of this project ",
+      runtime::Logged::yes);
 }
 
 void updateCurrentInfo(const config::UserConfig& settings, const std::string& projectId,

@@ -55,8 +55,7 @@ ProjectDetailAnswer requestProjectDetail(const runtime::Context& ctx,
 
 /// The id of the first project named `projectName`, which must be active. Throws LookupError.
 std::string getActiveProjectIdByName(const runtime::Context& ctx, const std::string& projectName);
-std::string activeProjectIdIn(const std::string& projectName,
-                                          const ProjectListResponse& list);
+std::string activeProjectIdIn(const std::string& projectName, const ProjectListResponse& list);
 
 /// The first entry of the project list named exactly `projectName`, whatever its status.
 /// Ends the command when the user has no such project.

@@ -65,13 +65,12 @@ std::string taskIndex(const TaskSelector& task) {
 
 JobLogResponse getTaskLog(const runtime::Context& ctx, const std::string& jobId,
                           const TaskSelector& task) {
-  const std::string query =
-      Query().add("task_name", task.name).add("task_index", task.index).str();
+  const std::string query = Query().add("task_name", task.name).add("task_index", task.index).str();
   const Call call{.url = jobAddress(ctx, jobId) + "/logs" + query};
   const net::HttpResponse answer = sendUnchecked(ctx, call);
   if (!answer.failed() && answer.body.find(kLogGone) != std::string::npos) {
-    log::error("failed to get task logs, " + describeStatus(StatusForm::ErrorCode, answer.status,
-                                                            answer.body));
+    log::error("failed to get task logs, " +
+               describeStatus(StatusForm::ErrorCode, answer.status, answer.body));
     throw CallError("there is no log data available");
   }
   return decode<JobLogResponse>(ctx, judge(call, answer, kTaskLog).body, kTaskLog);
@@ -82,20 +81,19 @@ ListJobEventResponse getJobEvents(const runtime::Context& ctx, const std::string
 }
 
 ListTaskEventResponse getTaskEvents(const runtime::Context& ctx, const std::string& jobId,
-                               const TaskSelector& task) {
+                                    const TaskSelector& task) {
   return fetch<ListTaskEventResponse>(
       ctx, {.url = taskAddress(ctx, jobId, task) + "/events" + taskIndex(task)}, kTaskEvents);
 }
 
 ListTaskInstanceResponse getTaskInstances(const runtime::Context& ctx, const std::string& jobId,
-                                     const TaskSelector& task) {
+                                          const TaskSelector& task) {
   return fetch<ListTaskInstanceResponse>(
-      ctx, {.url = taskAddress(ctx, jobId, task) + "/instances" + taskIndex(task)},
-      kTaskInstances);
+      ctx, {.url = taskAddress(ctx, jobId, task) + "/instances" + taskIndex(task)}, kTaskInstances);
 }
 
 ListTaskEventResponse getInstanceEvents(const runtime::Context& ctx, const std::string& jobId,
-                                   const TaskSelector& task, const std::string& instance) {
+                                        const TaskSelector& task, const std::string& instance) {
   return fetch<ListTaskEventResponse>(
       ctx, {.url = instanceAddress(ctx, jobId, task, instance) + "/events" + taskIndex(task)},
       kInstanceEvents);

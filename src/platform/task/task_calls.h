@@ -23,15 +23,15 @@ ListJobEventResponse getJobEvents(const runtime::Context& ctx, const std::string
 
 /// The events of one task of the job.
 ListTaskEventResponse getTaskEvents(const runtime::Context& ctx, const std::string& jobId,
-                               const TaskSelector& task);
+                                    const TaskSelector& task);
 
 /// The instances of one task of the job.
 ListTaskInstanceResponse getTaskInstances(const runtime::Context& ctx, const std::string& jobId,
-                                     const TaskSelector& task);
+                                          const TaskSelector& task);
 
 /// The events of one instance of a task.
 ListTaskEventResponse getInstanceEvents(const runtime::Context& ctx, const std::string& jobId,
-                                   const TaskSelector& task, const std::string& instance);
+                                        const TaskSelector& task, const std::string& instance);
 
 /// The full description of one instance of a task, as the JSON text the platform keeps. Passed
 /// through as text on purpose: the command shows it re-indented or as YAML, with every key

@@ -20,8 +20,7 @@ constexpr mode_t kLogMode = 0644;
   throw runtime::CommandError(kSaveFailed + cause);
 }
 
-void saveTaskLog(const runtime::Context& ctx, const std::string& content,
-                 const std::string& path) {
+void saveTaskLog(const runtime::Context& ctx, const std::string& content, const std::string& path) {
   if (path == kLogToStandardOutput) {
     ctx.out << content << std::flush;
     return;
@@ -50,7 +49,9 @@ std::string downloadStoredTaskLog(const runtime::Context& ctx, const std::string
   return std::move(answer.body);
 }
 
-std::string taskLogLine(const JobLog& line) { return line.CollectTime + " " + line.Content + "\n"; }
+std::string taskLogLine(const JobLog& line) {
+  return line.CollectTime + " " + line.Content + "\n";
+}
 
 std::string taskLogText(const JobLogResponse& log) {
   std::string text;
@@ -68,8 +69,8 @@ void recordLog(const runtime::Context& ctx, const JobLogResponse& log, const std
     remarks << "there is no log data available\n";
     return;
   }
-  remarks << "Logs have been dumped. Download them at the following address: "
-          << log.LogStorageLink << "\n";
+  remarks << "Logs have been dumped. Download them at the following address: " << log.LogStorageLink
+          << "\n";
   saveTaskLog(ctx, downloadStoredTaskLog(ctx, log.LogStorageLink), path);
 }
 

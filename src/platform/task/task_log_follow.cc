@@ -36,7 +36,8 @@ bool isFinalTaskStatus(const std::string& word) {
 
 std::vector<std::string> TaskLogFollower::newLines(const JobLogResponse& log) {
   const auto& lines = log.Logs;
-  if (lines.size() < printed_ || (printed_ > 0 && taskLogLine(lines[printed_ - 1]) != lastPrinted_)) {
+  if (lines.size() < printed_ ||
+      (printed_ > 0 && taskLogLine(lines[printed_ - 1]) != lastPrinted_)) {
     printed_ = 0;
     printedBytes_ = 0;
   }
@@ -78,7 +79,8 @@ FollowedTask followedTask(const JobDetail& job, const std::string& taskName) {
   }
   const bool jobEnded = isFinalJobStatus(job.Status);
   task.ended = isFinalTaskStatus(own) || jobEnded;
-  task.status = isFinalTaskStatus(own) || (!jobEnded && !own.empty()) ? own : inCapitals(job.Status);
+  task.status =
+      isFinalTaskStatus(own) || (!jobEnded && !own.empty()) ? own : inCapitals(job.Status);
   return task;
 }
 

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/workflow/workflow_records.h"
 #include "platform/record_codec.h"
+#include "platform/workflow/workflow_records.h"
 
 namespace plyx::platform {
 
@@ -17,8 +17,8 @@ struct JobLog {
   std::string CollectTime;
   std::string Content;
 
-  static constexpr auto fields = FieldTable{field("collect_time", &JobLog::CollectTime),
-                                            field("content", &JobLog::Content)};
+  static constexpr auto fields =
+      FieldTable{field("collect_time", &JobLog::CollectTime), field("content", &JobLog::Content)};
 };
 
 /// A task's log: its lines, or the address it was moved to when the platform dumped it.
@@ -27,9 +27,10 @@ struct JobLogResponse {
   std::string LogStorageLink;
   std::vector<JobLog> Logs;
 
-  static constexpr auto fields = FieldTable{field("count", &JobLogResponse::Count),
-                                            field("log_storage_link", &JobLogResponse::LogStorageLink),
-                                            field("logs", &JobLogResponse::Logs)};
+  static constexpr auto fields =
+      FieldTable{field("count", &JobLogResponse::Count),
+                 field("log_storage_link", &JobLogResponse::LogStorageLink),
+                 field("logs", &JobLogResponse::Logs)};
 };
 
 /// One event of a job.
@@ -92,8 +93,7 @@ struct ListTaskEventResponse {
 struct ContainerStatus {
   std::int64_t RestartCount = 0;
 
-  static constexpr auto fields =
-      FieldTable{field("restart_count", &ContainerStatus::RestartCount)};
+  static constexpr auto fields = FieldTable{field("restart_count", &ContainerStatus::RestartCount)};
 };
 
 struct InstanceStatus {
@@ -146,24 +146,26 @@ struct TaskInstances {
   InstanceMetadata Metadata;
   InstanceSpec Spec;
 
-  static constexpr auto fields = FieldTable{field("status", &TaskInstances::Status),
-                                            field("metadata", &TaskInstances::Metadata),
-                                            field("spec", &TaskInstances::Spec)};
+  static constexpr auto fields =
+      FieldTable{field("status", &TaskInstances::Status),
+                 field("metadata", &TaskInstances::Metadata), field("spec", &TaskInstances::Spec)};
 };
 
 struct ListTaskInstanceResponse {
   std::int64_t Count = 0;
   std::vector<TaskInstances> Instances;
 
-  static constexpr auto fields = FieldTable{field("count", &ListTaskInstanceResponse::Count),
-                                            field("instances", &ListTaskInstanceResponse::Instances)};
+  static constexpr auto fields =
+      FieldTable{field("count", &ListTaskInstanceResponse::Count),
+                 field("instances", &ListTaskInstanceResponse::Instances)};
 };
 
 /// One instance's full description, as JSON text.
 struct TaskInstanceDetailResponse {
   std::string Metadata;
 
-  static constexpr auto fields = FieldTable{field("metadata", &TaskInstanceDetailResponse::Metadata)};
+  static constexpr auto fields =
+      FieldTable{field("metadata", &TaskInstanceDetailResponse::Metadata)};
 };
 
 // Compiled once, in task_record_codecs.cc (see platform/record_codec.h).

@@ -19,7 +19,9 @@ const CallMessages kSetVendorConfig{.sendFailed = {"set vendor config failed, er
                                     .badStatus = {"set vendor config failed, "},
                                     .form = StatusForm::ErrorCode};
 
-std::string vendorUrl(const runtime::Context& ctx) { return systemUrl(ctx.settings, "/vendor-config"); }
+std::string vendorUrl(const runtime::Context& ctx) {
+  return systemUrl(ctx.settings, "/vendor-config");
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ void setVendorConfig(const runtime::Context& ctx, VendorConfigUpload upload) {
   try {
     body = form.finish();
   } catch (const std::exception& e) {
-    runtime::fail(std::string("close vendor config failed, error is ") + e.what(), runtime::Logged::yes);
+    runtime::fail(std::string("close vendor config failed, error is ") + e.what(),
+                  runtime::Logged::yes);
   }
   send(ctx,
        {.method = "PUT",

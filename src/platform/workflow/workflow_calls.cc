@@ -97,26 +97,25 @@ std::string getWorkflowRes(const runtime::Context& ctx, const std::string& proje
 }
 
 GetWorkflowListResponse listWorkflows(const runtime::Context& ctx, const std::string& projectId,
-                                     const ReadWording& wording) {
+                                      const ReadWording& wording) {
   return fetch<GetWorkflowListResponse>(ctx, workflowRead(ctx, projectId, ""),
-                                    withReaderWords(kGetWorkflow, wording));
+                                        withReaderWords(kGetWorkflow, wording));
 }
 
-WorkflowYamlContent getWorkflowDefinition(const runtime::Context& ctx,
-                                           const std::string& projectId,
-                                           const std::string& workflowId,
-                                           const ReadWording& wording) {
+WorkflowYamlContent getWorkflowDefinition(const runtime::Context& ctx, const std::string& projectId,
+                                          const std::string& workflowId,
+                                          const ReadWording& wording) {
   return workflowYamlOf(fetch<WorkflowDetail>(ctx, workflowRead(ctx, projectId, workflowId),
                                               withReaderWords(kGetWorkflow, wording)));
 }
 
 GetWorkflowListResponse listWorkflowsByNameAndVersion(const runtime::Context& ctx,
-                                                  const std::string& projectId,
-                                                  const std::string& name,
-                                                  const std::string& version) {
+                                                      const std::string& projectId,
+                                                      const std::string& name,
+                                                      const std::string& version) {
   const std::string query = Query().add("name", name).add("version", version).str();
   return fetch<GetWorkflowListResponse>(ctx, {.url = workflowsUrl(ctx, projectId) + query},
-                                    kListWorkflowsByName);
+                                        kListWorkflowsByName);
 }
 
 net::HttpResponse importWorkflows(const runtime::Context& ctx, const ImportWorkflowReq& request) {

@@ -34,20 +34,19 @@ std::string getWorkflowRes(const runtime::Context& ctx, const std::string& proje
 
 /// The workflow list of the project `projectId`, its failures in the reader's `wording`.
 GetWorkflowListResponse listWorkflows(const runtime::Context& ctx, const std::string& projectId,
-                                     const ReadWording& wording);
+                                      const ReadWording& wording);
 
 /// The workflow `workflowId` of the project `projectId` as a definition (workflowYamlOf), its
 /// failures in the reader's `wording`.
-WorkflowYamlContent getWorkflowDefinition(const runtime::Context& ctx,
-                                           const std::string& projectId,
-                                           const std::string& workflowId,
-                                           const ReadWording& wording);
+WorkflowYamlContent getWorkflowDefinition(const runtime::Context& ctx, const std::string& projectId,
+                                          const std::string& workflowId,
+                                          const ReadWording& wording);
 
 /// The workflows of the project `projectId` with this name and version.
 GetWorkflowListResponse listWorkflowsByNameAndVersion(const runtime::Context& ctx,
-                                                  const std::string& projectId,
-                                                  const std::string& name,
-                                                  const std::string& version);
+                                                      const std::string& projectId,
+                                                      const std::string& name,
+                                                      const std::string& version);
 
 /// Copies a workflow of another project into the current one and returns the platform's
 /// answer (status and body) as it came. Any status of the 2xx range is success; another one throws
