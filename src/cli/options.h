@@ -128,31 +128,43 @@ O readOptions(const Options<O>& options, const Invocation& inv) {
 template <class O>
 using TypedHandler = std::function<void(Invocation&, const O&)>;
 
-/// Declares a leaf's flags from `options` and makes its run step (and its check steps, when
-/// given) read them for `run` (and `check`, `checkBeforeProject`).
+/// The steps of a leaf that read its typed options, by name, so that a step added later
+/// cannot take another's place.
 template <class O>
-CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run,
-                        TypedHandler<O> check = {}, TypedHandler<O> checkBeforeProject = {}) {
+struct TypedSteps {
+  TypedHandler<O> run;
+  TypedHandler<O> check;               ///< CommandSpec::check
+  TypedHandler<O> checkBeforeProject;  ///< CommandSpec::checkBeforeProject
+};
+
+/// Declares a leaf's flags from `options` and makes its steps read them.
+template <class O>
+CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedSteps<O> steps) {
   // The declarations move into the CommandSpec and the steps share what remains of the
   // options, their readers: the tree is built on every run, so nothing here is copied.
   spec.flags.clear();
   spec.flags.reserve(options.size());
   for (auto& option : options) spec.flags.push_back(std::move(option.flag));
   const auto readers = std::make_shared<const Options<O>>(std::move(options));
-  if (check) {
-    spec.check = [readers, check = std::move(check)](Invocation& inv) {
-      check(inv, readOptions(*readers, inv));
+  const auto reading = [&readers](TypedHandler<O> step) -> Handler {
+    if (!step) return {};
+    return [readers, step = std::move(step)](Invocation& inv) {
+      step(inv, readOptions(*readers, inv));
     };
-  }
-  if (checkBeforeProject) {
-    spec.checkBeforeProject = [readers, check = std::move(checkBeforeProject)](Invocation& inv) {
-      check(inv, readOptions(*readers, inv));
-    };
-  }
-  spec.run = [readers, run = std::move(run)](Invocation& inv) {
-    run(inv, readOptions(*readers, inv));
   };
+  spec.run = reading(std::move(steps.run));
+  if (steps.check) spec.check = reading(std::move(steps.check));
+  if (steps.checkBeforeProject)
+    spec.checkBeforeProject = reading(std::move(steps.checkBeforeProject));
   return spec;
+}
+
+/// The common form: a run step and, when given, a check step.
+template <class O>
+CommandSpec withOptions(CommandSpec spec, Options<O> options, TypedHandler<O> run,
+                        TypedHandler<O> check = {}) {
+  return withOptions(std::move(spec), std::move(options),
+                     TypedSteps<O>{.run = std::move(run), .check = std::move(check)});
 }
 
 }  // namespace plyx::cli

@@ -190,7 +190,9 @@ std::vector<cli::CommandSpec> imageCommands() {
            cli::completing(cli::text(&ListImagesOptions::name, "name", 'n',
                                      "list the tags of the specified image"),
                            cli::namesOf(names::kImage))},
-          listImages, checkListImages, checkListImagesArgs)),
+          {.run = listImages,
+           .check = checkListImages,
+           .checkBeforeProject = checkListImagesArgs})),
       {.parent = "docker",
        .use = "pull <project-name>/<image-name>:<tag-name> [flags]",
        .shortText = "pull the image to local form project",
@@ -218,7 +220,7 @@ std::vector<cli::CommandSpec> imageCommands() {
            cli::completing(
                cli::text(&PushImageOptions::chip, "chip", 'c', "the chip type of image"),
                cli::fixedWords(platform::kImageChipTypes))},
-          pushImage, {}, checkImageFlags<PushImageOptions>),
+          {.run = pushImage, .checkBeforeProject = checkImageFlags<PushImageOptions>}),
       {.parent = "docker",
        .use = "rmi <project-name/image-name:tag-name> [flags]",
        .shortText = "delete a image tag in the current project",
@@ -247,7 +249,7 @@ std::vector<cli::CommandSpec> imageCommands() {
            cli::completing(
                cli::text(&UpdateImageOptions::chip, "chip", 'c', "the chip type of image"),
                cli::fixedWords(platform::kImageChipTypes))},
-          updateImage, {}, checkImageFlags<UpdateImageOptions>),
+          {.run = updateImage, .checkBeforeProject = checkImageFlags<UpdateImageOptions>}),
       {.parent = "docker",
        .use = "import <project-name/image-name:tag-name> [flags]",
        .shortText = "import a image tag to the current project",

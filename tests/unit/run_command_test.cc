@@ -79,18 +79,21 @@ class RunCommandTest : public ::testing::Test {
                                       .check = inRange(1, 9, "count is 1 to 9")}),
          option(&PickOptions::limit, {.name = "limit", .defaultValue = "5", .help = "at most"}),
          option(&PickOptions::all, {.name = "all", .defaultValue = "false", .help = "all"})},
-        [this](Invocation&, const PickOptions& o) {
-          steps += "run;";
-          picked = o;
-        },
-        [this](Invocation&, const PickOptions& o) {
-          steps += "check;";
-          if (o.limit == 0) throw CommandError("a limit of 0 picks nothing");
-        },
-        [this](Invocation&, const PickOptions& o) {
-          steps += "early;";
-          if (o.limit == 7) throw CommandError("7 is no limit");
-        }));
+        {.run =
+             [this](Invocation&, const PickOptions& o) {
+               steps += "run;";
+               picked = o;
+             },
+         .check =
+             [this](Invocation&, const PickOptions& o) {
+               steps += "check;";
+               if (o.limit == 0) throw CommandError("a limit of 0 picks nothing");
+             },
+         .checkBeforeProject =
+             [this](Invocation&, const PickOptions& o) {
+               steps += "early;";
+               if (o.limit == 7) throw CommandError("7 is no limit");
+             }}));
     root.setRequirements({.currentProject = [this](Invocation&) { steps += "project;"; },
                           .token = [this](Invocation&) { steps += "token;"; }});
   }
