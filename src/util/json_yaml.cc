@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -282,6 +283,23 @@ class TreeValue {
     }
     return node().text;
   }
+  // The items of an array one at a time, so a long list is never listed whole.
+  class Items {
+   public:
+    Items(const Tree& tree, size_t index) : tree_(&tree), index_(index) {}
+    std::optional<TreeValue> next() {
+      const std::vector<size_t>& members = tree_->nodes[index_].members;
+      if (read_ == members.size()) return std::nullopt;
+      return TreeValue(*tree_, members[read_++]);
+    }
+
+   private:
+    const Tree* tree_;
+    size_t index_;
+    size_t read_ = 0;
+  };
+  Items items() const { return Items(*tree_, index_); }
+
   // Members in key order, or items in order.
   std::vector<Entry<TreeValue>> entries() const {
     std::vector<Entry<TreeValue>> read;
@@ -328,6 +346,28 @@ class TextValue {
         return numberText(JsonTokenizer(text_, at_).next().text);
     }
   }
+  // The items of an array one at a time, found as they are written, so a long list is never
+  // listed whole.
+  class Items {
+   public:
+    Items(std::string_view text, size_t at) : text_(text), in_(text, at) { in_.next(); }
+    std::optional<TextValue> next() {
+      if (done_) return std::nullopt;
+      const JsonToken first = in_.next();
+      if (first.closes()) {
+        done_ = true;
+        return std::nullopt;
+      }
+      return TextValue(text_, static_cast<size_t>(in_.wholeValue(first).data() - text_.data()));
+    }
+
+   private:
+    std::string_view text_;
+    JsonTokenizer in_;
+    bool done_ = false;
+  };
+  Items items() const { return Items(text_, at_); }
+
   // Members in key order, or items in order.
   std::vector<Entry<TextValue>> entries() const {
     std::vector<Entry<TextValue>> read;
@@ -376,7 +416,8 @@ class Writer {
   // An object (a mapping) or array (a sequence) being written. `continuesLine`: the first
   // entry goes on the current line, after a "- ".
   struct Block {
-    std::vector<Entry<Value>> entries;
+    std::vector<Entry<Value>> entries;           // of a mapping, sorted
+    std::optional<typename Value::Items> items;  // of a sequence
     size_t written = 0;
     size_t indent;
     bool continuesLine;
@@ -384,17 +425,27 @@ class Writer {
   };
 
   void open(const Value& value, size_t indent, bool continuesLine) {
-    open_.push_back({value.entries(), 0, indent, continuesLine, value.isObject()});
+    if (value.isObject()) {
+      open_.push_back({value.entries(), std::nullopt, 0, indent, continuesLine, true});
+    } else {
+      open_.push_back({{}, value.items(), 0, indent, continuesLine, false});
+    }
   }
 
   void writeNextEntry() {
     Block& block = open_.back();
-    if (block.written == block.entries.size()) {
+    std::optional<Entry<Value>> next;
+    if (block.mapping && block.written < block.entries.size()) {
+      next = std::move(block.entries[block.written]);
+    } else if (!block.mapping) {
+      if (std::optional<Value> item = block.items->next()) next = Entry<Value>{{}, *item};
+    }
+    if (!next) {
       open_.pop_back();
       return;
     }
-    const bool first = block.written == 0;
-    const Entry<Value> entry = std::move(block.entries[block.written++]);
+    const bool first = block.written++ == 0;
+    const Entry<Value> entry = std::move(*next);
     const size_t indent = block.indent;
     if (!first || !block.continuesLine) out.append(indent, ' ');
     if (block.mapping) {
