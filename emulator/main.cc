@@ -1,5 +1,5 @@
 // plyx-emulator: serves the emulated platform until SIGINT or SIGTERM.
-//   plyx-emulator [--port N] [--state file.json] | --help
+//   plyx-emulator [--port N] [--state file.json] [--time-scale X] | --help
 // Prints "address https://127.0.0.1:N" and "ca <path of the CA certificate>" on standard output.
 
 #include <signal.h>
@@ -7,15 +7,18 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "emulator/emulator.h"
+#include "emulator/state_document.h"
 
 namespace {
 
 struct Options {
   int port = 0;
   std::string stateFile;
+  std::optional<double> timeScale;
 };
 
 constexpr const char* kUsage = "usage: plyx-emulator [--port N] [--state file.json]\n";
@@ -28,7 +31,11 @@ constexpr const char* kHelp =
     "  --port N             the port to listen on, 0 to 65535; 0 or none picks a free one\n"
     "  --state file.json    the state to start from; empty without it. The demonstration\n"
     "                       state: /usr/share/plyx-emulator/demo.json from the package,\n"
-    "                       emulator/state/demo.json in a checkout\n"
+    "                       emulator/state/demo.json in a checkout; scenario.json beside it\n"
+    "                       holds a ten-task job that runs over time and fails one task\n"
+    "  --time-scale X       how many times as fast as the wall clock jobs that run a\n"
+    "                       scenario move (a positive number; 60 runs ten minutes in ten\n"
+    "                       seconds); overrides the state's \"time_scale\", 1 without both\n"
     "  --help, -h           print this help\n";
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -54,6 +61,14 @@ Options parseOptions(int argc, char** argv) {
       } catch (...) {
         usage("invalid port " + value);
       }
+    } else if (flag == "--time-scale") {
+      try {
+        size_t used = 0;
+        options.timeScale = std::stod(value, &used);
+        if (used != value.size() || !(*options.timeScale > 0)) throw 0;
+      } catch (...) {
+        usage("invalid time scale " + value);
+      }
     } else if (flag == "--state") {
       options.stateFile = value;
     } else {
@@ -77,9 +92,10 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<emulator::Emulator> server;
   try {
-    server = options.stateFile.empty()
-                 ? std::make_unique<emulator::Emulator>(nlohmann::json::object(), options.port)
-                 : emulator::Emulator::fromFile(options.stateFile, options.port);
+    nlohmann::json state = options.stateFile.empty() ? nlohmann::json::object()
+                                                     : emulator::readStateFile(options.stateFile);
+    if (options.timeScale) state["time_scale"] = *options.timeScale;
+    server = std::make_unique<emulator::Emulator>(state, options.port);
   } catch (const std::exception& error) {
     std::cerr << "plyx-emulator: " << error.what() << "\n";
     return 1;

@@ -95,6 +95,8 @@ TEST(ProgramTest, HelpIsPrintedWithStatus0AndWrongUsageEndsWithStatus2) {
       {"--port 1 --help", 0, "usage: plyx-emulator", ""},
       {"--port", 2, "", "plyx-emulator: missing value for --port\nusage: plyx-emulator"},
       {"--verbose x", 2, "", "plyx-emulator: unknown option --verbose\nusage: plyx-emulator"},
+      {"--time-scale 0", 2, "", "plyx-emulator: invalid time scale 0\nusage: plyx-emulator"},
+      {"--time-scale 2x", 2, "", "plyx-emulator: invalid time scale 2x\nusage: plyx-emulator"},
   };
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() / ("emulator-usage-" + std::to_string(getpid()));

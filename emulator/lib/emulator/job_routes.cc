@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "emulator/job_scenario.h"
 #include "emulator/project_items.h"
 #include "emulator/replies.h"
 #include "emulator/route_checks.h"
@@ -130,6 +131,7 @@ void createJob(Backend& backend, SeededValue& jobs, SeededValue& workflows, cons
         {"logs",
          json::array({{{"collect_time", now}, {"content", "task " + taskName + " started"}}})}};
   }
+  startScenario(job, workflow);
   const json bound = backend.state.seed().value("compute_node_labels", json::array());
   json unbound = json::array();
   for (const auto& label : job["node_labels"].is_array() ? job["node_labels"] : json::array()) {
@@ -229,7 +231,9 @@ void listJobs(Backend& backend, SeededValue& jobs, const Call& call, httplib::Re
   if (!projectOrReply(backend, projectId, response)) return;
   const long long limit = numberParam(call.request, "limit").value_or(10);
   const long long offset = numberParam(call.request, "offset").value_or(0);
+  const double scale = timeScale(backend.state);
   jobs.with([&](json& all) {
+    for (auto& job : all) playScenarioNow(job, scale);
     json matches = json::array();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
       if (it->value("project_id", "") == projectId && listed(*it, call.request)) {
@@ -268,6 +272,7 @@ void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededV
              [&backend, jobs](const Call& call, httplib::Response& response) {
                withJob(backend, *jobs, call, response, [&](json&, json::iterator job) {
                  advanceStatus(*job);
+                 playScenarioNow(*job, timeScale(backend.state));
                  replyJson(response, 200, publicJob(*job));
                });
              });
@@ -286,6 +291,11 @@ void registerJobRoutes(Router& router, Backend& backend, std::shared_ptr<SeededV
                const bool force = body->value("force", false);
                withJob(backend, *jobs, call, response, [&](json&, json::iterator job) {
                  (*job)["status"] = force ? "Cancelled" : "Cancelling";
+                 // A cancelled run stops where it stands.
+                 if (auto runtime = job->find("runtime");
+                     runtime != job->end() && runtime->is_object()) {
+                   runtime->erase("scenario");
+                 }
                  replyJson(response, 200, json::object());
                });
              });

@@ -1,5 +1,6 @@
 #include "emulator/task_routes.h"
 
+#include "emulator/job_scenario.h"
 #include "emulator/project_items.h"
 #include "emulator/replies.h"
 #include "util/json_text.h"
@@ -16,9 +17,11 @@ std::optional<json> runtimeOf(Backend& backend, SeededValue& jobs, const Call& c
   const std::string& projectId = call.params.at(1);
   const std::string& jobId = call.params.at(2);
   if (!projectOrReply(backend, projectId, response)) return std::nullopt;
+  const double scale = timeScale(backend.state);
   return jobs.with([&](json& all) -> std::optional<json> {
-    for (const auto& job : all) {
+    for (auto& job : all) {
       if (job.value("project_id", "") == projectId && job.value("id", "") == jobId) {
+        playScenarioNow(job, scale);
         const json runtime = job.value("runtime", json::object());
         return runtime.is_object() ? runtime : json::object();
       }
