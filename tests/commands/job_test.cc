@@ -336,6 +336,69 @@ TEST_F(JobCommandsTest, FlagCombinationsAreCheckedBeforeTheToken) {
   });
 }
 
+/// job-1: align ran in one run, sort takes its output and runs; the workflow lists sort first.
+json timelineJob(const json& changes = json::object()) {
+  json runs = json::array({{{"task_name", "align"},
+                            {"create_time", "2024-05-06T07:08:10Z"},
+                            {"finish_time", "2024-05-06T07:30:00Z"},
+                            {"status", "SUCCEEDED"},
+                            {"sub_tasks", json::array({{{"sub_task_name", "align-0"},
+                                                        {"create_time", "2024-05-06T07:08:10Z"},
+                                                        {"finish_time", "2024-05-06T07:30:00Z"},
+                                                        {"status", "SUCCEEDED"}}})}},
+                           {{"task_name", "sort"},
+                            {"create_time", "2024-05-06T07:30:01Z"},
+                            {"finish_time", ""},
+                            {"status", "RUNNING"}}});
+  json detail = {{"tasks", json::array({{{"task_name", "sort"}}, {{"task_name", "align"}}})},
+                 {"task_runtime_info", runs},
+                 {"dag", {{"align", {{"sort", "reads"}}}}}};
+  for (const auto& [key, value] : changes.items()) detail[key] = value;
+  return JobCommandsTest::job("job-1", "nightly", detail);
+}
+
+TEST_F(JobCommandsTest, TimelineDrawsOneDetailRead) {
+  seedJobs({timelineJob()});
+  inProcess.clock = [] {
+    return std::chrono::sys_days{std::chrono::year{2024} / 5 / 6} +
+           std::chrono::minutes(7 * 60 + 40);
+  };
+  const auto drawn = run({"get", "job", "job-1", "--timeline", "--instances"});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.out, "");
+  EXPECT_EQ(drawn.err, "");
+  std::vector<std::string> paths;
+  for (const auto& r : requestsTo("GET", jobsPath + ".*")) paths.push_back(r.path);
+  EXPECT_THAT(paths, ElementsAre(jobsPath + "/job-1"));
+
+  // In the C locale, plain ASCII; a finished job ends its axis at its finish.
+  seedJobs({timelineJob({{"status", "Succeeded"}, {"finish_time", "2024-05-06T07:40:00Z"}})});
+  const auto ascii = runProgram({"get", "job", "job-1", "--timeline"}, {.env = {{"LC_ALL", "C"}}});
+  EXPECT_EQ(ascii.status, 0) << ascii.err;
+  EXPECT_EQ(ascii.out, "");
+}
+
+TEST_F(JobCommandsTest, TimelineGoesWithNoOtherAnswer) {
+  const std::string notWith =
+      "Error: --timeline draws the tasks of one job; it cannot be used with --";
+  const std::string notRecords =
+      "Error: --output and --jq print records; they cannot be used with --timeline\n";
+  const std::vector<CommandCase> cases = {
+      {{"get", "job", "--timeline"}, 1, "", "Error: --timeline needs a job id\n"},
+      {{"get", "job", "job-1", "--instances"}, 1, "", "Error: --instances needs --timeline\n"},
+      {{"get", "job", "job-1", "--timeline", "--output", "json"}, 1, "", notRecords},
+      {{"get", "job", "job-1", "--timeline", "--jq", ".id"}, 1, "", notRecords},
+      {{"get", "job", "job-1", "--timeline", "-d"}, 1, "", notWith + "detail\n"},
+      {{"get", "job", "job-1", "--timeline", "--log", "-"}, 1, "", notWith + "log\n"},
+      {{"get", "job", "job-1", "--timeline", "-e"}, 1, "", notWith + "event\n"},
+      {{"get", "job", "job-1", "--timeline", "--task", "align", "-f"}, 1, "", notWith + "task\n"},
+  };
+  runCases(cases, [&](const CommandCase& c, const RunResult& result) {
+    expectAnswer(c, result);
+    EXPECT_THAT(platform->requests(), IsEmpty());
+  });
+}
+
 TEST_F(JobCommandsTest, TemplateFollowsTheInterfaceLanguage) {
   const auto english = run({"get", "job", "--sample"});
   EXPECT_EQ(english.status, 0);
