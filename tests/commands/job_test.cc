@@ -336,8 +336,9 @@ TEST_F(JobCommandsTest, FlagCombinationsAreCheckedBeforeTheToken) {
   });
 }
 
-/// job-1: align ran in one run, sort takes its output and runs; the workflow lists sort first.
-json timelineJob(const json& changes = json::object()) {
+/// `job` where align ran in one run and sort, which takes its output, runs; the workflow lists
+/// sort first.
+json withTimelineRuns(json job) {
   json runs = json::array({{{"task_name", "align"},
                             {"create_time", "2024-05-06T07:08:10Z"},
                             {"finish_time", "2024-05-06T07:30:00Z"},
@@ -350,32 +351,45 @@ json timelineJob(const json& changes = json::object()) {
                             {"create_time", "2024-05-06T07:30:01Z"},
                             {"finish_time", ""},
                             {"status", "RUNNING"}}});
-  json detail = {{"tasks", json::array({{{"task_name", "sort"}}, {{"task_name", "align"}}})},
-                 {"task_runtime_info", runs},
-                 {"dag", {{"align", {{"sort", "reads"}}}}}};
-  for (const auto& [key, value] : changes.items()) detail[key] = value;
-  return JobCommandsTest::job("job-1", "nightly", detail);
+  job["tasks"] = json::array({{{"task_name", "sort"}}, {{"task_name", "align"}}});
+  job["task_runtime_info"] = runs;
+  job["dag"] = {{"align", {{"sort", "reads"}}}};
+  return job;
 }
 
 TEST_F(JobCommandsTest, TimelineDrawsOneDetailRead) {
-  seedJobs({timelineJob()});
+  seedJobs({withTimelineRuns(job("job-1", "nightly"))});
   inProcess.clock = [] {
     return std::chrono::sys_days{std::chrono::year{2024} / 5 / 6} +
            std::chrono::minutes(7 * 60 + 40);
   };
   const auto drawn = run({"get", "job", "job-1", "--timeline", "--instances"});
   EXPECT_EQ(drawn.status, 0) << drawn.err;
-  EXPECT_EQ(drawn.out, "");
+  EXPECT_EQ(drawn.out,
+            "nightly  Running  31m51s  2024-05-06 07:08:09 to 07:40:00 (now)\n"
+            "          07:08:09    07:16:06       07:24:04        07:32:02    07:40:00\n"
+            "          ├───────────────┼──────────────┼───────────────┼──────────────┤\n"
+            "align     ████████████████████████████████████████████                    21m50s\n"
+            "  align-0 ████████████████████████████████████████████                    21m50s\n"
+            "sort                                                 ▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓  9m59s\n"
+            "█ succeeded  ▓ running\n");
   EXPECT_EQ(drawn.err, "");
   std::vector<std::string> paths;
   for (const auto& r : requestsTo("GET", jobsPath + ".*")) paths.push_back(r.path);
   EXPECT_THAT(paths, ElementsAre(jobsPath + "/job-1"));
 
   // In the C locale, plain ASCII; a finished job ends its axis at its finish.
-  seedJobs({timelineJob({{"status", "Succeeded"}, {"finish_time", "2024-05-06T07:40:00Z"}})});
+  seedJobs({withTimelineRuns(job(
+      "job-1", "nightly", {{"status", "Succeeded"}, {"finish_time", "2024-05-06T07:40:00Z"}}))});
   const auto ascii = runProgram({"get", "job", "job-1", "--timeline"}, {.env = {{"LC_ALL", "C"}}});
   EXPECT_EQ(ascii.status, 0) << ascii.err;
-  EXPECT_EQ(ascii.out, "");
+  EXPECT_EQ(ascii.out,
+            "nightly  Succeeded  31m51s  2024-05-06 07:08:09 to 07:40:00\n"
+            "      07:08:09     07:16:06        07:24:04         07:32:02     07:40:00\n"
+            "      +----------------+---------------+----------------+---------------+\n"
+            "align ##############################################                      21m50s\n"
+            "sort                                               ======================  9m59s\n"
+            "# succeeded  = running\n");
 }
 
 TEST_F(JobCommandsTest, TimelineGoesWithNoOtherAnswer) {
