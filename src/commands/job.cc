@@ -1,4 +1,6 @@
 // Jobs: runs of workflows in a project, their control, queries, task queries and export.
+#include <unistd.h>
+
 #include <ostream>
 
 #include "cli/exit_error.h"
@@ -19,6 +21,7 @@
 #include "platform/job/job_list_query.h"
 #include "platform/job/job_table.h"
 #include "platform/job/job_template.h"
+#include "platform/job/job_timeline.h"
 #include "platform/job/job_wait.h"
 #include "platform/key_value_args.h"
 #include "platform/list_pages.h"
@@ -32,8 +35,12 @@
 #include "platform/transient_call_error.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
+#include "util/control_characters.h"
+#include "util/environment_variable.h"
+#include "util/locale_charset.h"
 #include "util/logger.h"
 #include "util/pause.h"
+#include "util/terminal_columns.h"
 
 namespace plyx::commands {
 
@@ -158,10 +165,27 @@ struct GetJobOptions {
   std::string log;
   bool follow = false;
   bool all = false;
+  bool timeline = false;
+  bool instances = false;
   platform::JobListFilters filters;
 };
 
+// A timeline is a drawing of one job: no other answer of `get job` goes with it.
+void checkTimeline(cli::Invocation& inv, const GetJobOptions& o) {
+  if (o.instances && !o.timeline) throw runtime::CommandError("--instances needs --timeline");
+  if (!o.timeline) return;
+  if (inv.args().empty()) throw runtime::CommandError("--timeline needs a job id");
+  refuseOutputWith(inv, "timeline");
+  for (const char* other : {"detail", "log", "event", "task", "follow", "sample"}) {
+    if (inv.changed(other)) {
+      throw runtime::CommandError(
+          std::string("--timeline draws the tasks of one job; it cannot be used with --") + other);
+    }
+  }
+}
+
 void checkGetJob(cli::Invocation& inv, const GetJobOptions& o) {
+  checkTimeline(inv, o);
   const bool needsJob = o.event || o.detail || !o.log.empty() || !o.task.empty();
   if (inv.args().empty() && needsJob) {
     throw runtime::CommandError(
@@ -258,6 +282,34 @@ void saveTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   platform::recordLog(inv.context(), log, o.log, remarks);
 }
 
+// Standard output is shown through a control-character filter exactly when it is a terminal
+// (runtime::Context::forProcess); a test's captured output is never one.
+int outputColumns(const runtime::Context& ctx) {
+  const bool terminal = ctx.terminal != nullptr ||
+                        dynamic_cast<util::ControlCharacterFilter*>(ctx.out.rdbuf()) != nullptr;
+  return terminal ? util::terminalColumns(STDOUT_FILENO) : 0;
+}
+
+constexpr int kColumnsOffTerminal = 80;
+
+void showJobTimeline(cli::Invocation& inv, const GetJobOptions& o) {
+  const auto& ctx = inv.context();
+  const auto job = checkedJobDetail(inv, inv.args().front());
+  const int columns = outputColumns(ctx);
+  const platform::TimelineSettings settings{
+      .width = columns > 0 ? columns : kColumnsOffTerminal,
+      .now = std::chrono::floor<std::chrono::seconds>(ctx.now()),
+      .utf8 = util::localeIsUtf8(util::environmentVariable("LC_ALL"),
+                                 util::environmentVariable("LC_CTYPE"),
+                                 util::environmentVariable("LANG")),
+      .colour = ctx.terminal != nullptr,
+      .instances = o.instances};
+  // Colours pass only unfiltered; the drawing shows the platform's names harmless already.
+  std::ostream& out = settings.colour ? *ctx.terminal : inv.out();
+  for (const auto& line : platform::timelineLines(job, settings)) out << line << "\n";
+  out << std::flush;
+}
+
 // The log is polled until the task ends; a pause between polls grows up to this.
 constexpr std::chrono::seconds kLongestFollowPause{5};
 constexpr int kInterruptedStatus = 130;
@@ -323,6 +375,7 @@ void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
 /// several (checkGetJob has refused the combinations that cannot mean one).
 GetJobBranch getJobBranch(const cli::Invocation& inv, const GetJobOptions& o) {
   if (inv.args().empty()) return o.sample ? showJobTemplate : showJobList;
+  if (o.timeline) return showJobTimeline;
   if (o.detail) return showJobDetails;
   if (o.follow) return followTaskLog;
   if (o.event) return o.task.empty() ? showJobEvents : showTaskEventsAndInstances;
@@ -431,6 +484,10 @@ cli::CommandSpec getJobCommand() {
           filter(
               text(&F::userName, "user-name", 'u', "user name  (used for obtains the job list)")),
           flag(&O::all, "all", 0, kAllPagesHelp),
+          flag(&O::timeline, "timeline", 0,
+               "Draws the tasks of the job as bars on one time axis, as wide as the terminal "
+               "(80 columns when not a terminal)."),
+          flag(&O::instances, "instances", 0, "With --timeline, draws each run of a task too."),
       },
       getJob, checkGetJob));
 }

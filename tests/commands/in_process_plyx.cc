@@ -46,6 +46,7 @@ RunResult InProcessPlyx::run(const std::vector<std::string>& args, const std::st
                                        {"LANG", "C.UTF-8"},
                                        {"LANGUAGE", std::nullopt},
                                        {"LC_ALL", std::nullopt},
+                                       {"LC_CTYPE", std::nullopt},
                                        {"LC_MESSAGES", std::nullopt}});
   const TimeZoneScope timeZone;
   config::resetForTesting();

@@ -336,6 +336,83 @@ TEST_F(JobCommandsTest, FlagCombinationsAreCheckedBeforeTheToken) {
   });
 }
 
+/// `job` where align ran in one run and sort, which takes its output, runs; the workflow lists
+/// sort first.
+json withTimelineRuns(json job) {
+  json runs = json::array({{{"task_name", "align"},
+                            {"create_time", "2024-05-06T07:08:10Z"},
+                            {"finish_time", "2024-05-06T07:30:00Z"},
+                            {"status", "SUCCEEDED"},
+                            {"sub_tasks", json::array({{{"sub_task_name", "align-0"},
+                                                        {"create_time", "2024-05-06T07:08:10Z"},
+                                                        {"finish_time", "2024-05-06T07:30:00Z"},
+                                                        {"status", "SUCCEEDED"}}})}},
+                           {{"task_name", "sort"},
+                            {"create_time", "2024-05-06T07:30:01Z"},
+                            {"finish_time", ""},
+                            {"status", "RUNNING"}}});
+  job["tasks"] = json::array({{{"task_name", "sort"}}, {{"task_name", "align"}}});
+  job["task_runtime_info"] = runs;
+  job["dag"] = {{"align", {{"sort", "reads"}}}};
+  return job;
+}
+
+TEST_F(JobCommandsTest, TimelineDrawsOneDetailRead) {
+  seedJobs({withTimelineRuns(job("job-1", "nightly"))});
+  inProcess.clock = [] {
+    return std::chrono::sys_days{std::chrono::year{2024} / 5 / 6} +
+           std::chrono::minutes(7 * 60 + 40);
+  };
+  const auto drawn = run({"get", "job", "job-1", "--timeline", "--instances"});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.out,
+            "nightly  Running  31m51s  2024-05-06 07:08:09 to 07:40:00 (now)\n"
+            "          07:08:09    07:16:06       07:24:04        07:32:02    07:40:00\n"
+            "          ├───────────────┼──────────────┼───────────────┼──────────────┤\n"
+            "align     ████████████████████████████████████████████                    21m50s\n"
+            "  align-0 ████████████████████████████████████████████                    21m50s\n"
+            "sort                                                 ▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓  9m59s\n"
+            "█ succeeded  ▓ running\n");
+  EXPECT_EQ(drawn.err, "");
+  std::vector<std::string> paths;
+  for (const auto& r : requestsTo("GET", jobsPath + ".*")) paths.push_back(r.path);
+  EXPECT_THAT(paths, ElementsAre(jobsPath + "/job-1"));
+
+  // In the C locale, plain ASCII; a finished job ends its axis at its finish.
+  seedJobs({withTimelineRuns(job(
+      "job-1", "nightly", {{"status", "Succeeded"}, {"finish_time", "2024-05-06T07:40:00Z"}}))});
+  const auto ascii = runProgram({"get", "job", "job-1", "--timeline"}, {.env = {{"LC_ALL", "C"}}});
+  EXPECT_EQ(ascii.status, 0) << ascii.err;
+  EXPECT_EQ(ascii.out,
+            "nightly  Succeeded  31m51s  2024-05-06 07:08:09 to 07:40:00\n"
+            "      07:08:09     07:16:06        07:24:04         07:32:02     07:40:00\n"
+            "      +----------------+---------------+----------------+---------------+\n"
+            "align ##############################################                      21m50s\n"
+            "sort                                               ======================  9m59s\n"
+            "# succeeded  = running\n");
+}
+
+TEST_F(JobCommandsTest, TimelineGoesWithNoOtherAnswer) {
+  const std::string notWith =
+      "Error: --timeline draws the tasks of one job; it cannot be used with --";
+  const std::string notRecords =
+      "Error: --output and --jq print records; they cannot be used with --timeline\n";
+  const std::vector<CommandCase> cases = {
+      {{"get", "job", "--timeline"}, 1, "", "Error: --timeline needs a job id\n"},
+      {{"get", "job", "job-1", "--instances"}, 1, "", "Error: --instances needs --timeline\n"},
+      {{"get", "job", "job-1", "--timeline", "--output", "json"}, 1, "", notRecords},
+      {{"get", "job", "job-1", "--timeline", "--jq", ".id"}, 1, "", notRecords},
+      {{"get", "job", "job-1", "--timeline", "-d"}, 1, "", notWith + "detail\n"},
+      {{"get", "job", "job-1", "--timeline", "--log", "-"}, 1, "", notWith + "log\n"},
+      {{"get", "job", "job-1", "--timeline", "-e"}, 1, "", notWith + "event\n"},
+      {{"get", "job", "job-1", "--timeline", "--task", "align", "-f"}, 1, "", notWith + "task\n"},
+  };
+  runCases(cases, [&](const CommandCase& c, const RunResult& result) {
+    expectAnswer(c, result);
+    EXPECT_THAT(platform->requests(), IsEmpty());
+  });
+}
+
 TEST_F(JobCommandsTest, TemplateFollowsTheInterfaceLanguage) {
   const auto english = run({"get", "job", "--sample"});
   EXPECT_EQ(english.status, 0);
