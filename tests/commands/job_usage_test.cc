@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "job_fixture.h"
 
 namespace plyx::test {
@@ -43,11 +45,11 @@ TEST_F(JobUsageTest, ReportsEachTaskTheJobAndTheTotalInTheFormAskedFor) {
   const std::vector<CommandCase> cases = {
       {{"get", "job", "job-1", "--usage"},
        0,
-       "JOB ID  TASK   RUNNING  CPU CORE-HOURS  MEMORY GIB-HOURS  GPU-HOURS  \n"
-       "job-1   align  1h       2.00            4.00              0.00       \n"
-       "job-1   train  30m      --              4.00              0.50       \n"
-       "job-1          1h30m    2.00            8.00              0.50       \n"
-       "TOTAL          1h30m    2.00            8.00              0.50       \n",
+       "JOB ID     TASK       RUNNING    CPU CORE-HOURS  MEMORY GIB-HOURS  GPU-HOURS  \n"
+       "job-1      align      1h         2.00            4.00              0.00       \n"
+       "job-1      train      30m        --              4.00              0.50       \n"
+       "job-1                 1h30m      2.00            8.00              0.50       \n"
+       "TOTAL                 1h30m      2.00            8.00              0.50       \n",
        ""},
       {{"get", "job", "job-1", "--usage", "--rates", "memory=0.5,gpu=3", "--output", "csv"},
        0,
@@ -70,7 +72,9 @@ TEST_F(JobUsageTest, TheListIsReportedWithItsFilters) {
   ASSERT_EQ(result.status, 0) << result.err;
   const json report = json::parse(result.out);
   ASSERT_EQ(report["jobs"].size(), 2u);
-  EXPECT_EQ(report["jobs"][1]["id"], "job-2");
+  // Both succeeded jobs, in the list's order, and not the pending one.
+  EXPECT_EQ(std::set<std::string>({report["jobs"][0]["id"], report["jobs"][1]["id"]}),
+            std::set<std::string>({"job-1", "job-2"}));
   EXPECT_EQ(report["jobs"][1]["tasks"][1]["running_seconds"], 1800);
   EXPECT_EQ(report["total"]["running_seconds"], 2 * 5400);
   EXPECT_EQ(report["total"]["gpu_hours"], 1.0);

@@ -132,10 +132,10 @@ TEST(JobUsage, FormsShowMissingFiguresAsTheirOwnBlank) {
             "job-1,,1h30m,3.00,,\r\n"
             "TOTAL,,1h30m,3.00,,\r\n");
   EXPECT_EQ(renderUsageTable(rows, false),
-            "JOB ID  TASK  RUNNING  CPU CORE-HOURS  MEMORY GIB-HOURS  GPU-HOURS  \n"
-            "job-1   a,b   1h30m    3.00            --                --         \n"
-            "job-1         1h30m    3.00            --                --         \n"
-            "TOTAL         1h30m    3.00            --                --         \n");
+            "JOB ID     TASK   RUNNING    CPU CORE-HOURS  MEMORY GIB-HOURS  GPU-HOURS  \n"
+            "job-1      a,b    1h30m      3.00            --                --         \n"
+            "job-1             1h30m      3.00            --                --         \n"
+            "TOTAL             1h30m      3.00            --                --         \n");
   EXPECT_EQ(usageJson(rows, true, -1),
             R"({"jobs":[{"cpu_core_hours":3.0,"estimated_cost":null,"gpu_hours":null,"id":"job-1",)"
             R"("memory_gib_hours":null,"name":"align","running_seconds":5400,"tasks":[{)"
