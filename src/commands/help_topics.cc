@@ -105,6 +105,32 @@ std::string exitCodesTopic() {
   return kExitCodesTopic;
 }
 
+constexpr const char* kJobUsageTopic =
+    "get job --usage reports what jobs used, from each job's detail alone: one line per task,\n"
+    "one per job and one for the total.\n"
+    "\n"
+    "  RUNNING           a run lasts from its create time to its finish time, or to now while\n"
+    "                    it has none; a run not created yet counts 0. A task's running time\n"
+    "                    is the sum of its sub-tasks' runs (its own times when it has none).\n"
+    "  CPU CORE-HOURS    the task's \"cpu\" resource (cores, \"2C\") times its running hours\n"
+    "  MEMORY GIB-HOURS  the task's \"memory\" resource (\"4G\", taken as GiB) times its hours\n"
+    "  GPU-HOURS         the task's \"gpu\" resource times its running hours\n"
+    "  EST. COST         with --rates cpu=P,memory=P,gpu=P only: each given price times its\n"
+    "                    figure, added up; never shown without rates\n"
+    "\n"
+    "A figure that cannot be known is \"--\" (empty in CSV, null in JSON and YAML): a time\n"
+    "that does not read, or a blank resource (the platform then uses the workflow's or the\n"
+    "app's value, which the detail does not show). A cost needs every figure it prices. The\n"
+    "lines of a job and the total add up the figures that exist.\n"
+    "\n"
+    "Without a job id the report covers the job list, with its filters and --all.\n"
+    "--output json|yaml writes {\"jobs\": [...], \"total\": {...}}; --output csv writes the\n"
+    "table as CSV (RFC 4180) for spreadsheets.\n";
+
+std::string jobUsageTopic() {
+  return kJobUsageTopic;
+}
+
 struct Topic {
   HelpTopicName name;
   std::string (*text)();
@@ -113,6 +139,7 @@ struct Topic {
 const Topic kTopics[] = {
     {{"environment", "the environment variables plyx reads"}, environmentTopic},
     {{"exit-codes", "what each exit status means"}, exitCodesTopic},
+    {{"job-usage", "how get job --usage works out its figures"}, jobUsageTopic},
 };
 
 }  // namespace

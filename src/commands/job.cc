@@ -22,6 +22,7 @@
 #include "platform/job/job_table.h"
 #include "platform/job/job_template.h"
 #include "platform/job/job_timeline.h"
+#include "platform/job/job_usage.h"
 #include "platform/job/job_wait.h"
 #include "platform/key_value_args.h"
 #include "platform/list_pages.h"
@@ -167,6 +168,8 @@ struct GetJobOptions {
   bool all = false;
   bool timeline = false;
   bool instances = false;
+  bool usage = false;
+  std::string rates;
   platform::JobListFilters filters;
 };
 
@@ -176,7 +179,7 @@ void checkTimeline(cli::Invocation& inv, const GetJobOptions& o) {
   if (!o.timeline) return;
   if (inv.args().empty()) throw runtime::CommandError("--timeline needs a job id");
   refuseOutputWith(inv, "timeline");
-  for (const char* other : {"detail", "log", "event", "task", "follow", "sample"}) {
+  for (const char* other : {"detail", "log", "event", "task", "follow", "sample", "usage"}) {
     if (inv.changed(other)) {
       throw runtime::CommandError(
           std::string("--timeline draws the tasks of one job; it cannot be used with --") + other);
@@ -184,8 +187,33 @@ void checkTimeline(cli::Invocation& inv, const GetJobOptions& o) {
   }
 }
 
+platform::UsageRates usageRates(const GetJobOptions& o) {
+  try {
+    return platform::parseUsageRates(o.rates);
+  } catch (const platform::UsageRatesError& e) {
+    throw runtime::CommandError(e.what());
+  }
+}
+
+// --usage prints a report of its own, for one job, several or the list.
+void checkUsage(cli::Invocation& inv, const GetJobOptions& o) {
+  if (!o.usage) {
+    if (inv.changed("rates")) throw runtime::CommandError("--rates needs --usage");
+    if (csvOutputAsked(inv)) throw runtime::CommandError("--output csv needs --usage");
+    return;
+  }
+  if (o.sample || o.detail || o.event || !o.task.empty() || !o.log.empty() || o.follow ||
+      !outputChoice(inv).jq.empty()) {
+    throw runtime::CommandError(
+        "--usage prints a report of its own; it cannot be used with --sample, --detail, "
+        "--event, --task, --log, --follow or --jq");
+  }
+  if (!o.rates.empty()) usageRates(o);
+}
+
 void checkGetJob(cli::Invocation& inv, const GetJobOptions& o) {
   checkTimeline(inv, o);
+  checkUsage(inv, o);
   const bool needsJob = o.event || o.detail || !o.log.empty() || !o.task.empty();
   if (inv.args().empty() && needsJob) {
     throw runtime::CommandError(
@@ -371,9 +399,33 @@ void followTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   throw runtime::ExitRequest(kInterruptedStatus, "");
 }
 
+void showJobUsage(cli::Invocation& inv, const GetJobOptions& o) {
+  std::vector<platform::JobDetail> jobs;
+  if (inv.args().empty()) {
+    for (const auto& listed : platform::listJobPages(inv.context(), o.filters, o.all).Jobs) {
+      jobs.push_back(platform::getJobDetail(inv.context(), listed.Id));
+    }
+  } else {
+    for (const auto& id : platform::getSplitList(inv.args().front())) {
+      jobs.push_back(checkedJobDetail(inv, id));
+    }
+  }
+  const platform::UsageRates rates = o.rates.empty() ? platform::UsageRates{} : usageRates(o);
+  const auto rows = platform::usageRows(jobs, inv.context().now(), rates);
+  if (csvOutputAsked(inv)) {
+    inv.out() << platform::renderUsageCsv(rows, rates.any());
+    return;
+  }
+  printJsonForm(
+      inv,
+      [&](std::ostream& out, int indent) { out << platform::usageJson(rows, rates.any(), indent); },
+      [&] { inv.out() << platform::renderUsageTable(rows, rates.any()); });
+}
+
 /// The one answer the argument and flags ask for: the first in this order when they ask for
 /// several (checkGetJob has refused the combinations that cannot mean one).
 GetJobBranch getJobBranch(const cli::Invocation& inv, const GetJobOptions& o) {
+  if (o.usage) return showJobUsage;
   if (inv.args().empty()) return o.sample ? showJobTemplate : showJobList;
   if (o.timeline) return showJobTimeline;
   if (o.detail) return showJobDetails;
@@ -427,7 +479,7 @@ cli::CommandSpec getJobCommand() {
   using cli::text;
   // A list filter is set only when its flag was typed out.
   const auto filter = [](cli::Option<F> option) { return partOf(&O::filters, std::move(option)); };
-  return withRecordOutput(cli::withOptions<O>(
+  return withCsvOutput(withRecordOutput(cli::withOptions<O>(
       {.parent = "get",
        .use = "job <job-id> [flags]",
        .shortText = "get a job template or description...",
@@ -488,8 +540,15 @@ cli::CommandSpec getJobCommand() {
                "Draws the tasks of the job as bars on one time axis, as wide as the terminal "
                "(80 columns when not a terminal)."),
           flag(&O::instances, "instances", 0, "With --timeline, draws each run of a task too."),
+          flag(&O::usage, "usage", 0,
+               "report what the job (or the listed jobs) used: running time, CPU core-hours, "
+               "memory GiB-hours and GPU-hours per task, per job and in total; --output csv "
+               "for spreadsheets (see plyx help job-usage)"),
+          text(&O::rates, "rates", 0,
+               "prices for --usage, example: cpu=0.05,memory=0.01,gpu=2.5 (per core-hour, "
+               "GiB-hour and GPU-hour); adds an estimated cost"),
       },
-      getJob, checkGetJob));
+      getJob, checkGetJob)));
 }
 
 cli::CommandSpec createJobCommand() {

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kOutputFlag = "output";
 constexpr const char* kJqFlag = "jq";
 constexpr const char* kAllFlag = "all";
+constexpr const char* kCsvWord = "csv";
 
 bool hasShorthand(const cli::CommandSpec& spec, char c) {
   return std::any_of(spec.flags.begin(), spec.flags.end(),
@@ -67,6 +68,23 @@ cli::CommandSpec withOutputFlags(cli::CommandSpec spec) {
                                 "printed without quotes"});
   cli::checkFirst(spec, checkOutputFlags);
   return spec;
+}
+
+cli::CommandSpec withCsvOutput(cli::CommandSpec spec) {
+  std::vector<std::string> words(std::begin(platform::kOutputFormatWords),
+                                 std::end(platform::kOutputFormatWords));
+  words.emplace_back(kCsvWord);
+  for (auto& flag : spec.flags) {
+    if (flag.name != kOutputFlag) continue;
+    // Any other word is refused in the words every command uses.
+    flag.check = cli::oneOfWords(words, "the output format must be table, json or yaml",
+                                 cli::CheckStage::BeforePreRun);
+  }
+  return spec;
+}
+
+bool csvOutputAsked(const cli::Invocation& inv) {
+  return inv.str(kOutputFlag) == kCsvWord;
 }
 
 cli::CommandSpec withRecordOutput(cli::CommandSpec spec) {

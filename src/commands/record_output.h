@@ -28,6 +28,13 @@ namespace plyx::commands {
 /// expression is refused before any request).
 cli::CommandSpec withRecordOutput(cli::CommandSpec spec);
 
+/// Lets --output also take "csv", for a command with a report of its own that can be read
+/// as CSV; the command checks where csv applies (csvOutputAsked).
+cli::CommandSpec withCsvOutput(cli::CommandSpec spec);
+
+/// Whether --output csv was given.
+bool csvOutputAsked(const cli::Invocation& inv);
+
 /// The flags and checks of withRecordOutput alone, for commands that print answers of their
 /// own making (the answers to changes) rather than decoded records.
 cli::CommandSpec withOutputFlags(cli::CommandSpec spec);
