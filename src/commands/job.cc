@@ -36,7 +36,6 @@
 #include "platform/transient_call_error.h"
 #include "runtime/context.h"
 #include "runtime/errors.h"
-#include "util/control_characters.h"
 #include "util/environment_variable.h"
 #include "util/locale_charset.h"
 #include "util/logger.h"
@@ -310,11 +309,8 @@ void saveTaskLog(cli::Invocation& inv, const GetJobOptions& o) {
   platform::recordLog(inv.context(), log, o.log, remarks);
 }
 
-// Standard output is shown through a control-character filter exactly when it is a terminal
-// (runtime::Context::forProcess); a test's captured output is never one.
 int outputColumns(const runtime::Context& ctx) {
-  const bool terminal = ctx.terminal != nullptr ||
-                        dynamic_cast<util::ControlCharacterFilter*>(ctx.out.rdbuf()) != nullptr;
+  const bool terminal = ctx.terminal != nullptr || ctx.outIsTerminal;
   return terminal ? util::terminalColumns(STDOUT_FILENO) : 0;
 }
 

@@ -59,7 +59,8 @@ Context Context::forProcess() {
                  .now = [] { return std::chrono::system_clock::now(); },
                  // Displays draw with cursor control only where escape sequences are welcome.
                  .terminal = util::escapeSequencesAllowed(STDOUT_FILENO) ? &std::cout : nullptr,
-                 .errTerminal = util::escapeSequencesAllowed(STDERR_FILENO) ? &std::cerr : nullptr};
+                 .errTerminal = util::escapeSequencesAllowed(STDERR_FILENO) ? &std::cerr : nullptr,
+                 .outIsTerminal = filteredOut.has_value()};
 }
 
 }  // namespace plyx::runtime

@@ -40,6 +40,9 @@ struct Context {
   std::ostream* terminal = nullptr;
   /// The same for standard error: the unfiltered stream when `err` is a terminal, else null.
   std::ostream* errTerminal = nullptr;
+  /// Whether `out` is the process's standard output and that is a terminal, NO_COLOR or not:
+  /// a drawing then fits the terminal's width. A test's captured output never is.
+  bool outIsTerminal = false;
   /// Set while a command prints the platform's answers as data (--output, --jq) or only
   /// shows its changes (--dry-run); null otherwise, when no answer is kept. The run owns it;
   /// the Context only reaches it.
